@@ -1,0 +1,152 @@
+#include "Engine/core/Application.h"
+
+#include <algorithm>
+
+#include "Engine/core/ImGuiAPI.h"
+#include "Engine/core/Log.h"
+#include "Engine/core/Time.h"
+#include "Engine/core/WindowImpl.h"
+#include "Engine/core/events/KeyEvents.h"
+#include "Engine/core/events/WindowEvents.h"
+#include "Engine/renderer/RenderCalls.h"
+
+namespace Engine {
+
+Application* Application::s_Instance = nullptr;
+
+Application::Application(const DisplaySettings& display, const WindowSettings& window)
+{
+    Log::Init();
+    s_Instance = this;
+
+    try {
+        m_Window = std::make_unique<WindowImpl>(window);
+    } catch (...) {
+        s_Instance = nullptr;
+        throw;
+    }
+    m_Window->SetEventCallback([this](Event& event) { OnEvent(event); });
+
+    m_Brightness = display.Brightness;
+    m_Brightness2D = display.Brightness2D;
+
+    ImGuiAPI::Init();
+
+    m_LayerStack = std::make_unique<LayerStack>();
+}
+
+Application::~Application()
+{
+    m_LayerStack.reset();
+    m_RemovedLayers.clear();
+
+    ImGuiAPI::Shutdown();
+
+    m_RemovalQueue.clear();
+    m_Window.reset();
+    if (s_Instance == this)
+        s_Instance = nullptr;
+}
+
+void Application::PushLayer(Layer* layer)
+{
+    m_LayerStack->PushLayer(layer);
+    layer->OnAttach();
+}
+
+void Application::PushOverlay(Layer* overlay)
+{
+    m_LayerStack->PushOverlay(overlay);
+    overlay->OnAttach();
+}
+
+void Application::QueuePopLayer(Layer* layer)
+{
+    m_RemovalQueue.push_back(layer);
+}
+
+void Application::QueuePopTopLayer()
+{
+    if (Layer* top = m_LayerStack->GetTopLayer())
+        m_RemovalQueue.push_back(top);
+}
+
+void Application::Run()
+{
+    while (m_Running)
+        RunFrame();
+}
+
+void Application::RunFrame()
+{
+    // The clock stays a double; only the step is narrowed.
+    const double time = Time::GetTimePrecise();
+    const float timeStep = static_cast<float>(time - m_LastFrameTime);
+    m_LastFrameTime = time;
+
+    RemoveQueuedLayers();
+
+    RenderCalls::Clear();
+
+    if (!m_Minimized) {
+        for (Layer* layer : *m_LayerStack)
+            layer->OnUpdate(timeStep);
+    }
+
+    ImGuiAPI::Begin();
+    if (m_EditorShown) {
+        for (Layer* layer : *m_LayerStack)
+            layer->OnImGuiDraw();
+    }
+    ImGuiAPI::End();
+
+    m_Window->OnUpdate();
+}
+
+void Application::RemoveQueuedLayers()
+{
+    for (Layer* layer : m_RemovalQueue) {
+        if (m_LayerStack->PopLayer(layer))
+            m_RemovedLayers.emplace_back(layer);
+    }
+    m_RemovalQueue.clear();
+}
+
+void Application::OnEvent(Event& event)
+{
+    if (event.GetEventType() == EventType::WindowClose) {
+        m_Running = false;
+        event.Handled = true;
+    }
+
+    if (event.GetEventType() == EventType::WindowResize) {
+        auto& resize = static_cast<WindowResizeEvent&>(event);
+        if (resize.GetWidth() != 0 && resize.GetHeight() != 0) {
+            m_Minimized = false;
+            event.Handled = false;
+        } else {
+            m_Minimized = true;
+            event.Handled = true;
+        }
+    }
+
+    if (event.GetEventType() == EventType::KeyPressed) {
+        auto& key = static_cast<KeyPressedEvent&>(event);
+        if (key.GetKeyCode() == EditorToggleKey) {
+            m_EditorShown = !m_EditorShown;
+            event.Handled = true;
+        } else {
+            event.Handled = false;
+        }
+    }
+
+    if (!m_LayerStack)
+        return;
+    for (auto it = m_LayerStack->rbegin(); it != m_LayerStack->rend(); ++it) {
+        if (event.Handled)
+            break;
+        (*it)->OnEvent(event);
+    }
+}
+
+} // namespace Engine

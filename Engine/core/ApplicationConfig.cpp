@@ -1,0 +1,94 @@
+#include "Engine/core/ApplicationConfig.h"
+
+#include <filesystem>
+#include <optional>
+
+#include <yaml-cpp/yaml.h>
+
+#include "Engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+
+template <typename T>
+void ReadValue(const YAML::Node& map, const char* section, const char* key, const std::string& path, T& value)
+{
+    const YAML::Node node = map[key];
+    if (!node.IsDefined())
+        return;
+    try {
+        value = node.as<T>();
+    } catch (const YAML::Exception&) {
+        ENGINE_WARN("{0}: {1}/{2} has the wrong type; keeping {3}", path, section, key, value);
+    }
+}
+
+void CheckWindowSize(const std::string& path, const char* key, int& value, int fallback)
+{
+    if (value >= 1 && value <= ApplicationConfig::MaxWindowSize)
+        return;
+    ENGINE_WARN("{0}: window/{1} {2} is out of range (1..{3}); using {4}", path, key, value,
+                ApplicationConfig::MaxWindowSize, fallback);
+    value = fallback;
+}
+
+// The named map of the root, when present and a map.
+std::optional<YAML::Node> Section(const YAML::Node& root, const char* name, const std::string& path)
+{
+    const YAML::Node node = root[name];
+    if (!node.IsDefined() || node.IsNull())
+        return std::nullopt;
+    if (!node.IsMap()) {
+        ENGINE_WARN("{0}: {1} is not a map; ignoring it", path, name);
+        return std::nullopt;
+    }
+    return node;
+}
+
+} // namespace
+
+ApplicationConfig::ApplicationConfig(std::string path) : Path(std::move(path))
+{
+    Load(Path);
+}
+
+void ApplicationConfig::Load(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        ENGINE_WARN("{0} not found; using the default settings", path);
+        return;
+    }
+
+    YAML::Node root;
+    try {
+        root = YAML::LoadFile(path);
+    } catch (const YAML::Exception& e) {
+        ENGINE_WARN("{0} could not be read ({1}); using the default settings", path, e.what());
+        return;
+    }
+    if (root.IsNull())
+        return;
+    if (!root.IsMap()) {
+        ENGINE_WARN("{0} does not hold a map; using the default settings", path);
+        return;
+    }
+
+    if (auto application = Section(root, "application", path)) {
+        ReadValue(*application, "application", "brightness", path, Brightness);
+        ReadValue(*application, "application", "brightness2D", path, Brightness2D);
+        ReadValue(*application, "application", "exposure", path, Exposure);
+    }
+
+    if (auto window = Section(root, "window", path)) {
+        ReadValue(*window, "window", "width", path, Width);
+        ReadValue(*window, "window", "height", path, Height);
+        ReadValue(*window, "window", "refreshRate", path, RefreshRate);
+        ReadValue(*window, "window", "fullscreen", path, Fullscreen);
+        CheckWindowSize(path, "width", Width, DefaultWidth);
+        CheckWindowSize(path, "height", Height, DefaultHeight);
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,143 @@
+#include "Engine/core/ImGuiAPI.h"
+
+#include <filesystem>
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include "Engine/core/Application.h"
+#include "Engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+
+bool s_Initialized = false;
+
+struct FontFile {
+    const char* Path;
+    float Size;
+};
+
+constexpr FontFile s_Fonts[] = {
+    {"assets/fonts/opensans/OpenSans-Regular.ttf", 18.0f},
+    {"assets/fonts/opensans/OpenSans-Bold.ttf", 18.0f},
+    {"assets/fonts/opensans/OpenSans-Regular.ttf", 24.0f},
+};
+
+// Every font index must exist, so a missing file becomes ImGui's built-in
+// font at the same size.
+void AddFont(ImGuiIO& io, const FontFile& font)
+{
+    std::error_code error;
+    if (std::filesystem::is_regular_file(font.Path, error)) {
+        if (io.Fonts->AddFontFromFileTTF(font.Path, font.Size))
+            return;
+    }
+    ENGINE_WARN("Font {0} could not be loaded; using ImGui's default font at {1} px", font.Path, font.Size);
+    ImFontConfig config;
+    config.SizePixels = font.Size;
+    io.Fonts->AddFontDefault(&config);
+}
+
+} // namespace
+
+void ImGuiAPI::Init()
+{
+    ENGINE_INFO("ImGuiAPI::Init...");
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+
+    ImGuiIO& io = ImGui::GetIO();
+    // This ImGui has neither docking nor extra viewports; keyboard navigation only.
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+
+    for (const FontFile& font : s_Fonts)
+        AddFont(io, font);
+    io.FontDefault = io.Fonts->Fonts[RegularFont];
+
+    ImGui::StyleColorsDark();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowRounding = 0.0f;
+    style.Colors[ImGuiCol_WindowBg].w = 1.0f;
+
+    ApplyEditorColors();
+
+    auto* window = static_cast<GLFWwindow*>(Application::Get().GetWindow().GetHandle());
+    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    ImGui_ImplOpenGL3_Init("#version 410");
+    s_Initialized = true;
+}
+
+void ImGuiAPI::Begin()
+{
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    ImGui::NewFrame();
+}
+
+void ImGuiAPI::End()
+{
+    ImGuiIO& io = ImGui::GetIO();
+    Window& window = Application::Get().GetWindow();
+    io.DisplaySize = ImVec2(static_cast<float>(window.GetWidth()), static_cast<float>(window.GetHeight()));
+
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void ImGuiAPI::Shutdown()
+{
+    if (!s_Initialized)
+        return;
+    ENGINE_INFO("ImGuiAPI::Shutdown...");
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+    s_Initialized = false;
+}
+
+ImFont* ImGuiAPI::GetFont(int index)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    if (index < 0 || index >= io.Fonts->Fonts.Size)
+        return nullptr;
+    return io.Fonts->Fonts[index];
+}
+
+void ImGuiAPI::ApplyEditorColors()
+{
+    auto& colors = ImGui::GetStyle().Colors;
+    const ImVec4 frame{0.2f, 0.205f, 0.21f, 1.0f};
+    const ImVec4 hovered{0.3f, 0.305f, 0.31f, 1.0f};
+    const ImVec4 active{0.15f, 0.1505f, 0.151f, 1.0f};
+
+    colors[ImGuiCol_WindowBg] = ImVec4{0.1f, 0.105f, 0.11f, 1.0f};
+
+    colors[ImGuiCol_Header] = frame;
+    colors[ImGuiCol_HeaderHovered] = hovered;
+    colors[ImGuiCol_HeaderActive] = active;
+
+    colors[ImGuiCol_Button] = frame;
+    colors[ImGuiCol_ButtonHovered] = hovered;
+    colors[ImGuiCol_ButtonActive] = active;
+
+    colors[ImGuiCol_FrameBg] = frame;
+    colors[ImGuiCol_FrameBgHovered] = hovered;
+    colors[ImGuiCol_FrameBgActive] = active;
+
+    colors[ImGuiCol_Tab] = active;
+    colors[ImGuiCol_TabHovered] = ImVec4{0.38f, 0.3805f, 0.381f, 1.0f};
+    colors[ImGuiCol_TabActive] = ImVec4{0.28f, 0.2805f, 0.281f, 1.0f};
+    colors[ImGuiCol_TabUnfocused] = active;
+    colors[ImGuiCol_TabUnfocusedActive] = frame;
+
+    colors[ImGuiCol_TitleBg] = active;
+    colors[ImGuiCol_TitleBgActive] = active;
+    colors[ImGuiCol_TitleBgCollapsed] = active;
+}
+
+} // namespace Engine

@@ -1,0 +1,36 @@
+#include "Engine/core/Input.h"
+
+#include <GLFW/glfw3.h>
+
+#include "Engine/core/Application.h"
+
+namespace Engine {
+
+namespace {
+
+GLFWwindow* NativeWindow()
+{
+    return static_cast<GLFWwindow*>(Application::Get().GetWindow().GetHandle());
+}
+
+} // namespace
+
+bool Input::IsKeyPressed(int keyCode)
+{
+    int state = glfwGetKey(NativeWindow(), keyCode);
+    return state == GLFW_PRESS || state == GLFW_REPEAT;
+}
+
+bool Input::IsMouseButtonPressed(int button)
+{
+    return glfwGetMouseButton(NativeWindow(), button) == GLFW_PRESS;
+}
+
+std::pair<float, float> Input::GetMousePosition()
+{
+    double x = 0.0, y = 0.0;
+    glfwGetCursorPos(NativeWindow(), &x, &y);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+} // namespace Engine

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <utility>
+
+namespace Engine {
+
+// Polls the application window's input state. Key and button numbers are GLFW's.
+class Input {
+public:
+    // Pressed or repeating.
+    static bool IsKeyPressed(int keyCode);
+    static bool IsMouseButtonPressed(int button);
+    // Cursor position in window coordinates.
+    static std::pair<float, float> GetMousePosition();
+};
+
+} // namespace Engine

@@ -1,0 +1,6 @@
+#include "GameApp.h"
+
+GameApp::GameApp(const Engine::DisplaySettings& display, const Engine::WindowSettings& window)
+    : Engine::Application(display, window)
+{
+}

@@ -1,0 +1,38 @@
+#include <exception>
+#include <memory>
+
+#include "Engine/core/ApplicationConfig.h"
+#include "Engine/core/Log.h"
+#include "GameApp.h"
+
+int main()
+{
+    // Logging starts before the configuration is read so that its problems are reported.
+    Engine::Log::Init();
+
+    const Engine::ApplicationConfig config("config.yaml");
+
+    Engine::WindowSettings window;
+    window.Title = "Ember Vigil";
+    window.Width = static_cast<uint32_t>(config.Width);
+    window.Height = static_cast<uint32_t>(config.Height);
+    window.RefreshRate = config.RefreshRate;
+    window.Fullscreen = config.Fullscreen;
+
+    Engine::DisplaySettings display;
+    display.Brightness = config.Brightness;
+    display.Brightness2D = config.Brightness2D;
+    display.Exposure = config.Exposure;
+
+    std::unique_ptr<GameApp> app;
+    try {
+        app = std::make_unique<GameApp>(display, window);
+    } catch (const std::exception& e) {
+        ENGINE_ERROR("Ember Vigil cannot start: {0}", e.what());
+        return 1;
+    }
+
+    app->Run();
+    app.reset();
+    return 0;
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test. Without a display the tests
+# run under a private Xvfb server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/setup.sh
+
+build=build/sanitize
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEV_SANITIZE=ON >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# No sound device is needed: OpenAL Soft falls back to its null output.
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-pulse,alsa,null}"
+
+run_tests=(ctest --test-dir "$build" --output-on-failure -j"$(nproc)")
+if [ -n "${DISPLAY:-}" ]; then
+  "${run_tests[@]}"
+else
+  xvfb-run -a -s "-screen 0 1920x1080x24" "${run_tests[@]}"
+fi
