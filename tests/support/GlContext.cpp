@@ -1,0 +1,33 @@
+#include "support/GlContext.h"
+
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+
+namespace TestSupport {
+
+void GlContextTest::SetUp()
+{
+    ASSERT_EQ(glfwInit(), GLFW_TRUE) << "no display: run the tests under xvfb-run";
+    m_Window = glfwCreateWindow(Width, Height, "test", nullptr, nullptr);
+    ASSERT_NE(m_Window, nullptr);
+    glfwMakeContextCurrent(m_Window);
+    ASSERT_NE(gladLoadGL(glfwGetProcAddress), 0);
+    glViewport(0, 0, Width, Height);
+}
+
+void GlContextTest::TearDown()
+{
+    if (m_Window)
+        glfwDestroyWindow(m_Window);
+    glfwTerminate();
+}
+
+std::array<uint8_t, 4> GlContextTest::ReadPixel(int x, int y)
+{
+    std::array<uint8_t, 4> pixel{};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return pixel;
+}
+
+} // namespace TestSupport
