@@ -69,4 +69,12 @@ int LogCapture::Count(const std::string& text) const
                                           [&](const auto& line) { return line.Text.find(text) != std::string::npos; }));
 }
 
+std::string LogCapture::Text() const
+{
+    std::string text;
+    for (const auto& line : m_Sink->Lines)
+        text += line.Text + "\n";
+    return text;
+}
+
 } // namespace TestSupport

@@ -23,6 +23,8 @@ public:
     std::vector<std::string> Messages() const;
     // How many messages contain the text.
     int Count(const std::string& text) const;
+    // Every message, one to a line, for failure output.
+    std::string Text() const;
 
     struct Sink;
 
