@@ -1,5 +1,7 @@
 #include "support/TestApplication.h"
 
+#include <imgui.h>
+
 namespace TestSupport {
 
 namespace {
@@ -15,7 +17,11 @@ Engine::WindowSettings SmallWindow()
 
 } // namespace
 
-TestApplication::TestApplication() : Engine::Application(Engine::DisplaySettings{}, SmallWindow()) {}
+TestApplication::TestApplication() : Engine::Application(Engine::DisplaySettings{}, SmallWindow())
+{
+    // Tests run in the repository root; keep ImGui's layout file out of it.
+    ImGui::GetIO().IniFilename = nullptr;
+}
 
 JournalLayer::JournalLayer(std::string name, std::shared_ptr<Journal> journal)
     : Engine::Layer(std::move(name)), m_Journal(std::move(journal))
