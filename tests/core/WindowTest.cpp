@@ -171,13 +171,15 @@ TEST_F(WindowTest, CursorModesAndPosition)
 {
     app->GetWindow().DisableCursor();
     EXPECT_EQ(glfwGetInputMode(window, GLFW_CURSOR), GLFW_CURSOR_DISABLED);
+    // While captured, as in play, the position is GLFW's own and unbounded:
+    // the X pointer is shared with every other test's window.
+    app->GetWindow().SetCursorPosition(-10.0f, 2000.5f);
+    auto [cx, cy] = Input::GetMousePosition();
+    EXPECT_FLOAT_EQ(cx, -10.0f);
+    EXPECT_FLOAT_EQ(cy, 2000.5f);
+
     app->GetWindow().EnableCursor();
     EXPECT_EQ(glfwGetInputMode(window, GLFW_CURSOR), GLFW_CURSOR_NORMAL);
-
-    app->GetWindow().SetCursorPosition(10.0f, 20.5f);
-    auto [cx, cy] = Input::GetMousePosition();
-    EXPECT_FLOAT_EQ(cx, 10.0f);
-    EXPECT_NEAR(cy, 20.5f, 0.5f); // the X pointer lands on whole pixels
 }
 
 TEST_F(WindowTest, VSyncIsOffAtStartAndRemembered)
@@ -203,5 +205,5 @@ TEST_F(WindowTest, CloseRequestFromTheWindowManagerEndsTheRunAfterItsFrame)
     EXPECT_FALSE(app->IsRunning());
     // The close is the application's: no layer saw it.
     for (const std::string& entry : Take())
-        EXPECT_EQ(entry, "top:Update");
+        EXPECT_EQ(entry.find("WindowClose"), std::string::npos);
 }

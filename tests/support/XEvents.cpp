@@ -125,20 +125,6 @@ void XConnection::Size(unsigned long window, int& width, int& height)
     height = attributes.height;
 }
 
-std::array<int, 3> XConnection::Pixel(unsigned long window, int x, int y)
-{
-    XImage* image = XGetImage(m_Display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-        return {-1, -1, -1};
-    XColor color{};
-    color.pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(m_Display, window, &attributes);
-    XQueryColor(m_Display, attributes.colormap, &color);
-    return {color.red >> 8, color.green >> 8, color.blue >> 8};
-}
-
 void XConnection::CloseRequest(unsigned long window)
 {
     XEvent event{};
