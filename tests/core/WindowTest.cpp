@@ -1,5 +1,6 @@
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -210,4 +211,22 @@ TEST_F(WindowTest, CloseRequestFromTheWindowManagerEndsTheRunAfterItsFrame)
     // The close is the application's: no layer saw it.
     for (const std::string& entry : Take())
         EXPECT_EQ(entry.find("WindowClose"), std::string::npos);
+}
+
+TEST(WindowImpl, EventsMeetingAnEmptyOrThrowingCallbackStopInTheWindow)
+{
+    WindowSettings settings;
+    settings.Width = settings.Height = 64;
+    WindowImpl window(settings);
+    auto* native = static_cast<GLFWwindow*>(window.GetHandle());
+    TestSupport::XEvents x(native);
+
+    x.Key(XK_a, true);
+    glfwPollEvents(); // no callback set yet
+
+    TestSupport::LogCapture log;
+    window.SetEventCallback([](Event&) { throw std::runtime_error("boom"); });
+    x.Key(XK_a, false);
+    glfwPollEvents();
+    EXPECT_EQ(log.Count("error: Unhandled exception while dispatching KeyReleased: boom"), 1) << log.Text();
 }
