@@ -116,20 +116,25 @@ TEST_F(PlaybackTest, LoopedKeepsSounding)
     sound.Drop();
 }
 
-// The hero drops the handle of a sound it has no further use for; the sound
-// still plays out, and every copy of the handle is released with it.
+// A holder may drop the handle of a sound it has no further use for; the
+// sound still plays out (a loop to the end of its pass, or it could never
+// end), and every copy of the handle is released with it.
 TEST_F(PlaybackTest, DroppedWhilePlayingPlaysToItsEnd)
 {
     SoundSource tone("Tone", WriteTone("tone.wav", 0.3f).string(), 1.0f);
-    Sound sound = tone.Play2D(false, false, true);
-    const Sound copy = sound;
-    sound.Drop();
-    EXPECT_FALSE(sound);
-    EXPECT_FALSE(copy.IsPlaying());
-    copy.Stop(); // ignored: the copy was released too
-    EXPECT_TRUE(Render(0.2f).Heard());
-    Render(0.15f);
-    EXPECT_FALSE(Render(0.05f).Heard());
+    for (const bool looped : {false, true}) {
+        SCOPED_TRACE(looped ? "looped" : "once");
+        Sound sound = tone.Play2D(looped, false, true);
+        const Sound copy = sound;
+        Render(0.1f);
+        sound.Drop();
+        EXPECT_FALSE(sound);
+        EXPECT_FALSE(copy.IsPlaying());
+        copy.Stop(); // ignored: the copy was released too
+        EXPECT_TRUE(Render(0.15f).Heard());
+        Render(0.1f);
+        EXPECT_FALSE(Render(0.05f).Heard());
+    }
 }
 
 // Releasing a sound that waits paused would leave a voice nobody can start.
