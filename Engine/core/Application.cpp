@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/audio/SoundEngine.h"
 #include "Engine/core/ImGuiAPI.h"
 #include "Engine/core/Log.h"
 #include "Engine/core/Time.h"
@@ -14,6 +15,11 @@ namespace Engine {
 
 Application* Application::s_Instance = nullptr;
 
+// Each service relies on the ones started before it. The order: log, the
+// application pointer, window, event callback, brightness, Renderer::Init,
+// Renderer::SetExposure, Renderer2D::Init, SoundEngine::Init, PhysicsAPI::Init,
+// ImGuiAPI::Init, the texture, shader, material, mesh and sound libraries,
+// ShadowMap::Init, ParticleSystem::Init, and last the empty layer stack.
 Application::Application(const DisplaySettings& display, const WindowSettings& window)
 {
     Log::Init();
@@ -30,12 +36,7 @@ Application::Application(const DisplaySettings& display, const WindowSettings& w
     m_Brightness = display.Brightness;
     m_Brightness2D = display.Brightness2D;
 
-    // Each service relies on the ones started before it. Their place, in order:
-    // Renderer::Init, Renderer::SetExposure(display.Exposure), Renderer2D::Init,
-    // SoundEngine::Init, PhysicsAPI::Init, then ImGuiAPI::Init, then the asset
-    // libraries (textures, shaders, materials, meshes, sounds), ShadowMap::Init
-    // and ParticleSystem::Init.
-
+    SoundEngine::Init();
     ImGuiAPI::Init();
 
     m_LayerStack = std::make_unique<LayerStack>();
@@ -49,6 +50,7 @@ Application::~Application()
 
     // Then, in this order: ImGuiAPI, Renderer, Renderer2D, SoundEngine, PhysicsAPI.
     ImGuiAPI::Shutdown();
+    SoundEngine::Shutdown();
 
     m_RemovalQueue.clear();
     m_Window.reset();

@@ -1,14 +1,31 @@
-#include "support/LogCapture.h"
+#include "LogCapture.h"
 
 #include <algorithm>
+#include <mutex>
+
+#include <spdlog/sinks/base_sink.h>
 
 #include "Engine/core/Log.h"
 
 namespace TestSupport {
 
-LogCapture::LogCapture() : m_Sink(std::make_shared<spdlog::sinks::ostream_sink_mt>(m_Stream, true))
+struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
+    struct Line {
+        spdlog::level::level_enum Level;
+        std::string Text;
+    };
+    std::vector<Line> Lines;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override
+    {
+        Lines.push_back({message.level, std::string(message.payload.begin(), message.payload.end())});
+    }
+    void flush_() override {}
+};
+
+LogCapture::LogCapture() : m_Sink(std::make_shared<Sink>())
 {
-    m_Sink->set_pattern("%l: %v");
     Engine::Log::GetLogger()->sinks().push_back(m_Sink);
 }
 
@@ -18,20 +35,36 @@ LogCapture::~LogCapture()
     sinks.erase(std::remove(sinks.begin(), sinks.end(), m_Sink), sinks.end());
 }
 
-std::string LogCapture::Text() const
+std::vector<std::string> LogCapture::Warnings() const
 {
-    return m_Stream.str();
+    std::vector<std::string> result;
+    for (const auto& line : m_Sink->Lines) {
+        if (line.Level >= spdlog::level::warn)
+            result.push_back(line.Text);
+    }
+    return result;
 }
 
-int LogCapture::Count(std::string_view text) const
+std::vector<std::string> LogCapture::Messages() const
 {
-    std::istringstream lines(m_Stream.str());
-    int count = 0;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find(text) != std::string::npos)
-            ++count;
-    }
-    return count;
+    std::vector<std::string> result;
+    for (const auto& line : m_Sink->Lines)
+        result.push_back(line.Text);
+    return result;
+}
+
+int LogCapture::Count(const std::string& text) const
+{
+    return static_cast<int>(std::count_if(m_Sink->Lines.begin(), m_Sink->Lines.end(),
+                                          [&](const auto& line) { return line.Text.find(text) != std::string::npos; }));
+}
+
+std::string LogCapture::Text() const
+{
+    std::string text;
+    for (const auto& line : m_Sink->Lines)
+        text += line.Text + "\n";
+    return text;
 }
 
 } // namespace TestSupport

@@ -1,16 +1,12 @@
 #pragma once
 
 #include <memory>
-#include <sstream>
 #include <string>
-#include <string_view>
-
-#include <spdlog/sinks/ostream_sink.h>
+#include <vector>
 
 namespace TestSupport {
 
-// Collects what the engine logger writes while the object lives, one
-// "level: message" line per entry (levels as spdlog names them: "warning").
+// Records every line written to the engine's logger while the object lives.
 class LogCapture {
 public:
     LogCapture();
@@ -19,14 +15,19 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    // Messages (without time and logger name) of warning level and above.
+    std::vector<std::string> Warnings() const;
+    // Every message, any level.
+    std::vector<std::string> Messages() const;
+    // How many messages contain the text.
+    int Count(const std::string& text) const;
+    // Every message, one to a line, for failure output.
     std::string Text() const;
-    // How many lines contain the text.
-    int Count(std::string_view text) const;
-    bool Contains(std::string_view text) const { return Count(text) > 0; }
+
+    struct Sink;
 
 private:
-    std::ostringstream m_Stream;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> m_Sink;
+    std::shared_ptr<Sink> m_Sink;
 };
 
 } // namespace TestSupport
