@@ -115,11 +115,15 @@ void Application::RunFrame()
 
 void Application::RemoveQueuedLayers()
 {
-    for (Layer* layer : m_RemovalQueue) {
+    // A detaching layer may queue another removal (its teardown can raise
+    // events); that one waits for the next frame instead of growing the list
+    // being walked.
+    std::vector<Layer*> queue;
+    queue.swap(m_RemovalQueue);
+    for (Layer* layer : queue) {
         if (m_LayerStack->PopLayer(layer))
             m_RemovedLayers.emplace_back(layer);
     }
-    m_RemovalQueue.clear();
 }
 
 void Application::OnEvent(Event& event)
