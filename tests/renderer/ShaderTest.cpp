@@ -14,8 +14,6 @@
 
 using namespace Engine::OpenGL;
 using RendererTests::Quad;
-using spdlog::level::err;
-using spdlog::level::trace;
 
 namespace {
 
@@ -81,7 +79,7 @@ TEST_F(ShaderTest, BuildsOrLogsAndLeavesNoProgram)
             EXPECT_EQ(status, GL_TRUE);
         }
 
-        std::vector<std::string> traces = log.Lines(trace);
+        std::vector<std::string> traces = log.Messages();
         auto at = traces.begin();
         for (const std::string& expected : c.traces) {
             at = std::find(at, traces.end(), expected);
@@ -90,9 +88,9 @@ TEST_F(ShaderTest, BuildsOrLogsAndLeavesNoProgram)
         if (c.what == std::string("bad vertex stops the build"))
             EXPECT_EQ(std::count(traces.begin(), traces.end(), "\tCompile GL_FRAGMENT_SHADER..."), 0);
         if (c.error.empty())
-            EXPECT_TRUE(log.Lines(err).empty()) << log.Lines(err).front();
+            EXPECT_TRUE(log.Warnings().empty()) << log.Text();
         else
-            EXPECT_TRUE(log.Contains(err, c.error)) << "no error line with: " << c.error;
+            EXPECT_TRUE(RendererTests::AnyContains(log.Warnings(), c.error)) << "no error line with: " << c.error;
         EXPECT_EQ(shader.GetName(), "S");
         EXPECT_EQ(shader.GetFilepath(), path);
     }
@@ -110,7 +108,7 @@ TEST_F(ShaderTest, ReloadRebuildsFromTheStoredPath)
         TestSupport::LogCapture log;
         shader.Reload();
         EXPECT_EQ(shader.GetRendererID(), 0u);
-        EXPECT_FALSE(log.Lines(err).empty());
+        EXPECT_FALSE(log.Warnings().empty());
     }
     EXPECT_EQ(shader.GetName(), "Reloaded");
     EXPECT_EQ(shader.GetFilepath(), path.string());

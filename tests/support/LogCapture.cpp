@@ -1,8 +1,7 @@
-#include "support/LogCapture.h"
+#include "LogCapture.h"
 
 #include <algorithm>
 #include <mutex>
-
 
 #include <spdlog/sinks/base_sink.h>
 
@@ -11,21 +10,18 @@
 namespace TestSupport {
 
 struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
-    std::vector<Line> Copy()
-    {
-        std::lock_guard lock(mutex_);
-        return m_Lines;
-    }
+    struct Line {
+        spdlog::level::level_enum Level;
+        std::string Text;
+    };
+    std::vector<Line> Lines;
 
 protected:
     void sink_it_(const spdlog::details::log_msg& message) override
     {
-        m_Lines.push_back({message.level, std::string(message.payload.data(), message.payload.size())});
+        Lines.push_back({message.level, std::string(message.payload.begin(), message.payload.end())});
     }
     void flush_() override {}
-
-private:
-    std::vector<Line> m_Lines;
 };
 
 LogCapture::LogCapture() : m_Sink(std::make_shared<Sink>())
@@ -39,26 +35,36 @@ LogCapture::~LogCapture()
     sinks.erase(std::remove(sinks.begin(), sinks.end(), m_Sink), sinks.end());
 }
 
-std::vector<LogCapture::Line> LogCapture::Lines() const
+std::vector<std::string> LogCapture::Warnings() const
 {
-    return m_Sink->Copy();
+    std::vector<std::string> result;
+    for (const auto& line : m_Sink->Lines) {
+        if (line.Level >= spdlog::level::warn)
+            result.push_back(line.Text);
+    }
+    return result;
 }
 
-std::vector<std::string> LogCapture::Lines(spdlog::level::level_enum level) const
+std::vector<std::string> LogCapture::Messages() const
 {
-    std::vector<std::string> texts;
-    for (const Line& line : Lines())
-        if (line.Level == level)
-            texts.push_back(line.Text);
-    return texts;
+    std::vector<std::string> result;
+    for (const auto& line : m_Sink->Lines)
+        result.push_back(line.Text);
+    return result;
 }
 
-bool LogCapture::Contains(spdlog::level::level_enum level, const std::string& text) const
+int LogCapture::Count(const std::string& text) const
 {
-    for (const Line& line : Lines())
-        if (line.Level == level && line.Text.find(text) != std::string::npos)
-            return true;
-    return false;
+    return static_cast<int>(std::count_if(m_Sink->Lines.begin(), m_Sink->Lines.end(),
+                                          [&](const auto& line) { return line.Text.find(text) != std::string::npos; }));
+}
+
+std::string LogCapture::Text() const
+{
+    std::string text;
+    for (const auto& line : m_Sink->Lines)
+        text += line.Text + "\n";
+    return text;
 }
 
 } // namespace TestSupport
