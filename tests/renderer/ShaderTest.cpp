@@ -30,6 +30,25 @@ void main() { o_Color = vec4(1.0); }
 const char* const BadVertex = "#type vertex\n#version 450 core\nvoid main() { gl_Position = nope; }\n";
 const char* const BadFragment = "#type fragment\n#version 450 core\nvoid main() { syntax error }\n";
 
+// The fragment stage reads an input that the vertex stage never writes.
+const char* const UnmatchedFragment = R"(#type fragment
+#version 450 core
+in vec4 v_Color;
+out vec4 o_Color;
+void main() { o_Color = v_Color; }
+)";
+
+std::string CrLf(const std::string& text)
+{
+    std::string result;
+    for (char c : text) {
+        if (c == '\n')
+            result += '\r';
+        result += c;
+    }
+    return result;
+}
+
 using ShaderTest = TestSupport::GlContextTest;
 
 } // namespace
@@ -52,6 +71,10 @@ TEST_F(ShaderTest, BuildsOrLogsAndLeavesNoProgram)
         {"good", std::string(GoodVertex) + GoodFragment, "good.glsl", true,
          {"Compile Shader: S", "\tCompile GL_VERTEX_SHADER...", "\tCompile GL_FRAGMENT_SHADER...", "Link Shader: S"},
          ""},
+        {"CRLF line ends", CrLf(std::string(GoodVertex) + GoodFragment), "crlf.glsl", true,
+         {"\tCompile GL_VERTEX_SHADER...", "\tCompile GL_FRAGMENT_SHADER...", "Link Shader: S"}, ""},
+        {"stages that do not link", std::string(GoodVertex) + UnmatchedFragment, "nolink.glsl", false,
+         {"Link Shader: S"}, "v_Color"},
         {"bad vertex stops the build", std::string(BadVertex) + GoodFragment, "badv.glsl", false,
          {"Compile Shader: S", "\tCompile GL_VERTEX_SHADER..."}, "nope"},
         {"bad fragment", std::string(GoodVertex) + BadFragment, "badf.glsl", false,
