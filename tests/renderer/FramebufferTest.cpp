@@ -14,7 +14,6 @@
 using namespace Engine;
 using namespace Engine::OpenGL;
 using RendererTests::ReadTexture;
-using spdlog::level::warn;
 
 namespace {
 
@@ -107,10 +106,10 @@ TEST_F(FramebufferTest, ResizeAcceptsOneToEightThousand)
         if (c.accepted) {
             width = c.width;
             height = c.height;
-            EXPECT_TRUE(log.Lines(warn).empty());
+            EXPECT_TRUE(log.Warnings().empty());
             EXPECT_NE(framebuffer.GetColorAttachment(), attachment);
         } else {
-            EXPECT_EQ(log.Lines(warn),
+            EXPECT_EQ(log.Warnings(),
                       std::vector<std::string>{"Attempted to resize frame buffer to " + std::to_string(c.width) +
                                                ", " + std::to_string(c.height)});
             EXPECT_EQ(framebuffer.GetRendererID(), before);
@@ -177,7 +176,7 @@ void main() { o_Color = vec4(1.0, 0.0, 0.0, 1.0); o_Bright = vec4(0.0, 0.0, 1.0,
     settings.DepthAttachment = Depth("D");
     TestSupport::LogCapture log;
     GlFramebuffer framebuffer(settings);
-    EXPECT_TRUE(log.Lines(warn).empty()) << "complete";
+    EXPECT_TRUE(log.Warnings().empty()) << "complete";
 
     framebuffer.Bind();
     RenderCalls::SetClearColor({0, 0, 0, 0});
@@ -228,7 +227,7 @@ TEST_F(FramebufferTest, DepthOnlyTargetHasNoColorBuffers)
     TestSupport::LogCapture log;
     GlFramebuffer framebuffer(settings);
 
-    EXPECT_TRUE(log.Lines(warn).empty()) << "complete";
+    EXPECT_TRUE(log.Warnings().empty()) << "complete";
     EXPECT_EQ(framebuffer.GetColorAttachment(), nullptr);
     EXPECT_EQ(s_Library["ShadowMap"], framebuffer.GetDepthAttachment());
     framebuffer.Bind();
@@ -252,7 +251,7 @@ TEST_F(FramebufferTest, IncompleteFramebufferIsReported)
 {
     TestSupport::LogCapture log;
     GlFramebuffer framebuffer(Settings(8, 8)); // no attachment at all
-    EXPECT_TRUE(log.Contains(warn, "is not complete"));
+    EXPECT_TRUE(RendererTests::AnyContains(log.Warnings(), "is not complete"));
     EXPECT_EQ(framebuffer.GetColorAttachment(), nullptr);
     EXPECT_EQ(framebuffer.GetDepthAttachment(), nullptr);
 }

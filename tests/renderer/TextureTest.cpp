@@ -18,7 +18,6 @@
 using namespace Engine;
 using namespace Engine::OpenGL;
 using RendererTests::ReadTexture;
-using spdlog::level::warn;
 
 namespace {
 
@@ -191,7 +190,7 @@ TEST_F(TextureTest, UnreadableImageGivesAWhitePlaceholder)
         SCOPED_TRACE(c.what);
         TestSupport::LogCapture log;
         GlTexture2D texture("Broken", c.path);
-        EXPECT_TRUE(log.Contains(warn, "Could not load texture file '" + c.path + "': "));
+        EXPECT_TRUE(RendererTests::AnyContains(log.Warnings(), "Could not load texture file '" + c.path + "': "));
         const TextureSpecification& spec = texture.GetSpecification();
         EXPECT_EQ(spec.Width, 1u);
         EXPECT_EQ(spec.Height, 1u);
@@ -229,7 +228,7 @@ TEST_F(TextureTest, ReloadKeepsTheTextureWhenTheFileCannotBeRead)
     TestSupport::LogCapture log;
     texture.GetSpecification().MagFilter = GL_NEAREST;
     texture.Reload();
-    EXPECT_TRUE(log.Contains(warn, path));
+    EXPECT_TRUE(RendererTests::AnyContains(log.Warnings(), path));
     EXPECT_EQ(texture.GetRendererID(), before);
     EXPECT_EQ(texture.GetSpecification().Width, 3u);
     EXPECT_EQ(ReadTexture(before, GL_RGB, 3, 2).size(), 18u);
