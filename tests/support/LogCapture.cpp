@@ -45,6 +45,16 @@ std::vector<std::string> LogCapture::Warnings() const
     return result;
 }
 
+std::vector<std::string> LogCapture::Errors() const
+{
+    std::vector<std::string> result;
+    for (const auto& line : m_Sink->Lines) {
+        if (line.Level >= spdlog::level::err)
+            result.push_back(line.Text);
+    }
+    return result;
+}
+
 std::vector<std::string> LogCapture::Messages() const
 {
     std::vector<std::string> result;

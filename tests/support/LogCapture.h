@@ -17,6 +17,8 @@ public:
 
     // Messages (without time and logger name) of warning level and above.
     std::vector<std::string> Warnings() const;
+    // Messages of error level and above.
+    std::vector<std::string> Errors() const;
     // Every message, any level.
     std::vector<std::string> Messages() const;
     // How many messages contain the text.
