@@ -21,6 +21,8 @@ public:
     static void Deserialize(const std::string& path);
     // Null when the entry lacks one of "Material", "Shader", "Ambient",
     // "Diffuse", "Specular", "Shininess".
+    // A value of the wrong type throws the YAML library's error, which
+    // Deserialize reports with the file and line before it skips the entry.
     static std::shared_ptr<Engine::MaterialProperties> DeserializeMaterial(const YAML::Node& entry);
 
     static std::shared_ptr<Engine::Material> Get(const std::string& name);

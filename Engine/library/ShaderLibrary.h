@@ -20,6 +20,8 @@ public:
     static void Init();
     static void Deserialize(const std::string& path);
     // Null when the entry lacks "Shader" or "Path".
+    // A value of the wrong type throws the YAML library's error, which
+    // Deserialize reports with the file and line before it skips the entry.
     static std::shared_ptr<Engine::OpenGL::GlShader> DeserializeShader(const YAML::Node& entry);
 
     static std::shared_ptr<Engine::OpenGL::GlShader> Get(const std::string& name);

@@ -21,6 +21,8 @@ public:
     static void Init();
     static void Deserialize(const std::string& path);
     // Null when the entry lacks "Texture", "Path" or "Specification".
+    // A value of the wrong type throws the YAML library's error, which
+    // Deserialize reports with the file and line before it skips the entry.
     static std::shared_ptr<Engine::OpenGL::GlTexture2D> DeserializeTexture(const YAML::Node& entry);
 
     static std::shared_ptr<Engine::OpenGL::GlTexture2D> Get(const std::string& name);
