@@ -41,6 +41,7 @@ public:
     static void SerializeMaterial(YAML::Emitter& out, std::shared_ptr<Engine::Material> material);
 
     // Lets go of every entry and the default while the OpenGL context exists.
+    // Until the next Init a name not held then gives null, as before Init.
     static void Clear();
 
     static Engine::MaterialProperties DefaultProperties(const std::string& name);

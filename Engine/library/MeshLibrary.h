@@ -39,6 +39,7 @@ public:
 
     // Lets go of every entry and the default while the OpenGL context and the
     // physics exist.
+    // Until the next Init a name not held then gives null, as before Init.
     static void Clear();
 
     static std::map<std::string, std::shared_ptr<Engine::Mesh>> s_Meshes;

@@ -29,6 +29,7 @@ public:
 
     // Lets go of every entry and the default, so that no source outlives the
     // sound device. Called by the application before it shuts the device down.
+    // Until the next Init a name not held then gives null, as before Init.
     static void Clear();
 
     static std::map<std::string, std::shared_ptr<Engine::Audio::SoundSource>> s_Sounds;

@@ -41,6 +41,7 @@ public:
     static void SerializeTexture(YAML::Emitter& out, std::shared_ptr<Engine::OpenGL::GlTexture2D> texture);
 
     // Lets go of every entry and the default while the OpenGL context exists.
+    // Until the next Init a name not held then gives null, as before Init.
     static void Clear();
 
     static std::unordered_map<std::string, std::shared_ptr<Engine::OpenGL::GlTexture2D>> s_Textures;
