@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/audio/SoundEngine.h"
 #include "Engine/core/ImGuiAPI.h"
 #include "Engine/core/Log.h"
 #include "Engine/core/Time.h"
@@ -30,6 +31,7 @@ Application::Application(const DisplaySettings& display, const WindowSettings& w
     m_Brightness = display.Brightness;
     m_Brightness2D = display.Brightness2D;
 
+    SoundEngine::Init();
     ImGuiAPI::Init();
 
     m_LayerStack = std::make_unique<LayerStack>();
@@ -41,6 +43,7 @@ Application::~Application()
     m_RemovedLayers.clear();
 
     ImGuiAPI::Shutdown();
+    SoundEngine::Shutdown();
 
     m_RemovalQueue.clear();
     m_Window.reset();
