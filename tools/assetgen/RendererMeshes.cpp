@@ -61,10 +61,16 @@ void WriteKnight(const std::filesystem::path& assets)
 
     auto angle = [](int j) { return 2.0f * std::numbers::pi_v<float> * static_cast<float>(j % Segments) / Segments; };
     std::vector<std::vector<int>> ring(profile.size());
-    for (size_t i = 0; i < profile.size(); ++i)
+    for (size_t i = 0; i < profile.size(); ++i) {
+        // A ring on the axis is one point, shared by all its segments, so the surface closes there.
+        if (profile[i].x == 0.0f) {
+            ring[i].assign(Segments, obj.Position({0.0f, profile[i].y, 0.0f}));
+            continue;
+        }
         for (int j = 0; j < Segments; ++j)
             ring[i].push_back(obj.Position({profile[i].x * std::cos(angle(j)), profile[i].y,
                                             profile[i].x * std::sin(angle(j))}));
+    }
 
     // Flat along the profile, smooth around the axis.
     for (size_t i = 0; i + 1 < profile.size(); ++i) {
