@@ -9,6 +9,7 @@
 #include "Engine/core/WindowImpl.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/WindowEvents.h"
+#include "Engine/physics/PhysicsAPI.h"
 #include "Engine/renderer/RenderCalls.h"
 
 namespace Engine {
@@ -32,6 +33,7 @@ Application::Application(const DisplaySettings& display, const WindowSettings& w
     m_Brightness2D = display.Brightness2D;
 
     SoundEngine::Init();
+    PhysicsAPI::Init();
     ImGuiAPI::Init();
 
     m_LayerStack = std::make_unique<LayerStack>();
@@ -44,6 +46,7 @@ Application::~Application()
 
     ImGuiAPI::Shutdown();
     SoundEngine::Shutdown();
+    PhysicsAPI::Shutdown();
 
     m_RemovalQueue.clear();
     m_Window.reset();

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -30,19 +31,14 @@ bool Read(const std::string& library, const std::string& path, const std::string
 {
     ENGINE_INFO("Deserialize {}...\n\tfile: {}", library, path);
 
-    YAML::Node sequence;
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
         ENGINE_ERROR("{}: {} is a directory; no entries read", library, path);
         return false;
     }
+    YAML::Node root;
     try {
-        const YAML::Node root = YAML::LoadFile(path);
-        if (!root.IsMap() && !root.IsNull()) {
-            ENGINE_ERROR("{}: {}: the file is not a map; no entries read", library, Where(path, root.Mark()));
-            return false;
-        }
-        sequence = root[sequenceKey];
+        root = YAML::LoadFile(path);
     } catch (const YAML::BadFile&) {
         ENGINE_ERROR("{}: cannot open {}; no entries read", library, path);
         return false;
@@ -50,7 +46,13 @@ bool Read(const std::string& library, const std::string& path, const std::string
         ENGINE_ERROR("{}: {}: {}; no entries read", library, Where(path, e.mark), e.msg);
         return false;
     }
+    if (!root.IsMap() && !root.IsNull()) {
+        ENGINE_ERROR("{}: {}: the file is not a map; no entries read", library, Where(path, root.Mark()));
+        return false;
+    }
 
+    // Looked up through a const node: a missing key must not be inserted.
+    const YAML::Node sequence = std::as_const(root)[sequenceKey];
     if (!sequence.IsDefined() || sequence.IsNull())
         return true;
     if (!sequence.IsSequence()) {
