@@ -9,6 +9,11 @@
 #include "Engine/core/WindowImpl.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/WindowEvents.h"
+#include "Engine/library/MaterialLibrary.h"
+#include "Engine/library/MeshLibrary.h"
+#include "Engine/library/ShaderLibrary.h"
+#include "Engine/library/SoundLibrary.h"
+#include "Engine/library/Texture2DLibrary.h"
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/renderer/RenderCalls.h"
 
@@ -40,6 +45,11 @@ Application::Application(const DisplaySettings& display, const WindowSettings& w
     SoundEngine::Init();
     PhysicsAPI::Init();
     ImGuiAPI::Init();
+    Texture2DLibrary::Init();
+    ShaderLibrary::Init();
+    MaterialLibrary::Init();
+    MeshLibrary::Init();
+    SoundLibrary::Init();
 
     m_LayerStack = std::make_unique<LayerStack>();
 }
@@ -49,6 +59,14 @@ Application::~Application()
     // Layers may still use the services while they detach and are deleted.
     m_LayerStack.reset();
     m_RemovedLayers.clear();
+
+    // The assets' GPU, physics and sound objects go while their context and
+    // devices still exist.
+    SoundLibrary::Clear();
+    MeshLibrary::Clear();
+    MaterialLibrary::Clear();
+    ShaderLibrary::Clear();
+    Texture2DLibrary::Clear();
 
     // Then, in this order: ImGuiAPI, Renderer, Renderer2D, SoundEngine, PhysicsAPI.
     ImGuiAPI::Shutdown();
