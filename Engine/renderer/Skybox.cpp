@@ -1,6 +1,5 @@
 #include "Engine/renderer/Skybox.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,7 +8,6 @@
 #include <glm/matrix.hpp>
 
 #include "Engine/core/Application.h"
-#include "Engine/core/Log.h"
 #include "Engine/library/MeshLibrary.h"
 #include "Engine/renderer/Mesh.h"
 #include "Engine/renderer/RenderCalls.h"
@@ -53,9 +51,7 @@ Skybox::Skybox()
 
     m_CubemapShader = std::make_shared<OpenGL::GlShader>("CubemapShader", "assets/shaders/Cubemap.glsl", true);
 
-    for (const std::string& face : FaceFiles)
-        if (!std::filesystem::is_regular_file(face))
-            ENGINE_ERROR("Skybox: cannot read the sky face '{0}'", face);
+    // A face that cannot be read is logged by the cube texture and shows white.
     m_CubeTexture = std::make_shared<OpenGL::GlCubeTexture>("Skybox", FaceFiles);
 }
 

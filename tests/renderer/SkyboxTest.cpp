@@ -137,6 +137,6 @@ TEST_F(SkyboxTest, MissingSkyFacesAreLoggedAndDrawingGoesOn)
     TestSupport::LogCapture log;
     Skybox sky;
     std::filesystem::current_path(previous);
-    EXPECT_EQ(log.Count("sky face"), 6);
+    EXPECT_EQ(log.Count("Could not load cube map face"), 6);
     sky.Draw(Looking({0, 0, 0}, {0, 0, -1}, {0, 1, 0}));
 }
