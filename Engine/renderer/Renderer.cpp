@@ -136,8 +136,15 @@ bool RenderKey::operator()(const RenderKey& a, const RenderKey& b) const
 
 void Renderer::Init()
 {
-    Window& window = Application::Get().GetWindow();
-    Init(window.GetWidth(), window.GetHeight());
+    if (Application::Exists()) {
+        Window& window = Application::Get().GetWindow();
+        Init(window.GetWidth(), window.GetHeight());
+        return;
+    }
+    // Without an application window the viewport in force gives the size.
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    Init(static_cast<uint32_t>(viewport[2]), static_cast<uint32_t>(viewport[3]));
 }
 
 void Renderer::Init(uint32_t width, uint32_t height)
@@ -223,6 +230,8 @@ void Renderer::Submit(const std::string& meshName, const std::vector<std::string
                       const glm::mat4& transform)
 {
     const std::shared_ptr<Mesh> mesh = MeshLibrary::Get(meshName);
+    if (!mesh || !mesh->GetGlMesh())
+        return;
     const auto& submeshes = mesh->GetGlMesh()->GetSubmeshes();
     for (size_t i = 0; i < submeshes.size(); ++i) {
         const std::shared_ptr<Material> material =

@@ -87,6 +87,8 @@ void ShadowMap::BeginScene(const RenderCamera& camera, const glm::vec3& lightDir
 void ShadowMap::Submit(const std::string& meshName, const glm::mat4& transform)
 {
     const std::shared_ptr<Mesh> mesh = MeshLibrary::Get(meshName);
+    if (!mesh || !mesh->GetGlMesh())
+        return;
     for (const auto& submesh : mesh->GetGlMesh()->GetSubmeshes())
         Submit(submesh->GetVertexArray(), transform);
 }

@@ -33,6 +33,8 @@ const std::vector<std::string> FaceFiles = {
 void DrawFirstSubmesh(const std::string& meshName)
 {
     const std::shared_ptr<Mesh> mesh = MeshLibrary::Get(meshName);
+    if (!mesh || !mesh->GetGlMesh())
+        return;
     const auto& submeshes = mesh->GetGlMesh()->GetSubmeshes();
     if (submeshes.empty())
         return;
