@@ -358,9 +358,4 @@ const std::shared_ptr<OpenGL::GlFramebuffer>& Renderer::GetHDRFramebuffer()
     return s_Data ? s_Data->HDRFramebuffer : s_NoFramebuffer;
 }
 
-const std::shared_ptr<OpenGL::GlFramebuffer>& Renderer::GetBloomFramebuffer()
-{
-    return s_Data ? s_Data->SecondPingPong : s_NoFramebuffer;
-}
-
 } // namespace Engine
