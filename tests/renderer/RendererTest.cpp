@@ -116,6 +116,17 @@ TEST_F(RendererTest, NamedMaterialOnFirstSubmeshAndDefaultMaterialBeyondTheList)
     EXPECT_NEAR(ReadFloatPixel(hdr, 0, 32, 32)[1], 0.0f, 1e-3f);
 }
 
+TEST_F(RendererTest, AMaterialRemovedAfterItsSubmissionStillDrawsThatFrame)
+{
+    MeshLibrary::Load("TwoParts", m_Dir.Write("two.obj", TwoPartObj).string());
+    AddEmissiveMaterial("Short-lived", {0.0f, 0.0f, 1.0f});
+    Renderer::BeginScene(Engine::RenderCamera{}, NoSun, {});
+    Renderer::Submit("TwoParts", {"Short-lived"}, glm::mat4(1.0f));
+    MaterialLibrary::Remove("Short-lived");
+    Renderer::EndScene();
+    EXPECT_NEAR(ReadFloatPixel(*Renderer::GetHDRFramebuffer(), 0, 16, 32)[2], 1.0f, 1e-3f);
+}
+
 TEST_F(RendererTest, IdenticalSubmissionsDrawOnceAndDifferentTransformsBoth)
 {
     MeshLibrary::Load("TwoParts", m_Dir.Write("two.obj", TwoPartObj).string());
