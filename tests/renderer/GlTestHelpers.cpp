@@ -44,6 +44,13 @@ std::vector<uint8_t> ReadTexture(uint32_t texture, uint32_t format, uint32_t wid
     return bytes;
 }
 
+std::vector<uint8_t> ReadBuffer(uint32_t buffer, size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    glGetNamedBufferSubData(buffer, 0, static_cast<GLsizeiptr>(size), bytes.data());
+    return bytes;
+}
+
 bool AnyContains(const std::vector<std::string>& lines, const std::string& text)
 {
     for (const std::string& line : lines)

@@ -24,6 +24,9 @@ struct Quad {
 std::vector<uint8_t> ReadTexture(uint32_t texture, uint32_t format, uint32_t width, uint32_t height,
                                  int cubeFace = -1);
 
+// The first size bytes of an OpenGL buffer.
+std::vector<uint8_t> ReadBuffer(uint32_t buffer, size_t size);
+
 using Rgba = std::array<uint8_t, 4>;
 
 // Whether one of the lines (such as LogCapture::Warnings) contains the text.
