@@ -9,6 +9,12 @@ namespace RendererTests {
 using namespace Engine;
 using namespace Engine::OpenGL;
 
+const char* const PositionVertexStage = R"(#type vertex
+#version 450 core
+layout(location = 0) in vec3 a_Position;
+void main() { gl_Position = vec4(a_Position, 1.0); }
+)";
+
 Quad::Quad(float x0, float y0, float x1, float y1)
 {
     const float vertices[] = {

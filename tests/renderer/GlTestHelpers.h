@@ -19,6 +19,10 @@ struct Quad {
     std::shared_ptr<Engine::OpenGL::GlVertexArray> VertexArray;
 };
 
+// A vertex stage that places "a_Position" (location 0) as it is; shader
+// files of the tests append their fragment stage to it.
+extern const char* const PositionVertexStage;
+
 // Level 0 of a 2-D texture (or one cube face) read back as tightly packed
 // bytes of the given format.
 std::vector<uint8_t> ReadTexture(uint32_t texture, uint32_t format, uint32_t width, uint32_t height,

@@ -49,11 +49,7 @@ TEST_F(RenderCallsTest, InitSetsBlendDepthAndCulling)
 TEST_F(RenderCallsTest, DrawIndexedDrawsFromTheBoundVertexArrayOnly)
 {
     TestSupport::TempDir dir;
-    auto path = dir.Write("white.glsl", R"(#type vertex
-#version 450 core
-layout(location = 0) in vec3 a_Position;
-void main() { gl_Position = vec4(a_Position, 1.0); }
-#type fragment
+    auto path = dir.Write("white.glsl", std::string(RendererTests::PositionVertexStage) + R"(#type fragment
 #version 450 core
 out vec4 o_Color;
 void main() { o_Color = vec4(1.0); }
