@@ -399,6 +399,9 @@ void PsCapsuleController::setPosition(const glm::dvec3& position)
     }
     m_Impl->Position = position;
     m_Impl->SyncBody();
+    // A teleport: the step must not see a move, or it would give the body
+    // the speed of the jump and fling whatever it lands against.
+    m_Impl->Body->setInterpolationWorldTransform(m_Impl->Body->getWorldTransform());
 }
 
 glm::dvec3 PsCapsuleController::getFootPosition() const

@@ -151,6 +151,18 @@ TEST_F(ControllerScene, MovesWithoutGravityOfItsOwn)
     EXPECT_NEAR(X(), 0.3, 1e-5);
 }
 
+// Placing the controller is a teleport, not a move: what it lands against is
+// pushed aside gently, not flung with the speed of the jump.
+TEST_F(ControllerScene, SetPositionCarriesNoSpeed)
+{
+    auto box = DynamicBox(glm::vec3(0.25f), glm::vec3(10.5f, 0.25f, 0));
+    scene.AddActor(box, Entity{});
+    RunSteps(scene, 10);
+    controller->setPosition(glm::dvec3(10.0, controller->getPosition().y, 0.0));
+    scene.Simulate(Step);
+    EXPECT_LT(glm::length(box->getLinearVelocity()), 2.0f);
+}
+
 TEST_F(ControllerScene, ResizeKeepsTheBottom)
 {
     const double foot = Foot(), centre = controller->getPosition().y;
