@@ -9,6 +9,11 @@
 #include "Engine/core/WindowImpl.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/WindowEvents.h"
+#include "Engine/library/MaterialLibrary.h"
+#include "Engine/library/MeshLibrary.h"
+#include "Engine/library/ShaderLibrary.h"
+#include "Engine/library/SoundLibrary.h"
+#include "Engine/library/Texture2DLibrary.h"
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/renderer/RenderCalls.h"
 
@@ -16,6 +21,11 @@ namespace Engine {
 
 Application* Application::s_Instance = nullptr;
 
+// Each service relies on the ones started before it. The order: log, the
+// application pointer, window, event callback, brightness, Renderer::Init,
+// Renderer::SetExposure, Renderer2D::Init, SoundEngine::Init, PhysicsAPI::Init,
+// ImGuiAPI::Init, the texture, shader, material, mesh and sound libraries,
+// ShadowMap::Init, ParticleSystem::Init, and last the empty layer stack.
 Application::Application(const DisplaySettings& display, const WindowSettings& window)
 {
     Log::Init();
@@ -35,15 +45,30 @@ Application::Application(const DisplaySettings& display, const WindowSettings& w
     SoundEngine::Init();
     PhysicsAPI::Init();
     ImGuiAPI::Init();
+    Texture2DLibrary::Init();
+    ShaderLibrary::Init();
+    MaterialLibrary::Init();
+    MeshLibrary::Init();
+    SoundLibrary::Init();
 
     m_LayerStack = std::make_unique<LayerStack>();
 }
 
 Application::~Application()
 {
+    // Layers may still use the services while they detach and are deleted.
     m_LayerStack.reset();
     m_RemovedLayers.clear();
 
+    // The assets' GPU, physics and sound objects go while their context and
+    // devices still exist.
+    SoundLibrary::Clear();
+    MeshLibrary::Clear();
+    MaterialLibrary::Clear();
+    ShaderLibrary::Clear();
+    Texture2DLibrary::Clear();
+
+    // Then, in this order: ImGuiAPI, Renderer, Renderer2D, SoundEngine, PhysicsAPI.
     ImGuiAPI::Shutdown();
     SoundEngine::Shutdown();
     PhysicsAPI::Shutdown();
@@ -111,11 +136,15 @@ void Application::RunFrame()
 
 void Application::RemoveQueuedLayers()
 {
-    for (Layer* layer : m_RemovalQueue) {
+    // A detaching layer may queue another removal (its teardown can raise
+    // events); that one waits for the next frame instead of growing the list
+    // being walked.
+    std::vector<Layer*> queue;
+    queue.swap(m_RemovalQueue);
+    for (Layer* layer : queue) {
         if (m_LayerStack->PopLayer(layer))
             m_RemovedLayers.emplace_back(layer);
     }
-    m_RemovalQueue.clear();
 }
 
 void Application::OnEvent(Event& event)
@@ -129,6 +158,7 @@ void Application::OnEvent(Event& event)
         auto& resize = static_cast<WindowResizeEvent&>(event);
         if (resize.GetWidth() != 0 && resize.GetHeight() != 0) {
             m_Minimized = false;
+            // Renderer::OnWindowResize(width, height) belongs here.
             event.Handled = false;
         } else {
             m_Minimized = true;

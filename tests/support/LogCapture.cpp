@@ -94,4 +94,12 @@ int LogCapture::Count(const std::string& text) const
     return count;
 }
 
+std::string LogCapture::Text() const
+{
+    std::string text;
+    for (const Line& line : Lines())
+        text += line.Text + "\n";
+    return text;
+}
+
 } // namespace TestSupport

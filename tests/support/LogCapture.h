@@ -36,6 +36,8 @@ public:
     std::vector<std::string> Messages() const;
     // How many messages contain the text.
     int Count(const std::string& text) const;
+    // Every message, one to a line, for failure output.
+    std::string Text() const;
 
 private:
     struct Sink;
