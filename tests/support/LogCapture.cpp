@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <mutex>
@@ -10,18 +10,21 @@
 namespace TestSupport {
 
 struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
-    struct Line {
-        spdlog::level::level_enum Level;
-        std::string Text;
-    };
-    std::vector<Line> Lines;
+    std::vector<Line> Copy()
+    {
+        std::lock_guard lock(mutex_);
+        return m_Lines;
+    }
 
 protected:
     void sink_it_(const spdlog::details::log_msg& message) override
     {
-        Lines.push_back({message.level, std::string(message.payload.begin(), message.payload.end())});
+        m_Lines.push_back({message.level, std::string(message.payload.data(), message.payload.size())});
     }
     void flush_() override {}
+
+private:
+    std::vector<Line> m_Lines;
 };
 
 LogCapture::LogCapture() : m_Sink(std::make_shared<Sink>())
@@ -35,44 +38,66 @@ LogCapture::~LogCapture()
     sinks.erase(std::remove(sinks.begin(), sinks.end(), m_Sink), sinks.end());
 }
 
+std::vector<LogCapture::Line> LogCapture::Lines() const
+{
+    return m_Sink->Copy();
+}
+
+std::vector<std::string> LogCapture::Lines(spdlog::level::level_enum level) const
+{
+    std::vector<std::string> texts;
+    for (const Line& line : Lines())
+        if (line.Level == level)
+            texts.push_back(line.Text);
+    return texts;
+}
+
+bool LogCapture::Contains(spdlog::level::level_enum level, const std::string& text) const
+{
+    for (const Line& line : Lines())
+        if (line.Level == level && line.Text.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
 std::vector<std::string> LogCapture::Warnings() const
 {
     std::vector<std::string> result;
-    for (const auto& line : m_Sink->Lines) {
+    for (const Line& line : Lines())
         if (line.Level >= spdlog::level::warn)
             result.push_back(line.Text);
-    }
     return result;
 }
 
 std::vector<std::string> LogCapture::Errors() const
 {
     std::vector<std::string> result;
-    for (const auto& line : m_Sink->Lines) {
+    for (const Line& line : Lines())
         if (line.Level >= spdlog::level::err)
             result.push_back(line.Text);
-    }
     return result;
 }
 
 std::vector<std::string> LogCapture::Messages() const
 {
     std::vector<std::string> result;
-    for (const auto& line : m_Sink->Lines)
+    for (const Line& line : Lines())
         result.push_back(line.Text);
     return result;
 }
 
 int LogCapture::Count(const std::string& text) const
 {
-    return static_cast<int>(std::count_if(m_Sink->Lines.begin(), m_Sink->Lines.end(),
-                                          [&](const auto& line) { return line.Text.find(text) != std::string::npos; }));
+    int count = 0;
+    for (const Line& line : Lines())
+        count += line.Text.find(text) != std::string::npos;
+    return count;
 }
 
 std::string LogCapture::Text() const
 {
     std::string text;
-    for (const auto& line : m_Sink->Lines)
+    for (const Line& line : Lines())
         text += line.Text + "\n";
     return text;
 }
