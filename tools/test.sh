@@ -26,7 +26,9 @@ if [ -n "${DISPLAY:-}" ]; then
 else
   # Our own authority file: xvfb-run then has no temporary folder of its own
   # to clean up, which could otherwise turn a passing run into a failure.
+  # -noreset: the server would otherwise reset whenever its last client leaves,
+  # and a test connecting at that moment fails to open the display.
   xauth_dir=$(mktemp -d)
   trap 'rm -rf "$xauth_dir"' EXIT
-  xvfb-run -a -f "$xauth_dir/Xauthority" -s "-screen 0 1920x1080x24" "${run_tests[@]}"
+  xvfb-run -a -f "$xauth_dir/Xauthority" -s "-screen 0 1920x1080x24 -noreset" "${run_tests[@]}"
 fi
