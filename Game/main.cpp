@@ -30,6 +30,9 @@ int main()
     } catch (const std::exception& e) {
         ENGINE_ERROR("Ember Vigil cannot start: {0}", e.what());
         return 1;
+    } catch (...) {
+        ENGINE_ERROR("Ember Vigil cannot start: unknown exception");
+        return 1;
     }
 
     try {
@@ -37,6 +40,10 @@ int main()
     } catch (const std::exception& e) {
         // Shut the services down in order rather than abort with them running.
         ENGINE_ERROR("Ember Vigil stopped: {0}", e.what());
+        app.reset();
+        return 1;
+    } catch (...) {
+        ENGINE_ERROR("Ember Vigil stopped: unknown exception");
         app.reset();
         return 1;
     }

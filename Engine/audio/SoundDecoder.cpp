@@ -1,5 +1,7 @@
 #include "Engine/audio/SoundDecoder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <sndfile.h>
@@ -28,6 +30,16 @@ std::vector<std::int16_t> MixToMono(const std::vector<std::int16_t>& samples, in
     return mono;
 }
 
+// Reads every format as float and converts here: libsndfile hands the samples
+// of float and double files to a 16-bit read unscaled, so -1..1 would become
+// silence.
+std::int16_t ToPcm16(float sample)
+{
+    if (std::isnan(sample)) // a broken float file
+        return 0;
+    return static_cast<std::int16_t>(std::lrint(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+}
+
 } // namespace
 
 std::optional<DecodedSound> DecodeSoundFile(const std::string& path, int maxChannels, std::string& error)
@@ -48,12 +60,14 @@ std::optional<DecodedSound> DecodeSoundFile(const std::string& path, int maxChan
     DecodedSound sound;
     sound.Channels = info.channels;
     sound.SampleRate = info.samplerate;
-    std::vector<std::int16_t> chunk(std::size_t(4096) * info.channels);
+    std::vector<float> chunk(std::size_t(4096) * info.channels);
     for (;;) {
-        const sf_count_t frames = sf_readf_short(file.get(), chunk.data(), 4096);
+        const sf_count_t frames = sf_readf_float(file.get(), chunk.data(), 4096);
         if (frames <= 0)
             break;
-        sound.Samples.insert(sound.Samples.end(), chunk.begin(), chunk.begin() + frames * info.channels);
+        const auto end = chunk.begin() + frames * info.channels;
+        for (auto sample = chunk.begin(); sample != end; ++sample)
+            sound.Samples.push_back(ToPcm16(*sample));
         if (sound.Samples.size() > MaxSamples) {
             error = "longer than ten minutes";
             return std::nullopt;

@@ -109,6 +109,9 @@ void Application::QueuePopLayer(Layer* layer)
 
 void Application::QueuePopTopLayer()
 {
+    // The stack is gone while the application tears it down.
+    if (!m_LayerStack)
+        return;
     if (Layer* top = m_LayerStack->GetTopLayer())
         m_RemovalQueue.push_back(top);
 }

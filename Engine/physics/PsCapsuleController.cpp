@@ -361,6 +361,14 @@ uint32_t PsCapsuleController::move(const glm::vec3& displacement, float minDista
         (attempt.GroundNormal.y < c.Config.SlopeLimit || attempt.GroundPoint.y > foot + lift + 0.01f))
         attempt = Walk(c, displacement, minDistance, elapsedTime, 0.0f);
 
+    // Displacements far beyond any world overflow the sweeps; a controller
+    // at a position that is not a number could never be moved again.
+    if (!IsFinite(glm::vec3(attempt.Position))) {
+        ENGINE_WARN("PsCapsuleController: a move of ({0}, {1}, {2}) cannot be resolved and is ignored",
+                    displacement.x, displacement.y, displacement.z);
+        c.SyncBody();
+        return 0;
+    }
     c.Position = attempt.Position;
     c.SyncBody();
     return attempt.Flags;
@@ -399,6 +407,9 @@ void PsCapsuleController::setPosition(const glm::dvec3& position)
     }
     m_Impl->Position = position;
     m_Impl->SyncBody();
+    // A teleport: the step must not see a move, or it would give the body
+    // the speed of the jump and fling whatever it lands against.
+    m_Impl->Body->setInterpolationWorldTransform(m_Impl->Body->getWorldTransform());
 }
 
 glm::dvec3 PsCapsuleController::getFootPosition() const

@@ -18,6 +18,8 @@ namespace {
 
 using Touch = std::pair<uint64_t, uint64_t>;
 
+constexpr float MaxRayLength = 1.0e6f;
+
 struct NearestPerObjectRay : btCollisionWorld::RayResultCallback {
     struct Hit {
         const btCollisionObject* Object;
@@ -292,10 +294,14 @@ std::vector<PsWorldRayHit> PsWorld::Raycast(const glm::vec3& origin, const glm::
         return {};
     }
     const glm::vec3 unit = direction / length;
-    const glm::vec3 end = origin + unit * maxDistance;
+    // "As far as it goes" is often said with the largest float; a segment
+    // that long overflows the broadphase, so the ray stops far beyond any
+    // world instead.
+    const float reach = std::min(maxDistance, MaxRayLength);
+    const glm::vec3 end = origin + unit * reach;
 
     std::vector<PsWorldRayHit> hits;
-    if (maxDistance > 0.0f) {
+    if (reach > 0.0f) {
         NearestPerObjectRay callback;
         m_Impl->World->rayTest(ToBt(origin), ToBt(end), callback);
         for (const auto& hit : callback.Hits) {
@@ -304,7 +310,7 @@ std::vector<PsWorldRayHit> PsWorld::Raycast(const glm::vec3& origin, const glm::
                 normal = glm::normalize(normal);
             if (glm::dot(normal, unit) > 0.0f) // meshes are two-sided: face the ray
                 normal = -normal;
-            const float distance = hit.Fraction * maxDistance;
+            const float distance = hit.Fraction * reach;
             hits.push_back({OwnerOf(hit.Object)->Actor, nullptr, origin + unit * distance, normal, distance});
         }
     }

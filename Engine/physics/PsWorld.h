@@ -66,9 +66,10 @@ public:
     std::vector<PsTouchChange> Step(float step);
 
     // Every hit of the ray from origin along direction (need not be unit) up
-    // to maxDistance, nearest first. Trigger shapes and shapes without the
-    // scene-query flag are not hit; a ray that starts inside a controller hits
-    // it at distance 0. The ignored controller, when given, is never hit.
+    // to maxDistance (a million units at most), nearest first. Trigger shapes
+    // and shapes without the scene-query flag are not hit; a ray that starts
+    // inside a controller hits it at distance 0. The ignored controller, when
+    // given, is never hit.
     std::vector<PsWorldRayHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                        const PsCapsuleController* ignore = nullptr) const;
 

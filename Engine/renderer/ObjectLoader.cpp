@@ -77,10 +77,15 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
     config.mtl_search_path = "";
 
     tinyobj::ObjReader reader;
-    if (!reader.ParseFromFile(path, config) && !reader.Error().empty())
+    const bool parsed = reader.ParseFromFile(path, config);
+    if (!parsed && !reader.Error().empty())
         ENGINE_ERROR("TinyObjReader: {}", reader.Error());
     if (!reader.Warning().empty())
         ENGINE_WARN("ObjectLoader: {}", reader.Warning());
+    // A parse that stops part way keeps the shapes it had finished but none
+    // of the attributes their faces index: take nothing from it.
+    if (!parsed)
+        return;
 
     const tinyobj::attrib_t& attrib = reader.GetAttrib();
     const size_t positionCount = attrib.vertices.size() / 3;

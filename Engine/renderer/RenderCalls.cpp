@@ -2,6 +2,8 @@
 
 #include <glad/gl.h>
 
+#include "Engine/core/Log.h"
+
 namespace Engine {
 
 void RenderCalls::Init()
@@ -37,6 +39,19 @@ void RenderCalls::SetCullFace(unsigned int face)
 
 void RenderCalls::DrawIndexed(const OpenGL::GlVertexArray&, uint32_t indexCount)
 {
+    if (indexCount == 0)
+        return;
+    // Without an element buffer the compatibility context takes the null
+    // offset for a client pointer and the driver reads address 0.
+    GLint elementBuffer = 0;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
+    if (elementBuffer == 0) {
+        static bool warned = false;
+        if (!warned)
+            ENGINE_WARN("Indexed draw skipped: the bound vertex array has no index buffer");
+        warned = true;
+        return;
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
 }
 

@@ -23,6 +23,7 @@ public:
     // GL_FRONT or GL_BACK.
     static void SetCullFace(unsigned int face);
     // Draws from the vertex array that is bound; the caller binds it first.
+    // Nothing is drawn when that array has no index buffer.
     static void DrawIndexed(const OpenGL::GlVertexArray& vertexArray, uint32_t indexCount);
 };
 

@@ -84,6 +84,8 @@ void Scene::ConnectSignals()
     m_Registry.OnUpdate<Core::TransformComponent>().Connect([](Registry&, EntityId) {});
     m_Registry.OnConstruct<Renderer::CameraComponent>().Connect(bind(&Scene::OnCameraConstruct));
     m_Registry.OnDestroy<Renderer::CameraComponent>().Connect(bind(&Scene::OnCameraDestroy));
+    m_Registry.OnConstruct<Renderer::ParticleSystemComponent>().Connect(bind(&Scene::OnParticleSystemConstruct));
+    m_Registry.OnDestroy<Renderer::ParticleSystemComponent>().Connect(bind(&Scene::OnParticleSystemDestroy));
     m_Registry.OnConstruct<Audio::Sound2DComponent>().Connect(bind(&Scene::OnSound2DConstruct));
     m_Registry.OnUpdate<Audio::Sound2DComponent>().Connect(bind(&Scene::OnSound2DUpdate));
     m_Registry.OnDestroy<Audio::Sound2DComponent>().Connect(bind(&Scene::OnSound2DDestroy));
@@ -93,9 +95,14 @@ void Scene::ConnectSignals()
     m_Registry.OnConstruct<Physics::PhysicsMaterialComponent>().Connect(bind(&Scene::OnPhysicsMaterialConstruct));
     m_Registry.OnUpdate<Physics::PhysicsMaterialComponent>().Connect(bind(&Scene::OnPhysicsMaterialUpdate));
     m_Registry.OnDestroy<Physics::PhysicsMaterialComponent>().Connect(bind(&Scene::OnPhysicsMaterialDestroy));
+    m_Registry.OnConstruct<Physics::StaticColliderComponent>().Connect(bind(&Scene::OnStaticColliderConstruct));
+    m_Registry.OnUpdate<Physics::StaticColliderComponent>().Connect(bind(&Scene::OnStaticColliderUpdate));
     m_Registry.OnDestroy<Physics::StaticColliderComponent>().Connect(bind(&Scene::OnStaticColliderDestroy));
+    m_Registry.OnConstruct<Physics::DynamicConvexComponent>().Connect(bind(&Scene::OnDynamicConvexConstruct));
+    m_Registry.OnUpdate<Physics::DynamicConvexComponent>().Connect(bind(&Scene::OnDynamicConvexUpdate));
     m_Registry.OnDestroy<Physics::DynamicConvexComponent>().Connect(bind(&Scene::OnDynamicConvexDestroy));
-    m_Registry.OnConstruct<Physics::CharacterControllerComponent>().Connect(bind(&Scene::OnCharacterControllerConstruct));
+    m_Registry.OnConstruct<Physics::CharacterControllerComponent>().Connect(
+        bind(&Scene::OnCharacterControllerConstruct));
     m_Registry.OnUpdate<Physics::CharacterControllerComponent>().Connect(bind(&Scene::OnCharacterControllerUpdate));
     m_Registry.OnDestroy<Physics::CharacterControllerComponent>().Connect(bind(&Scene::OnCharacterControllerDestroy));
     m_Registry.OnConstruct<Physics::RigidComponent>().Connect(bind(&Scene::OnRigidConstruct));

@@ -79,6 +79,8 @@ private:
     void OnNativeScriptDestroy(Registry& registry, EntityId entity);
     void OnCameraConstruct(Registry& registry, EntityId entity);
     void OnCameraDestroy(Registry& registry, EntityId entity);
+    void OnParticleSystemConstruct(Registry& registry, EntityId entity);
+    void OnParticleSystemDestroy(Registry& registry, EntityId entity);
     void OnSound2DConstruct(Registry& registry, EntityId entity);
     void OnSound2DUpdate(Registry& registry, EntityId entity);
     void OnSound2DDestroy(Registry& registry, EntityId entity);
@@ -88,7 +90,11 @@ private:
     void OnPhysicsMaterialConstruct(Registry& registry, EntityId entity);
     void OnPhysicsMaterialUpdate(Registry& registry, EntityId entity);
     void OnPhysicsMaterialDestroy(Registry& registry, EntityId entity);
+    void OnStaticColliderConstruct(Registry& registry, EntityId entity);
+    void OnStaticColliderUpdate(Registry& registry, EntityId entity);
     void OnStaticColliderDestroy(Registry& registry, EntityId entity);
+    void OnDynamicConvexConstruct(Registry& registry, EntityId entity);
+    void OnDynamicConvexUpdate(Registry& registry, EntityId entity);
     void OnDynamicConvexDestroy(Registry& registry, EntityId entity);
     void OnCharacterControllerConstruct(Registry& registry, EntityId entity);
     void OnCharacterControllerUpdate(Registry& registry, EntityId entity);

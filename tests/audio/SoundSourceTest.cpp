@@ -122,7 +122,7 @@ TEST_F(SoundSourceTest, UnknownIdsAreIgnored)
     SoundEngine::SetDefaultVolume(unknown, 0.5f);
     SoundEngine::RemoveSoundSource(unknown);
 
-    // An id removed twice is not freed twice.
+    // One user of a path removing its share leaves the path to the others.
     SoundSource keeper("Keeper", WriteTone("tone.wav", 1.0f).string(), 1.0f);
     const SoundSourceId extra = SoundEngine::GetSoundSource(keeper.GetPath());
     SoundEngine::RemoveSoundSource(extra);

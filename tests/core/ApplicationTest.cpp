@@ -216,6 +216,26 @@ TEST_F(ApplicationTest, QueuePopTopLayerWithOnlyOverlaysDoesNothing)
     EXPECT_EQ(Take(), (Journal{"menu:Update", "hud:Update"}));
 }
 
+TEST_F(ApplicationTest, QueuingRemovalsWhileTheStackIsTornDownDoesNothing)
+{
+    // Ending the scene on detach can reach game code that queues removals.
+    struct Queuer : JournalLayer {
+        using JournalLayer::JournalLayer;
+        void OnDetach() override
+        {
+            JournalLayer::OnDetach();
+            Engine::Application::Get().QueuePopTopLayer();
+            Engine::Application::Get().QueuePopLayer(this);
+        }
+    };
+    app->PushLayer(new Queuer("queuer", journal));
+    Take();
+    app.reset();
+    const Journal entries = Take();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "queuer:Detach"), 1);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "queuer:Deleted"), 1);
+}
+
 TEST_F(ApplicationTest, AnEventRaisedDuringDispatchRunsToTheEndFirst)
 {
     hud->OnEventHook = [this](Event& e) {

@@ -74,16 +74,6 @@ std::string ObjFile(const TestSupport::TempDir& dir, int variant)
     return dir.Write("mesh" + std::to_string(variant) + ".obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n").string();
 }
 
-template <typename Table>
-Names SortedKeys(const Table& table)
-{
-    Names names;
-    for (const auto& entry : table)
-        names.push_back(entry.first);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 Library MeshLibraryAdapter()
 {
     Library l;

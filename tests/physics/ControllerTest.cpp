@@ -8,6 +8,7 @@
 #include "Engine/physics/PsMesh.h"
 #include "Engine/physics/PsRigidActor.h"
 #include "Engine/physics/PsScene.h"
+#include "support/LogCapture.h"
 #include "PhysicsFixtures.h"
 
 using namespace Engine;
@@ -149,6 +150,32 @@ TEST_F(ControllerScene, MovesWithoutGravityOfItsOwn)
     // Shorter than the minimum distance: no move at all.
     controller->move(glm::vec3(0.0005f, 0, 0), 0.001f, Step);
     EXPECT_NEAR(X(), 0.3, 1e-5);
+}
+
+// Placing the controller is a teleport, not a move: what it lands against is
+// pushed aside gently, not flung with the speed of the jump.
+TEST_F(ControllerScene, SetPositionCarriesNoSpeed)
+{
+    auto box = DynamicBox(glm::vec3(0.25f), glm::vec3(10.5f, 0.25f, 0));
+    scene.AddActor(box, Entity{});
+    RunSteps(scene, 10);
+    controller->setPosition(glm::dvec3(10.0, controller->getPosition().y, 0.0));
+    scene.Simulate(Step);
+    EXPECT_LT(glm::length(box->getLinearVelocity()), 2.0f);
+}
+
+TEST_F(ControllerScene, AMoveTooLargeToResolveLeavesItWhereItWas)
+{
+    const glm::dvec3 before = controller->getPosition();
+    for (const glm::vec3 displacement : {glm::vec3(1e30f, 0, 0), glm::vec3(0, -1e30f, 0)}) {
+        SCOPED_TRACE(displacement.x);
+        TestSupport::LogCapture log;
+        controller->move(displacement, 0.001f, Step);
+        EXPECT_EQ(controller->getPosition(), before);
+        EXPECT_FALSE(log.Warnings().empty());
+    }
+    Walk(6); // still a working controller
+    EXPECT_NEAR(X(), before.x + 0.5, 0.01);
 }
 
 TEST_F(ControllerScene, ResizeKeepsTheBottom)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/physics/PsCookedMesh.h"
@@ -72,14 +73,17 @@ TEST(PsScene, OneTriangleMeshServesTwoScales)
         float topY;
         Entity entity;
     };
-    for (const Row& row : {Row{0.0f, 0.5f, plainEntity}, Row{5.0f, 1.5f, tallEntity}}) {
-        SCOPED_TRACE(row.x);
-        const auto hits = scene.Raycast(glm::vec3(row.x, 10, 0), glm::vec3(0, -1, 0), 20.0f);
-        ASSERT_EQ(hits.size(), 1u); // the nearest face of each mesh only
-        EXPECT_NEAR(hits[0].Position.y, row.topY, 1e-4f);
-        EXPECT_NEAR(hits[0].Distance, 10.0f - row.topY, 1e-4f);
-        EXPECT_NEAR(hits[0].Normal.y, 1.0f, 1e-4f);
-        EXPECT_EQ(hits[0].Entity, row.entity);
+    // Also a ray told to go as far as a float reaches.
+    for (const float reach : {20.0f, std::numeric_limits<float>::max()}) {
+        for (const Row& row : {Row{0.0f, 0.5f, plainEntity}, Row{5.0f, 1.5f, tallEntity}}) {
+            SCOPED_TRACE(testing::Message() << row.x << " reach " << reach);
+            const auto hits = scene.Raycast(glm::vec3(row.x, 10, 0), glm::vec3(0, -1, 0), reach);
+            ASSERT_EQ(hits.size(), 1u); // the nearest face of each mesh only
+            EXPECT_NEAR(hits[0].Position.y, row.topY, 1e-4f);
+            EXPECT_NEAR(hits[0].Distance, 10.0f - row.topY, 1e-4f);
+            EXPECT_NEAR(hits[0].Normal.y, 1.0f, 1e-4f);
+            EXPECT_EQ(hits[0].Entity, row.entity);
+        }
     }
 }
 

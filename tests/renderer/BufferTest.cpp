@@ -5,6 +5,7 @@
 #include "Engine/renderer/RenderCalls.h"
 #include "Engine/renderer/opengl/GlShader.h"
 #include "Engine/renderer/opengl/GlVertexArray.h"
+#include "GlTestHelpers.h"
 #include "support/GlContext.h"
 #include "support/TempDir.h"
 
@@ -12,17 +13,7 @@ using namespace Engine;
 using namespace Engine::OpenGL;
 
 using BufferTest = TestSupport::GlContextTest;
-
-namespace {
-
-std::vector<uint8_t> BufferBytes(uint32_t buffer, size_t size)
-{
-    std::vector<uint8_t> bytes(size);
-    glGetNamedBufferSubData(buffer, 0, static_cast<GLsizeiptr>(size), bytes.data());
-    return bytes;
-}
-
-} // namespace
+using RendererTests::ReadBuffer;
 
 TEST_F(BufferTest, AttributeLocationsRunOnAcrossVertexBuffers)
 {
@@ -109,7 +100,7 @@ TEST_F(BufferTest, IndexBufferUploadLeavesTheBoundVertexArrayAlone)
     vertexArray.Unbind();
 
     EXPECT_EQ(secondBuffer.GetCount(), 4u);
-    std::vector<uint8_t> bytes = BufferBytes(secondBuffer.GetRendererID(), sizeof(second));
+    std::vector<uint8_t> bytes = ReadBuffer(secondBuffer.GetRendererID(), sizeof(second));
     EXPECT_EQ(std::memcmp(bytes.data(), second, sizeof(second)), 0);
 }
 
@@ -152,7 +143,7 @@ TEST_F(BufferTest, VertexBufferSetDataStaysWithinItsStorage)
     for (const Case& c : cases) {
         GlVertexBuffer buffer(initial, 8);
         buffer.SetData(nines, c.size, c.offset);
-        EXPECT_EQ(BufferBytes(buffer.GetRendererID(), 8), c.expected) << c.size << " at " << c.offset;
+        EXPECT_EQ(ReadBuffer(buffer.GetRendererID(), 8), c.expected) << c.size << " at " << c.offset;
         GLint size = 0;
         glGetNamedBufferParameteriv(buffer.GetRendererID(), GL_BUFFER_SIZE, &size);
         EXPECT_EQ(size, 8);

@@ -159,11 +159,7 @@ TEST_F(FramebufferTest, LibraryEntriesFollowTheResize)
 TEST_F(FramebufferTest, BothColorOutputsAreWritten)
 {
     TestSupport::TempDir dir;
-    auto path = dir.Write("two.glsl", R"(#type vertex
-#version 450 core
-layout(location = 0) in vec3 a_Position;
-void main() { gl_Position = vec4(a_Position, 1.0); }
-#type fragment
+    auto path = dir.Write("two.glsl", std::string(RendererTests::PositionVertexStage) + R"(#type fragment
 #version 450 core
 layout(location = 0) out vec4 o_Color;
 layout(location = 1) out vec4 o_Bright;

@@ -9,6 +9,12 @@ namespace RendererTests {
 using namespace Engine;
 using namespace Engine::OpenGL;
 
+const char* const PositionVertexStage = R"(#type vertex
+#version 450 core
+layout(location = 0) in vec3 a_Position;
+void main() { gl_Position = vec4(a_Position, 1.0); }
+)";
+
 Quad::Quad(float x0, float y0, float x1, float y1)
 {
     const float vertices[] = {
@@ -41,6 +47,13 @@ std::vector<uint8_t> ReadTexture(uint32_t texture, uint32_t format, uint32_t wid
     glGetTextureSubImage(texture, 0, 0, 0, cubeFace < 0 ? 0 : cubeFace, static_cast<GLsizei>(width),
                          static_cast<GLsizei>(height), 1, format, GL_UNSIGNED_BYTE,
                          static_cast<GLsizei>(bytes.size()), bytes.data());
+    return bytes;
+}
+
+std::vector<uint8_t> ReadBuffer(uint32_t buffer, size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    glGetNamedBufferSubData(buffer, 0, static_cast<GLsizeiptr>(size), bytes.data());
     return bytes;
 }
 

@@ -19,10 +19,17 @@ struct Quad {
     std::shared_ptr<Engine::OpenGL::GlVertexArray> VertexArray;
 };
 
+// A vertex stage that places "a_Position" (location 0) as it is; shader
+// files of the tests append their fragment stage to it.
+extern const char* const PositionVertexStage;
+
 // Level 0 of a 2-D texture (or one cube face) read back as tightly packed
 // bytes of the given format.
 std::vector<uint8_t> ReadTexture(uint32_t texture, uint32_t format, uint32_t width, uint32_t height,
                                  int cubeFace = -1);
+
+// The first size bytes of an OpenGL buffer.
+std::vector<uint8_t> ReadBuffer(uint32_t buffer, size_t size);
 
 using Rgba = std::array<uint8_t, 4>;
 

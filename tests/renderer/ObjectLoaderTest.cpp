@@ -105,17 +105,26 @@ INSTANTIATE_TEST_SUITE_P(
                 3, 0, 0, {1, 1}, {}, nullptr}),
     [](const ::testing::TestParamInfo<ObjCase>& info) { return std::string(info.param.Name); });
 
-TEST(ObjectLoader, MissingFileLogsTheReaderErrorAndAddsNothing)
+// A missing file, and one whose parse stops after a finished shape (a zero
+// index): the reader's error is logged and nothing is added.
+TEST(ObjectLoader, AFileThatFailsToParseLogsTheReaderErrorAndAddsNothing)
 {
     TestSupport::TempDir dir;
-    TestSupport::LogCapture log;
-    Loaded mesh;
-    ObjectLoader::Load((dir.Path() / "absent.obj").string(), mesh.Positions, mesh.Normals, mesh.TexCoords, mesh.Shapes);
+    const std::string paths[] = {
+        (dir.Path() / "absent.obj").string(),
+        dir.Write("broken.obj", std::string(Triangle) + "o done\nf 1 2 3\no broken\nf 0 1 2\n").string(),
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        TestSupport::LogCapture log;
+        Loaded mesh;
+        ObjectLoader::Load(path, mesh.Positions, mesh.Normals, mesh.TexCoords, mesh.Shapes);
 
-    EXPECT_TRUE(mesh.Positions.empty());
-    EXPECT_TRUE(mesh.Shapes.empty());
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0].rfind("TinyObjReader: ", 0), 0u) << log.Errors()[0];
+        EXPECT_TRUE(mesh.Positions.empty());
+        EXPECT_TRUE(mesh.Shapes.empty());
+        ASSERT_EQ(log.Warnings().size(), 1u) << log.Text();
+        EXPECT_EQ(log.Errors()[0].rfind("TinyObjReader: ", 0), 0u) << log.Errors()[0];
+    }
 }
 
 TEST(ObjectLoader, AppendsToListsThatAlreadyHoldData)

@@ -17,11 +17,7 @@ using RendererTests::Quad;
 
 namespace {
 
-const char* const GoodVertex = R"(#type vertex
-#version 450 core
-layout(location = 0) in vec3 a_Position;
-void main() { gl_Position = vec4(a_Position, 1.0); }
-)";
+const char* const GoodVertex = RendererTests::PositionVertexStage;
 const char* const GoodFragment = R"(#type fragment
 #version 450 core
 out vec4 o_Color;

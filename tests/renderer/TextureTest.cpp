@@ -231,9 +231,11 @@ TEST_F(TextureTest, ReloadKeepsTheTextureWhenTheFileCannotBeRead)
     EXPECT_TRUE(RendererTests::AnyContains(log.Warnings(), path));
     EXPECT_EQ(texture.GetRendererID(), before);
     EXPECT_EQ(texture.GetSpecification().Width, 3u);
-    EXPECT_EQ(ReadTexture(before, GL_RGB, 3, 2).size(), 18u);
+    // The old pixels, bottom row first: the file's second row, then its first.
     std::vector<uint8_t> file = TestPixels(3);
-    EXPECT_EQ(ReadTexture(before, GL_RGB, 3, 1), std::vector<uint8_t>(file.begin() + 9, file.end()));
+    std::vector<uint8_t> kept(file.begin() + 9, file.end());
+    kept.insert(kept.end(), file.begin(), file.begin() + 9);
+    EXPECT_EQ(ReadTexture(before, GL_RGB, 3, 2), kept);
     // The changed parameter still applies to the texture that stays.
     EXPECT_EQ(TextureParameter(before, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
 

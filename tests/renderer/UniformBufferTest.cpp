@@ -7,6 +7,7 @@
 #include "Engine/renderer/opengl/GlTransformFeedback.h"
 #include "Engine/renderer/opengl/GlUniformBuffer.h"
 #include "Engine/renderer/opengl/GlVertexBuffer.h"
+#include "GlTestHelpers.h"
 #include "support/GlContext.h"
 #include "support/TempDir.h"
 
@@ -30,9 +31,7 @@ protected:
 
     static std::vector<uint8_t> Bytes(const GlUniformBuffer& buffer, size_t size)
     {
-        std::vector<uint8_t> bytes(size);
-        glGetNamedBufferSubData(buffer.GetRendererID(), 0, static_cast<GLsizeiptr>(size), bytes.data());
-        return bytes;
+        return RendererTests::ReadBuffer(buffer.GetRendererID(), size);
     }
 
     // Which bytes differ from Untouched, as [begin, end) ranges.

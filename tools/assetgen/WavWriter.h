@@ -2,14 +2,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// Writes 16-bit PCM WAV files (RIFF, little-endian). Header-only so that the
-// tests can make their own sound files with it too.
+// Writes 16-bit PCM and 32-bit float WAV files (RIFF, little-endian).
+// Header-only so that the tests can make their own sound files with it too.
 namespace WavWriter {
 
 // Float samples in -1..1 (clipped) to 16-bit.
@@ -23,10 +24,13 @@ inline std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples)
     return pcm;
 }
 
-// samples are interleaved when channels > 1. Throws std::runtime_error when
-// the file cannot be written.
-inline void Write(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, int channels,
-                  int sampleRate)
+namespace Detail {
+
+// One RIFF file with a PCM (format 1) or IEEE float (format 3) data chunk;
+// writeSamples puts the samples' bytes after the header.
+template <typename WriteSamples>
+void WriteRiff(const std::filesystem::path& path, std::uint16_t format, int bitsPerSample, std::size_t sampleCount,
+               int channels, int sampleRate, WriteSamples writeSamples)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out)
@@ -41,24 +45,51 @@ inline void Write(const std::filesystem::path& path, const std::vector<std::int1
         out.write(bytes, 2);
     };
 
-    const std::uint32_t dataSize = static_cast<std::uint32_t>(samples.size() * 2);
+    const int bytesPerSample = bitsPerSample / 8;
+    const std::uint32_t dataSize = static_cast<std::uint32_t>(sampleCount * bytesPerSample);
     out.write("RIFF", 4);
     u32(36 + dataSize);
     out.write("WAVE", 4);
     out.write("fmt ", 4);
     u32(16);
-    u16(1); // PCM
+    u16(format);
     u16(static_cast<std::uint16_t>(channels));
     u32(static_cast<std::uint32_t>(sampleRate));
-    u32(static_cast<std::uint32_t>(sampleRate * channels * 2));
-    u16(static_cast<std::uint16_t>(channels * 2));
-    u16(16);
+    u32(static_cast<std::uint32_t>(sampleRate * channels * bytesPerSample));
+    u16(static_cast<std::uint16_t>(channels * bytesPerSample));
+    u16(static_cast<std::uint16_t>(bitsPerSample));
     out.write("data", 4);
     u32(dataSize);
-    for (std::int16_t s : samples)
-        u16(static_cast<std::uint16_t>(s));
+    writeSamples(u16, u32);
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
+}
+
+} // namespace Detail
+
+// samples are interleaved when channels > 1. Throws std::runtime_error when
+// the file cannot be written.
+inline void Write(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, int channels,
+                  int sampleRate)
+{
+    Detail::WriteRiff(path, 1, 16, samples.size(), channels, sampleRate, [&](auto u16, auto) {
+        for (std::int16_t s : samples)
+            u16(static_cast<std::uint16_t>(s));
+    });
+}
+
+// The same as 32-bit float samples, unclipped.
+inline void WriteFloat32(const std::filesystem::path& path, const std::vector<float>& samples, int channels,
+                         int sampleRate)
+{
+    static_assert(sizeof(float) == sizeof(std::uint32_t));
+    Detail::WriteRiff(path, 3, 32, samples.size(), channels, sampleRate, [&](auto, auto u32) {
+        for (float s : samples) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &s, sizeof bits);
+            u32(bits);
+        }
+    });
 }
 
 } // namespace WavWriter

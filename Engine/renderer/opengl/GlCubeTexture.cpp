@@ -38,15 +38,31 @@ void GlCubeTexture::Load()
     // Every face must match in size and format or the cube map is incomplete
     // and samples black, so all faces are read before any is uploaded.
     std::array<ImageFile, FaceCount> faces;
-    const ImageFile* reference = nullptr;
     for (size_t i = 0; i < FaceCount && i < m_Paths.size(); ++i) {
         ENGINE_TRACE("Loading texture file {} ...", m_Paths[i]);
         std::string error;
         faces[i] = ImageFile::Load(m_Paths[i], error);
         if (!faces[i].Pixels)
             ENGINE_WARN("Could not load cube map face '{0}': {1}", m_Paths[i], error);
-        else if (!reference)
-            reference = &faces[i];
+    }
+
+    // The shape most faces share wins (the earliest on a tie), so one odd
+    // face is the one replaced, wherever it stands.
+    auto sameShape = [](const ImageFile& a, const ImageFile& b) {
+        return a.Width == b.Width && a.Height == b.Height && a.Channels == b.Channels;
+    };
+    const ImageFile* reference = nullptr;
+    size_t referenceVotes = 0;
+    for (const ImageFile& face : faces) {
+        if (!face.Pixels)
+            continue;
+        size_t votes = 0;
+        for (const ImageFile& other : faces)
+            votes += other.Pixels && sameShape(face, other) ? 1 : 0;
+        if (votes > referenceVotes) {
+            reference = &face;
+            referenceVotes = votes;
+        }
     }
 
     m_Width = reference ? reference->Width : 1;
@@ -60,7 +76,7 @@ void GlCubeTexture::Load()
     for (size_t i = 0; i < FaceCount; ++i) {
         const ImageFile& face = faces[i];
         const unsigned char* pixels = face.Pixels.get();
-        if (pixels && (face.Width != m_Width || face.Height != m_Height || face.Channels != channels)) {
+        if (pixels && !sameShape(face, *reference)) {
             ENGINE_WARN("Cube map face '{0}' is {1} x {2} with {3} channels, unlike the others ({4} x {5} "
                         "with {6}); it is left blank",
                         m_Paths[i], face.Width, face.Height, face.Channels, m_Width, m_Height, channels);

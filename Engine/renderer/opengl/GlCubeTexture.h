@@ -7,9 +7,9 @@
 namespace Engine::OpenGL {
 
 // A cube map from six image files in the order +X, -X, +Y, -Y, +Z, -Z. A face
-// that cannot be read, or whose size or channels differ from the first good
-// face, is logged and filled with a white face of the right size, so the
-// cube map stays complete.
+// that cannot be read, or whose size or channels differ from those most
+// faces share, is logged and filled with a white face of the right size, so
+// the cube map stays complete.
 class GlCubeTexture {
 public:
     GlCubeTexture(const std::string& name, const std::vector<std::string>& facePaths);
