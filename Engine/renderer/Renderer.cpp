@@ -243,8 +243,9 @@ void Renderer::Submit(const std::string& meshName, const std::vector<std::string
 void Renderer::Submit(const std::shared_ptr<OpenGL::GlVertexArray>& vertexArray,
                       const std::shared_ptr<Material>& material, const glm::mat4& transform)
 {
-    // A NaN would break the queue's ordering (it compares equal to everything).
-    if (!s_Data || !vertexArray || !material || !RenderMath::IsFinite(transform))
+    // A NaN would break the queue's ordering (it compares equal to everything);
+    // a vertex array without indices has nothing for the indexed draw.
+    if (!s_Data || !vertexArray || !vertexArray->GetIndexBuffer() || !material || !RenderMath::IsFinite(transform))
         return;
     RendererData& data = *s_Data;
     data.KeptMaterials.insert(material);

@@ -62,7 +62,8 @@ public:
     // the default material beyond the list.
     static void Submit(const std::string& meshName, const std::vector<std::string>& materialNames,
                        const glm::mat4& transform);
-    // A transform with a NaN or an infinity is not queued.
+    // A transform with a NaN or an infinity, or a vertex array without an
+    // index buffer, is not queued.
     static void Submit(const std::shared_ptr<OpenGL::GlVertexArray>& vertexArray,
                        const std::shared_ptr<Material>& material, const glm::mat4& transform);
     static void EndScene();

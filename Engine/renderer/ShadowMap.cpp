@@ -95,7 +95,7 @@ void ShadowMap::Submit(const std::string& meshName, const glm::mat4& transform)
 
 void ShadowMap::Submit(const std::shared_ptr<OpenGL::GlVertexArray>& vertexArray, const glm::mat4& transform)
 {
-    if (!s_Data || !vertexArray || !RenderMath::IsFinite(transform))
+    if (!s_Data || !vertexArray || !vertexArray->GetIndexBuffer() || !RenderMath::IsFinite(transform))
         return;
     ShadowMapData& data = *s_Data;
     data.KeptVertexArrays.insert(vertexArray);

@@ -35,7 +35,8 @@ public:
 
     static void BeginScene(const RenderCamera& camera, const glm::vec3& lightDirection);
     static void Submit(const std::string& meshName, const glm::mat4& transform);
-    // A transform with a NaN or an infinity is not queued.
+    // A transform with a NaN or an infinity, or a vertex array without an
+    // index buffer, is not queued.
     static void Submit(const std::shared_ptr<OpenGL::GlVertexArray>& vertexArray, const glm::mat4& transform);
     static void EndScene();
     static void Flush();

@@ -39,6 +39,8 @@ void DrawFirstSubmesh(const std::string& meshName)
     if (submeshes.empty())
         return;
     const auto& vertexArray = submeshes[0]->GetVertexArray();
+    if (!vertexArray || !vertexArray->GetIndexBuffer())
+        return;
     vertexArray->Bind();
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexArray->GetIndexBuffer()->GetCount()));
 }

@@ -8,6 +8,7 @@
 #include "Engine/renderer/MaterialProperties.h"
 #include "Engine/renderer/ShaderBlocks.h"
 #include "Engine/renderer/opengl/GlTexture2D.h"
+#include "Engine/renderer/opengl/GlVertexArray.h"
 #include "Engine/scene/components/RendererComponents.h"
 #include "Engine/renderer/RenderCalls.h"
 #include "RendererFixture.h"
@@ -143,7 +144,7 @@ TEST_F(RendererTest, IdenticalSubmissionsDrawOnceAndDifferentTransformsBoth)
     }
 }
 
-TEST_F(RendererTest, TransformsWithNaNOrInfinityAreNotQueued)
+TEST_F(RendererTest, NonFiniteTransformsAndVertexArraysWithoutIndicesAreNotQueued)
 {
     MeshLibrary::Load("TwoParts", m_Dir.Write("two.obj", TwoPartObj).string());
     glm::mat4 broken(1.0f);
@@ -152,6 +153,7 @@ TEST_F(RendererTest, TransformsWithNaNOrInfinityAreNotQueued)
     Renderer::BeginScene(Engine::RenderCamera{}, NoSun, {});
     Renderer::Submit("TwoParts", {}, broken);
     Renderer::Submit("TwoParts", {}, infinite);
+    Renderer::Submit(std::make_shared<Engine::OpenGL::GlVertexArray>(), MaterialLibrary::Get(""), glm::mat4(1.0f));
     Renderer::Submit("TwoParts", {}, glm::mat4(1.0f));
     EXPECT_EQ(CountPrimitives([] { Renderer::EndScene(); }), 4u);
 }

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Engine/library/Texture2DLibrary.h"
@@ -5,6 +7,7 @@
 #include "Engine/renderer/Material.h"
 #include "Engine/renderer/ShadowMap.h"
 #include "Engine/renderer/opengl/GlTexture2D.h"
+#include "Engine/renderer/opengl/GlVertexArray.h"
 #include "Engine/scene/components/RendererComponents.h"
 #include "RendererFixture.h"
 
@@ -126,4 +129,21 @@ TEST_F(ShadowMapTest, AFrameWithoutCastersClearsTheMapToFullDepth)
     ShadowMap::BeginScene(Engine::RenderCamera{}, {0.0f, -1.0f, -0.5f});
     ShadowMap::EndScene();
     EXPECT_FLOAT_EQ(ShadowDepthAt(lightSpace, {0.0f, 0.0f, 0.0f}), 1.0f);
+}
+
+TEST_F(ShadowMapTest, NonFiniteTransformsAndVertexArraysWithoutIndicesAreNotDrawn)
+{
+    glm::mat4 broken(1.0f);
+    broken[3][0] = std::nanf("");
+    ShadowMap::BeginScene(Engine::RenderCamera{}, {0.0f, -1.0f, -0.5f});
+    ShadowMap::Submit("NoSuchMesh", broken);
+    ShadowMap::Submit(std::make_shared<Engine::OpenGL::GlVertexArray>(), glm::mat4(1.0f));
+    GLuint query = 0, triangles = 1;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    ShadowMap::EndScene();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &triangles);
+    glDeleteQueries(1, &query);
+    EXPECT_EQ(triangles, 0u);
 }
