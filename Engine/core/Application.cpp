@@ -173,7 +173,6 @@ void Application::OnEvent(Event& event)
         if (resize.GetWidth() != 0 && resize.GetHeight() != 0) {
             m_Minimized = false;
             Renderer::OnWindowResize(resize.GetWidth(), resize.GetHeight());
-            // Renderer::OnWindowResize(width, height) belongs here.
             event.Handled = false;
         } else {
             m_Minimized = true;
