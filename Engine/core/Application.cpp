@@ -30,6 +30,12 @@ Application::Application(const DisplaySettings& display, const WindowSettings& w
     m_Brightness = display.Brightness;
     m_Brightness2D = display.Brightness2D;
 
+    // Each service relies on the ones started before it. Their place, in order:
+    // Renderer::Init, Renderer::SetExposure(display.Exposure), Renderer2D::Init,
+    // SoundEngine::Init, PhysicsAPI::Init, then ImGuiAPI::Init, then the asset
+    // libraries (textures, shaders, materials, meshes, sounds), ShadowMap::Init
+    // and ParticleSystem::Init.
+
     ImGuiAPI::Init();
 
     m_LayerStack = std::make_unique<LayerStack>();
@@ -37,9 +43,11 @@ Application::Application(const DisplaySettings& display, const WindowSettings& w
 
 Application::~Application()
 {
+    // Layers may still use the services while they detach and are deleted.
     m_LayerStack.reset();
     m_RemovedLayers.clear();
 
+    // Then, in this order: ImGuiAPI, Renderer, Renderer2D, SoundEngine, PhysicsAPI.
     ImGuiAPI::Shutdown();
 
     m_RemovalQueue.clear();
@@ -123,6 +131,7 @@ void Application::OnEvent(Event& event)
         auto& resize = static_cast<WindowResizeEvent&>(event);
         if (resize.GetWidth() != 0 && resize.GetHeight() != 0) {
             m_Minimized = false;
+            // Renderer::OnWindowResize(width, height) belongs here.
             event.Handled = false;
         } else {
             m_Minimized = true;

@@ -68,8 +68,10 @@ void ApplicationConfig::Load(const std::string& path)
         ENGINE_WARN("{0} could not be read ({1}); using the default settings", path, e.what());
         return;
     }
-    if (root.IsNull())
+    if (root.IsNull()) {
+        ENGINE_WARN("{0} is empty; using the default settings", path);
         return;
+    }
     if (!root.IsMap()) {
         ENGINE_WARN("{0} does not hold a map; using the default settings", path);
         return;

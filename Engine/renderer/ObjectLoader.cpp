@@ -1,0 +1,165 @@
+#include "Engine/renderer/ObjectLoader.h"
+
+#include <cmath>
+
+#include <tiny_obj_loader.h>
+
+#include "Engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+
+bool IsValidIndex(int index, size_t count, bool optional)
+{
+    if (index == -1)
+        return optional;
+    return index >= 0 && static_cast<size_t>(index) < count;
+}
+
+glm::vec3 NormalizeOrZero(const glm::vec3& v)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (!(length > 0.0f) || !std::isfinite(length))
+        return glm::vec3(0.0f);
+    return v / length;
+}
+
+// Offsets a reader index into the caller's list, keeping -1 for "none".
+int32_t Rebase(int index, size_t base)
+{
+    return index < 0 ? -1 : static_cast<int32_t>(index + base);
+}
+
+} // namespace
+
+void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positions,
+                        std::vector<glm::vec3>& normals, std::vector<glm::vec2>& texCoords,
+                        std::vector<MeshShape>& shapes)
+{
+    tinyobj::ObjReaderConfig config;
+    config.triangulate = true;
+    config.vertex_color = true;
+    config.mtl_search_path = "";
+
+    tinyobj::ObjReader reader;
+    if (!reader.ParseFromFile(path, config) && !reader.Error().empty())
+        ENGINE_ERROR("TinyObjReader: {}", reader.Error());
+    if (!reader.Warning().empty())
+        ENGINE_WARN("ObjectLoader: {}", reader.Warning());
+
+    const tinyobj::attrib_t& attrib = reader.GetAttrib();
+    const size_t positionCount = attrib.vertices.size() / 3;
+    const size_t normalCount = attrib.normals.size() / 3;
+    const size_t texCoordCount = attrib.texcoords.size() / 2;
+
+    const size_t positionBase = positions.size();
+    const size_t normalBase = normals.size();
+    const size_t texCoordBase = texCoords.size();
+
+    for (size_t i = 0; i < positionCount; ++i)
+        positions.emplace_back(attrib.vertices[3 * i], attrib.vertices[3 * i + 1], attrib.vertices[3 * i + 2]);
+    for (size_t i = 0; i < texCoordCount; ++i)
+        texCoords.emplace_back(attrib.texcoords[2 * i], attrib.texcoords[2 * i + 1]);
+    for (size_t i = 0; i < normalCount; ++i)
+        normals.emplace_back(attrib.normals[3 * i], attrib.normals[3 * i + 1], attrib.normals[3 * i + 2]);
+
+    for (const tinyobj::shape_t& shape : reader.GetShapes()) {
+        MeshShape faces;
+        size_t dropped = 0;
+        size_t offset = 0;
+        for (const unsigned char vertexCount : shape.mesh.num_face_vertices) {
+            bool valid = vertexCount == 3 && offset + vertexCount <= shape.mesh.indices.size();
+            for (size_t v = 0; valid && v < vertexCount; ++v) {
+                const tinyobj::index_t& index = shape.mesh.indices[offset + v];
+                valid = IsValidIndex(index.vertex_index, positionCount, false) &&
+                        IsValidIndex(index.normal_index, normalCount, true) &&
+                        IsValidIndex(index.texcoord_index, texCoordCount, true);
+            }
+            if (!valid) {
+                ++dropped;
+                offset += vertexCount;
+                continue;
+            }
+
+            MeshFace face;
+            face.VertexCount = vertexCount;
+            for (size_t v = 0; v < vertexCount; ++v) {
+                const tinyobj::index_t& index = shape.mesh.indices[offset + v];
+                face.PositionIndices.push_back(Rebase(index.vertex_index, positionBase));
+                face.NormalIndices.push_back(Rebase(index.normal_index, normalBase));
+                face.TexCoordIndices.push_back(Rebase(index.texcoord_index, texCoordBase));
+            }
+            faces.push_back(std::move(face));
+            offset += vertexCount;
+        }
+
+        if (dropped > 0)
+            ENGINE_WARN("ObjectLoader: {}: dropped {} face(s) of shape \"{}\" with an index out of range",
+                        path, dropped, shape.name);
+        // A shape without faces would become an empty submesh and shift every
+        // later shape's material by one.
+        if (!faces.empty())
+            shapes.push_back(std::move(faces));
+    }
+}
+
+void ObjectLoader::LoadWithTangents(const std::string& path, std::vector<glm::vec3>& positions,
+                                    std::vector<glm::vec3>& normals, std::vector<glm::vec2>& texCoords,
+                                    std::vector<glm::vec3>& tangents, std::vector<glm::vec3>& bitangents,
+                                    std::vector<MeshShape>& shapes)
+{
+    const size_t firstNewShape = shapes.size();
+    Load(path, positions, normals, texCoords, shapes);
+
+    for (size_t s = firstNewShape; s < shapes.size(); ++s) {
+        for (MeshFace& face : shapes[s]) {
+            glm::vec3 p[3];
+            glm::vec2 uv[3];
+            for (int v = 0; v < 3; ++v) {
+                p[v] = positions[face.PositionIndices[v]];
+                // A vertex without a texture coordinate counts as (0, 0).
+                const int32_t t = face.TexCoordIndices[v];
+                uv[v] = t >= 0 ? texCoords[t] : glm::vec2(0.0f);
+            }
+            for (int v = 0; v < 3; ++v) {
+                const int32_t n = face.NormalIndices[v];
+                const glm::vec3 normal = n >= 0 ? normals[n] : glm::vec3(0.0f);
+                const TangentFrame frame = ComputeTangents(p, uv, normal);
+                face.TangentIndices.push_back(static_cast<int32_t>(tangents.size()));
+                tangents.push_back(frame.Tangent);
+                bitangents.push_back(frame.Bitangent);
+            }
+        }
+    }
+}
+
+ObjectLoader::TangentFrame ObjectLoader::ComputeTangents(const glm::vec3 p[3], const glm::vec2 uv[3],
+                                                         const glm::vec3& normal)
+{
+    const glm::vec3 e1 = p[1] - p[0];
+    const glm::vec3 e2 = p[2] - p[0];
+    float dS1 = uv[1].x - uv[0].x;
+    float dT1 = uv[1].y - uv[0].y;
+    float dS2 = uv[2].x - uv[0].x;
+    float dT2 = uv[2].y - uv[0].y;
+
+    // Only the sign of the determinant is used: both vectors are normalised.
+    const float k = (dS2 * dT1 - dT2 * dS1) < 0.0f ? -1.0f : 1.0f;
+    if (dT2 * dS1 == dS2 * dT1) {
+        // The texture coordinates span no basis: take the triangle's edges.
+        dS1 = 0.0f;
+        dT1 = 1.0f;
+        dS2 = 1.0f;
+        dT2 = 0.0f;
+    }
+
+    const glm::vec3 t = k * (e2 * dT1 - e1 * dT2);
+    const glm::vec3 b = k * (e2 * dS1 - e1 * dS2);
+
+    // Componentwise: each axis is scaled by one minus the square of the
+    // normal's component on that axis.
+    return {NormalizeOrZero(t - normal * t * normal), NormalizeOrZero(b - normal * b * normal)};
+}
+
+} // namespace Engine
