@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/audio/SoundEngine.h"
 #include "Engine/core/ImGuiAPI.h"
 #include "Engine/core/Log.h"
 #include "Engine/core/Time.h"
@@ -36,6 +37,7 @@ Application::Application(const DisplaySettings& display, const WindowSettings& w
     // libraries (textures, shaders, materials, meshes, sounds), ShadowMap::Init
     // and ParticleSystem::Init.
 
+    SoundEngine::Init();
     ImGuiAPI::Init();
 
     m_LayerStack = std::make_unique<LayerStack>();
@@ -49,6 +51,7 @@ Application::~Application()
 
     // Then, in this order: ImGuiAPI, Renderer, Renderer2D, SoundEngine, PhysicsAPI.
     ImGuiAPI::Shutdown();
+    SoundEngine::Shutdown();
 
     m_RemovalQueue.clear();
     m_Window.reset();

@@ -10,7 +10,6 @@
 
 using Engine::MeshShape;
 using Engine::ObjectLoader;
-using spdlog::level::level_enum;
 
 namespace {
 
@@ -45,8 +44,7 @@ struct ObjCase {
     std::vector<size_t> FacesPerShape;
     // Corners of the first face of the first shape, when there is one.
     std::vector<std::vector<int>> FirstFace;
-    level_enum WarningLevel; // level of the line expected, off for none
-    const char* Logged;
+    const char* Warning; // part of the warning expected, or none
 };
 
 void PrintTo(const ObjCase& c, std::ostream* os) { *os << c.Name; }
@@ -73,10 +71,12 @@ TEST_P(ObjectLoaderTable, ShapesFacesAndIndices)
     }
     if (!c.FirstFace.empty())
         EXPECT_EQ(Face(mesh.Shapes[0][0]), c.FirstFace);
-    if (c.Logged)
-        EXPECT_TRUE(log.Contains(c.WarningLevel, c.Logged)) << c.Logged;
-    else
-        EXPECT_EQ(log.Count(spdlog::level::warn) + log.Count(spdlog::level::err), 0u);
+    if (c.Warning) {
+        EXPECT_EQ(log.Count(c.Warning), 1) << c.Warning;
+        EXPECT_TRUE(log.Errors().empty());
+    } else {
+        EXPECT_TRUE(log.Warnings().empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,25 +84,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ObjCase{"TwoObjects",
                 "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\no first\nf 1 2 3\no second\nf 1 3 4\nf 2 3 4\n",
-                4, 0, 0, {1, 2}, {{0, -1, -1}, {1, -1, -1}, {2, -1, -1}}, spdlog::level::off, nullptr},
+                4, 0, 0, {1, 2}, {{0, -1, -1}, {1, -1, -1}, {2, -1, -1}}, nullptr},
         ObjCase{"QuadBecomesTwoTriangles", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n",
-                4, 0, 0, {2}, {}, spdlog::level::off, nullptr},
+                4, 0, 0, {2}, {}, nullptr},
         ObjCase{"PositionAndNormal", std::string(Triangle) + "vn 0 0 1\nf 1//1 2//1 3//1\n",
-                3, 0, 1, {1}, {{0, -1, 0}, {1, -1, 0}, {2, -1, 0}}, spdlog::level::off, nullptr},
+                3, 0, 1, {1}, {{0, -1, 0}, {1, -1, 0}, {2, -1, 0}}, nullptr},
         ObjCase{"PositionAndTexCoord", std::string(Triangle) + "vt 0 0\nvt 1 0 0.5\nf 1/1 2/2 3/1\n",
-                3, 2, 0, {1}, {{0, 0, -1}, {1, 1, -1}, {2, 0, -1}}, spdlog::level::off, nullptr},
+                3, 2, 0, {1}, {{0, 0, -1}, {1, 1, -1}, {2, 0, -1}}, nullptr},
         ObjCase{"PositionOutOfRangeDropsFace", std::string(Triangle) + "f 1 2 3\nf 1 2 9\n",
-                3, 0, 0, {1}, {}, spdlog::level::warn, "dropped 1 face(s)"},
+                3, 0, 0, {1}, {}, "dropped 1 face(s)"},
         ObjCase{"NormalOutOfRangeDropsFace", std::string(Triangle) + "vn 0 0 1\nf 1//1 2//1 3//1\nf 1//1 2//4 3//1\n",
-                3, 0, 1, {1}, {}, spdlog::level::warn, "dropped 1 face(s)"},
+                3, 0, 1, {1}, {}, "dropped 1 face(s)"},
         ObjCase{"TexCoordOutOfRangeDropsFace", std::string(Triangle) + "vt 0 0\nf 1/1 2/1 3/1\nf 1/1 2/3 3/1\n",
-                3, 1, 0, {1}, {}, spdlog::level::warn, "dropped 1 face(s)"},
+                3, 1, 0, {1}, {}, "dropped 1 face(s)"},
         ObjCase{"RelativeIndexBeforeFirstVertexDropsFace", std::string(Triangle) + "f -1 -2 -3\nf -1 -2 -7\n",
-                3, 0, 0, {1}, {{2, -1, -1}, {1, -1, -1}, {0, -1, -1}}, spdlog::level::warn, "dropped 1 face(s)"},
+                3, 0, 0, {1}, {{2, -1, -1}, {1, -1, -1}, {0, -1, -1}}, "dropped 1 face(s)"},
         ObjCase{"ShapeOfOnlyBadFacesIsLeftOut", std::string(Triangle) + "o bad\nf 1 2 7\no good\nf 1 2 3\n",
-                3, 0, 0, {1}, {}, spdlog::level::warn, "shape \"bad\""},
+                3, 0, 0, {1}, {}, "shape \"bad\""},
         ObjCase{"LineOnlyGroupGivesNoShape", std::string(Triangle) + "o a\nf 1 2 3\no lines\nl 1 2\no b\nf 3 2 1\n",
-                3, 0, 0, {1, 1}, {}, spdlog::level::off, nullptr}),
+                3, 0, 0, {1, 1}, {}, nullptr}),
     [](const ::testing::TestParamInfo<ObjCase>& info) { return std::string(info.param.Name); });
 
 TEST(ObjectLoader, MissingFileLogsTheReaderErrorAndAddsNothing)
@@ -114,7 +114,8 @@ TEST(ObjectLoader, MissingFileLogsTheReaderErrorAndAddsNothing)
 
     EXPECT_TRUE(mesh.Positions.empty());
     EXPECT_TRUE(mesh.Shapes.empty());
-    EXPECT_TRUE(log.Contains(spdlog::level::err, "TinyObjReader: "));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0].rfind("TinyObjReader: ", 0), 0u) << log.Errors()[0];
 }
 
 TEST(ObjectLoader, AppendsToListsThatAlreadyHoldData)

@@ -1,4 +1,4 @@
-#include "support/LogCapture.h"
+#include "LogCapture.h"
 
 #include <algorithm>
 #include <mutex>
@@ -9,23 +9,19 @@
 
 namespace TestSupport {
 
-class LogCapture::Sink : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::vector<Line> Snapshot()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return m_Lines;
-    }
+struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
+    struct Line {
+        spdlog::level::level_enum Level;
+        std::string Text;
+    };
+    std::vector<Line> Lines;
 
 protected:
     void sink_it_(const spdlog::details::log_msg& message) override
     {
-        m_Lines.push_back({message.level, std::string(message.payload.data(), message.payload.size())});
+        Lines.push_back({message.level, std::string(message.payload.begin(), message.payload.end())});
     }
     void flush_() override {}
-
-private:
-    std::vector<Line> m_Lines;
 };
 
 LogCapture::LogCapture() : m_Sink(std::make_shared<Sink>())
@@ -39,26 +35,38 @@ LogCapture::~LogCapture()
     sinks.erase(std::remove(sinks.begin(), sinks.end(), m_Sink), sinks.end());
 }
 
-std::vector<LogCapture::Line> LogCapture::Lines() const
+std::vector<std::string> LogCapture::Warnings() const
 {
-    return m_Sink->Snapshot();
-}
-
-bool LogCapture::Contains(spdlog::level::level_enum level, const std::string& text) const
-{
-    for (const Line& line : Lines()) {
-        if (line.Level == level && line.Text.find(text) != std::string::npos)
-            return true;
+    std::vector<std::string> result;
+    for (const auto& line : m_Sink->Lines) {
+        if (line.Level >= spdlog::level::warn)
+            result.push_back(line.Text);
     }
-    return false;
+    return result;
 }
 
-size_t LogCapture::Count(spdlog::level::level_enum level) const
+std::vector<std::string> LogCapture::Errors() const
 {
-    size_t count = 0;
-    for (const Line& line : Lines())
-        count += line.Level == level ? 1 : 0;
-    return count;
+    std::vector<std::string> result;
+    for (const auto& line : m_Sink->Lines) {
+        if (line.Level >= spdlog::level::err)
+            result.push_back(line.Text);
+    }
+    return result;
+}
+
+std::vector<std::string> LogCapture::Messages() const
+{
+    std::vector<std::string> result;
+    for (const auto& line : m_Sink->Lines)
+        result.push_back(line.Text);
+    return result;
+}
+
+int LogCapture::Count(const std::string& text) const
+{
+    return static_cast<int>(std::count_if(m_Sink->Lines.begin(), m_Sink->Lines.end(),
+                                          [&](const auto& line) { return line.Text.find(text) != std::string::npos; }));
 }
 
 } // namespace TestSupport

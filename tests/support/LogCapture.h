@@ -4,33 +4,29 @@
 #include <string>
 #include <vector>
 
-#include <spdlog/common.h>
-
 namespace TestSupport {
 
-// Records every line written to the engine's logger while the object lives
-// (the console still gets them too).
+// Records every line written to the engine's logger while the object lives.
 class LogCapture {
 public:
-    struct Line {
-        spdlog::level::level_enum Level;
-        std::string Text;
-    };
-
     LogCapture();
     ~LogCapture();
 
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    std::vector<Line> Lines() const;
-    // Whether a line of that level contains the text.
-    bool Contains(spdlog::level::level_enum level, const std::string& text) const;
-    // Number of lines of that level.
-    size_t Count(spdlog::level::level_enum level) const;
+    // Messages (without time and logger name) of warning level and above.
+    std::vector<std::string> Warnings() const;
+    // Messages of error level and above.
+    std::vector<std::string> Errors() const;
+    // Every message, any level.
+    std::vector<std::string> Messages() const;
+    // How many messages contain the text.
+    int Count(const std::string& text) const;
+
+    struct Sink;
 
 private:
-    class Sink;
     std::shared_ptr<Sink> m_Sink;
 };
 

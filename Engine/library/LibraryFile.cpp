@@ -1,0 +1,123 @@
+#include "Engine/library/LibraryFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Engine/core/Log.h"
+
+namespace Engine::LibraryFile {
+
+namespace {
+
+// "file:line" for a mark the YAML library gives, or the file alone.
+std::string Where(const std::string& path, const YAML::Mark& mark)
+{
+    if (mark.is_null())
+        return path;
+    return path + ":" + std::to_string(mark.line + 1);
+}
+
+} // namespace
+
+bool Read(const std::string& library, const std::string& path, const std::string& sequenceKey,
+          const std::function<void(const YAML::Node& entry)>& readEntry)
+{
+    ENGINE_INFO("Deserialize {}...\n\tfile: {}", library, path);
+
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        ENGINE_ERROR("{}: {} is a directory; no entries read", library, path);
+        return false;
+    }
+    YAML::Node root;
+    try {
+        root = YAML::LoadFile(path);
+    } catch (const YAML::BadFile&) {
+        ENGINE_ERROR("{}: cannot open {}; no entries read", library, path);
+        return false;
+    } catch (const YAML::Exception& e) {
+        ENGINE_ERROR("{}: {}: {}; no entries read", library, Where(path, e.mark), e.msg);
+        return false;
+    }
+    if (!root.IsMap() && !root.IsNull()) {
+        ENGINE_ERROR("{}: {}: the file is not a map; no entries read", library, Where(path, root.Mark()));
+        return false;
+    }
+
+    // Looked up through a const node: a missing key must not be inserted.
+    const YAML::Node sequence = std::as_const(root)[sequenceKey];
+    if (!sequence.IsDefined() || sequence.IsNull())
+        return true;
+    if (!sequence.IsSequence()) {
+        ENGINE_ERROR("{}: {}: \"{}\" is not a sequence; no entries read", library, Where(path, sequence.Mark()),
+                     sequenceKey);
+        return false;
+    }
+
+    for (const YAML::Node& entry : sequence) {
+        try {
+            readEntry(entry);
+        } catch (const YAML::Exception& e) {
+            const YAML::Mark mark = e.mark.is_null() ? entry.Mark() : e.mark;
+            ENGINE_ERROR("{}: {}: skipped an entry: {}", library, Where(path, mark), e.msg);
+        } catch (const std::exception& e) {
+            ENGINE_ERROR("{}: {}: skipped an entry: {}", library, Where(path, entry.Mark()), e.what());
+        }
+    }
+    return true;
+}
+
+bool Write(const std::string& library, const std::string& path, const std::string& text)
+{
+    std::string tempPath = path + ".XXXXXX";
+    const int fd = mkstemp(tempPath.data());
+    if (fd < 0) {
+        ENGINE_ERROR("{}: cannot write {}: {}", library, path, std::strerror(errno));
+        return false;
+    }
+
+    // The new file keeps the permissions of the one it replaces.
+    struct stat existing {};
+    const mode_t mode = stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+
+    const char* data = text.data();
+    size_t left = text.size();
+    bool ok = true;
+    while (ok && left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        ok = written > 0;
+        if (ok) {
+            data += written;
+            left -= static_cast<size_t>(written);
+        }
+    }
+    int error = ok ? 0 : errno;
+    if (ok && (fchmod(fd, mode) != 0 || fsync(fd) != 0)) {
+        ok = false;
+        error = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(tempPath.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        ENGINE_ERROR("{}: cannot write {}: {}; the file is left as it was", library, path, std::strerror(error));
+    }
+    return ok;
+}
+
+} // namespace Engine::LibraryFile

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <yaml-cpp/yaml.h>
+
+namespace Engine::LibraryFile {
+
+// Reads a library file: logs "Deserialize <library>...\n\tfile: <path>", then
+// hands every element of the top-level sequence `sequenceKey` to `readEntry`,
+// in file order. An absent or null sequence adds nothing.
+//
+// No YAML error escapes: a file that is missing or does not parse, or whose
+// sequence is not a sequence, is logged with the file (and line) and read no
+// further; an entry whose reading throws (a value of the wrong type, a missing
+// required key) is logged with the file and its line and skipped, and the
+// entries after it are still read. Returns false when the file as a whole
+// could not be read.
+bool Read(const std::string& library, const std::string& path, const std::string& sequenceKey,
+          const std::function<void(const YAML::Node& entry)>& readEntry);
+
+// Writes the text to a temporary file beside `path` and renames it over
+// `path` only once all of it was written, so that a failed save logs an error
+// and leaves the old file as it was. Returns whether the file was replaced.
+bool Write(const std::string& library, const std::string& path, const std::string& text);
+
+} // namespace Engine::LibraryFile

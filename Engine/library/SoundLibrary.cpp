@@ -1,0 +1,54 @@
+#include "Engine/library/SoundLibrary.h"
+
+#include "Engine/library/AssetTable.h"
+#include "Engine/library/LibraryFile.h"
+
+using Engine::Audio::SoundSource;
+
+std::map<std::string, std::shared_ptr<SoundSource>> SoundLibrary::s_Sounds;
+std::shared_ptr<SoundSource> SoundLibrary::s_DefaultSound;
+
+void SoundLibrary::Init()
+{
+    s_DefaultSound = std::make_shared<SoundSource>("DefaultSound", "assets/sounds/lightning-shoot.wav", 0.05f);
+    Deserialize("assets/SoundLibrary.yaml");
+}
+
+void SoundLibrary::Deserialize(const std::string& path)
+{
+    Engine::LibraryFile::Read("SoundLibrary", path, "SoundSources",
+                              [](const YAML::Node& entry) { Add(DeserializeSoundSource(entry)); });
+}
+
+std::shared_ptr<SoundSource> SoundLibrary::DeserializeSoundSource(const YAML::Node& entry)
+{
+    if (!entry["SoundSource"].IsDefined() || !entry["Path"].IsDefined())
+        return nullptr;
+    auto name = entry["SoundSource"].as<std::string>();
+    auto path = entry["Path"].as<std::string>();
+    const YAML::Node volume = entry["Volume"];
+    const float defaultVolume = volume.IsDefined() ? volume.as<float>() : 1.0f;
+    return std::make_shared<SoundSource>(std::move(name), std::move(path), defaultVolume);
+}
+
+std::shared_ptr<SoundSource> SoundLibrary::Get(const std::string& name)
+{
+    return Engine::AssetTable::Get(s_Sounds, name, s_DefaultSound);
+}
+
+std::vector<std::string> SoundLibrary::GetNames()
+{
+    return Engine::AssetTable::GetNames(s_Sounds);
+}
+
+void SoundLibrary::Add(const std::shared_ptr<SoundSource>& source)
+{
+    if (source)
+        Engine::AssetTable::Put(s_Sounds, source->GetName(), source);
+}
+
+void SoundLibrary::Clear()
+{
+    s_Sounds.clear();
+    s_DefaultSound.reset();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "Engine/audio/SoundSource.h"
+
+// The named sound sources, read once from "assets/SoundLibrary.yaml"; a name
+// it does not hold gives "DefaultSound". Read-only at run time.
+class SoundLibrary {
+public:
+    SoundLibrary() = delete;
+
+    static void Init();
+    static void Deserialize(const std::string& path);
+    // Null when the entry lacks "SoundSource" or "Path".
+    static std::shared_ptr<Engine::Audio::SoundSource> DeserializeSoundSource(const YAML::Node& entry);
+
+    static std::shared_ptr<Engine::Audio::SoundSource> Get(const std::string& name);
+    static std::vector<std::string> GetNames();
+    // Stores the source under its own name; a null source is ignored.
+    static void Add(const std::shared_ptr<Engine::Audio::SoundSource>& source);
+
+    // Lets go of every entry and the default, so that no source outlives the
+    // sound device. Called by the application before it shuts the device down.
+    static void Clear();
+
+    static std::map<std::string, std::shared_ptr<Engine::Audio::SoundSource>> s_Sounds;
+    static std::shared_ptr<Engine::Audio::SoundSource> s_DefaultSound;
+};

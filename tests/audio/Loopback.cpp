@@ -1,0 +1,49 @@
+#include "Loopback.h"
+
+#include <cmath>
+
+#include "Engine/audio/SoundEngine.h"
+#include "tools/assetgen/WavWriter.h"
+
+namespace AudioTest {
+
+void LoopbackTest::SetUp()
+{
+    ASSERT_TRUE(Engine::SoundEngine::InitLoopback(SampleRate));
+}
+
+void LoopbackTest::TearDown()
+{
+    Engine::SoundEngine::Shutdown();
+}
+
+std::filesystem::path LoopbackTest::WriteTone(const std::string& name, float seconds,
+                                              const std::vector<float>& channelAmplitudes, float frequency) const
+{
+    const int channels = static_cast<int>(channelAmplitudes.size());
+    const int frames = static_cast<int>(std::lround(seconds * SampleRate));
+    std::vector<float> samples(static_cast<std::size_t>(frames) * channels);
+    for (int i = 0; i < frames; ++i) {
+        const float wave = std::sin(2.0f * 3.14159265f * frequency * i / SampleRate);
+        for (int c = 0; c < channels; ++c)
+            samples[static_cast<std::size_t>(i) * channels + c] = channelAmplitudes[c] * wave;
+    }
+    const auto path = m_Dir.Path() / name;
+    WavWriter::Write(path, WavWriter::ToPcm16(samples), channels, SampleRate);
+    return path;
+}
+
+Levels LoopbackTest::Render(float seconds)
+{
+    const int frames = static_cast<int>(std::lround(seconds * SampleRate));
+    std::vector<float> mix(static_cast<std::size_t>(frames) * 2);
+    Engine::SoundEngine::RenderLoopback(mix.data(), frames);
+    double left = 0.0, right = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        left += double(mix[2 * i]) * mix[2 * i];
+        right += double(mix[2 * i + 1]) * mix[2 * i + 1];
+    }
+    return {static_cast<float>(std::sqrt(left / frames)), static_cast<float>(std::sqrt(right / frames))};
+}
+
+} // namespace AudioTest

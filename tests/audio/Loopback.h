@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/TempDir.h"
+
+namespace AudioTest {
+
+constexpr int SampleRate = 22050;
+
+// Root-mean-square level of each output channel over a stretch of the mix.
+struct Levels {
+    float Left = 0.0f;
+    float Right = 0.0f;
+    float Loudest() const { return Left > Right ? Left : Right; }
+    bool Heard() const { return Loudest() > 1e-3f; }
+};
+
+// The sound engine on OpenAL Soft's loopback device, so a test hears exactly
+// what the engine mixes, on machines with or without sound hardware.
+class LoopbackTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A sine tone file: one amplitude per channel (an amplitude of 0 leaves
+    // that channel silent).
+    std::filesystem::path WriteTone(const std::string& name, float seconds,
+                                    const std::vector<float>& channelAmplitudes = {0.5f},
+                                    float frequency = 440.0f) const;
+
+    // Mixes the next stretch and measures it.
+    static Levels Render(float seconds);
+
+    TestSupport::TempDir m_Dir;
+};
+
+} // namespace AudioTest

@@ -1,0 +1,160 @@
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Engine/audio/SoundEngine.h"
+#include "Engine/library/SoundLibrary.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "tools/assetgen/WavWriter.h"
+
+namespace {
+
+constexpr int SampleRate = 22050;
+
+// The library on OpenAL Soft's loopback device, so that a test hears what its
+// sources play.
+class SoundLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Engine::SoundEngine::InitLoopback(SampleRate)); }
+    void TearDown() override
+    {
+        SoundLibrary::Clear();
+        Engine::SoundEngine::Shutdown();
+    }
+
+    std::string WriteTone(const std::string& name) const
+    {
+        std::vector<float> samples(SampleRate / 2);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * float(i) / SampleRate);
+        const auto path = m_Dir.Path() / name;
+        WavWriter::Write(path, WavWriter::ToPcm16(samples), 1, SampleRate);
+        return path.string();
+    }
+
+    static bool Audible(const std::shared_ptr<Engine::Audio::SoundSource>& source)
+    {
+        Engine::Audio::Sound sound = source->Play2D(false, false, true);
+        std::vector<float> mix(2 * SampleRate / 10);
+        Engine::SoundEngine::RenderLoopback(mix.data(), SampleRate / 10);
+        sound.Stop();
+        sound.Drop();
+        float loudest = 0.0f;
+        for (float s : mix)
+            loudest = std::fmax(loudest, std::fabs(s));
+        return loudest > 0.01f;
+    }
+
+    TestSupport::TempDir m_Dir;
+};
+
+TEST_F(SoundLibraryTest, DefaultAnswersNamesNotHeldAndIsNeverAnEntry)
+{
+    SoundLibrary::s_DefaultSound = std::make_shared<Engine::Audio::SoundSource>("DefaultSound", WriteTone("d.wav"), 0.05f);
+    const auto sound = SoundLibrary::Get("Nothing");
+    ASSERT_EQ(sound, SoundLibrary::s_DefaultSound);
+    EXPECT_EQ(sound->GetName(), "DefaultSound");
+    EXPECT_FLOAT_EQ(sound->GetDefaultVolume(), 0.05f);
+    EXPECT_TRUE(SoundLibrary::GetNames().empty());
+    SoundLibrary::Add(nullptr);
+    EXPECT_TRUE(SoundLibrary::s_Sounds.empty());
+}
+
+TEST_F(SoundLibraryTest, ReadsEntriesSkipsBadOnesAndKeepsTheLaterOfOneName)
+{
+    const std::string a = WriteTone("a.wav"), b = WriteTone("b.wav");
+    const auto file = m_Dir.Write("SoundLibrary.yaml",
+                                  "SoundSources:\n"
+                                  "  - SoundSource: Zap\n    Path: " + a + "\n"
+                                  "  - SoundSource: Quiet\n    Path: " + b + "\n    Volume: 0.25\n"
+                                  "  - SoundSource: NoPath\n"
+                                  "  - Path: " + a + "\n"
+                                  "  - SoundSource: Loud\n    Path: " + a + "\n    Volume: loud\n"
+                                  "  - plain text\n"
+                                  "  - SoundSource: Zap\n    Path: " + b + "\n    Volume: 0.5\n");
+    TestSupport::LogCapture log;
+    SoundLibrary::Deserialize(file.string());
+
+    EXPECT_EQ(log.Count("Deserialize SoundLibrary...\n\tfile: " + file.string()), 1);
+    EXPECT_EQ(SoundLibrary::GetNames(), (std::vector<std::string>{"Quiet", "Zap"}));
+    EXPECT_FLOAT_EQ(SoundLibrary::Get("Quiet")->GetDefaultVolume(), 0.25f);
+    EXPECT_EQ(SoundLibrary::Get("Zap")->GetPath(), b);
+    EXPECT_FLOAT_EQ(SoundLibrary::Get("Zap")->GetDefaultVolume(), 0.5f);
+    // The entry with a volume that is not a number and the one that is not a
+    // map are reported with the file and their line; the two lacking a
+    // required key are skipped quietly.
+    ASSERT_EQ(log.Errors().size(), 2u);
+    EXPECT_NE(log.Errors()[0].find(file.string() + ":11"), std::string::npos) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[1].find(file.string() + ":12"), std::string::npos) << log.Errors()[1];
+}
+
+TEST_F(SoundLibraryTest, AnEntryWithoutVolumePlaysAtFullVolume)
+{
+    const auto file = m_Dir.Write("s.yaml", "SoundSources:\n  - SoundSource: A\n    Path: " + WriteTone("a.wav") + "\n");
+    SoundLibrary::Deserialize(file.string());
+    EXPECT_FLOAT_EQ(SoundLibrary::Get("A")->GetDefaultVolume(), 1.0f);
+}
+
+// Replacing an entry whose file another entry also plays must not take the
+// file away from the other entry.
+TEST_F(SoundLibraryTest, ReplacedEntriesLeaveNoDanglingSource)
+{
+    const std::string tone = WriteTone("shared.wav");
+    const auto first = m_Dir.Write("1.yaml", "SoundSources:\n"
+                                             "  - {SoundSource: A, Path: " + tone + "}\n"
+                                             "  - {SoundSource: B, Path: " + tone + "}\n"
+                                             "  - {SoundSource: A, Path: " + tone + "}\n");
+    SoundLibrary::Deserialize(first.string());
+    const auto second = m_Dir.Write("2.yaml", "SoundSources:\n  - {SoundSource: A, Path: " + WriteTone("other.wav") + "}\n");
+    SoundLibrary::Deserialize(second.string());
+
+    EXPECT_TRUE(Audible(SoundLibrary::Get("B")));
+    EXPECT_TRUE(Audible(SoundLibrary::Get("A")));
+}
+
+struct BrokenFile {
+    const char* Name;
+    const char* Text; // nullptr: no file at all
+    const char* Logged;
+};
+
+void PrintTo(const BrokenFile& c, std::ostream* os) { *os << c.Name; }
+
+class SoundLibraryBrokenFile : public SoundLibraryTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(SoundLibraryBrokenFile, LogsAnErrorAndKeepsWhatItHolds)
+{
+    const auto good = m_Dir.Write("good.yaml", "SoundSources:\n  - {SoundSource: Kept, Path: " + WriteTone("k.wav") + "}\n");
+    SoundLibrary::Deserialize(good.string());
+
+    const auto path = GetParam().Text ? m_Dir.Write("broken.yaml", GetParam().Text) : m_Dir.Path() / "absent.yaml";
+    TestSupport::LogCapture log;
+    SoundLibrary::Deserialize(path.string());
+
+    EXPECT_EQ(SoundLibrary::GetNames(), std::vector<std::string>{"Kept"});
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find(path.string()), std::string::npos) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find(GetParam().Logged), std::string::npos) << log.Errors()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SoundLibraryBrokenFile,
+    ::testing::Values(BrokenFile{"Missing", nullptr, "cannot open"},
+                      BrokenFile{"NotYaml", "SoundSources: [\n  - {SoundSource: A\n", ":"},
+                      BrokenFile{"SequenceIsAMap", "SoundSources:\n  SoundSource: A\n", "is not a sequence"},
+                      BrokenFile{"NotAMap", "- just\n- a list\n", "not a map"}),
+    [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.Name); });
+
+TEST_F(SoundLibraryTest, AnEmptyOrNullListAddsNothingQuietly)
+{
+    for (const char* text : {"", "SoundSources:\n", "SoundLibrary: Untitled\n"}) {
+        TestSupport::LogCapture log;
+        SoundLibrary::Deserialize(m_Dir.Write("e.yaml", text).string());
+        EXPECT_TRUE(SoundLibrary::GetNames().empty()) << text;
+        EXPECT_TRUE(log.Warnings().empty()) << text;
+    }
+}
+
+} // namespace
