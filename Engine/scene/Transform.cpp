@@ -1,0 +1,113 @@
+#include "Engine/scene/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+#include "Engine/core/Log.h"
+
+namespace Engine {
+
+using Component::Core::ParentComponent;
+using Component::Core::TransformComponent;
+
+namespace {
+
+// The entity first, its root last.
+std::vector<EntityId> ParentChain(const Registry& registry, EntityId entity)
+{
+    std::vector<EntityId> chain{entity};
+    EntityId current = entity;
+    while (const auto* parent = registry.TryGet<ParentComponent>(current)) {
+        const EntityId next = parent->Parent;
+        if (IsNull(next) || !registry.Valid(next))
+            break;
+        const bool cycle = std::find(chain.begin(), chain.end(), next) != chain.end();
+        if (cycle || static_cast<int>(chain.size()) >= MaxHierarchyDepth) {
+            // Once per entity: the chain is walked every frame.
+            static std::unordered_set<std::uint32_t> warned;
+            if (warned.insert(ToIntegral(entity)).second) {
+                ENGINE_WARN("Parent chain of entity {0:#x} {1}; its ancestors above that are ignored",
+                            ToIntegral(entity), cycle ? "loops back on itself" : "is too deep");
+            }
+            break;
+        }
+        chain.push_back(next);
+        current = next;
+    }
+    return chain;
+}
+
+TransformComponent LocalOf(const Registry& registry, EntityId entity)
+{
+    const auto* transform = registry.TryGet<TransformComponent>(entity);
+    return transform ? *transform : TransformComponent{};
+}
+
+} // namespace
+
+glm::mat4 GetTransformMatrix(const TransformComponent& t)
+{
+    const float cx = std::cos(t.Rotation.x * 0.5f), sx = std::sin(t.Rotation.x * 0.5f);
+    const float cy = std::cos(t.Rotation.y * 0.5f), sy = std::sin(t.Rotation.y * 0.5f);
+    const float cz = std::cos(t.Rotation.z * 0.5f), sz = std::sin(t.Rotation.z * 0.5f);
+    const float w = cx * cy * cz + sx * sy * sz;
+    const float qx = sx * cy * cz - cx * sy * sz;
+    const float qy = cx * sy * cz + sx * cy * sz;
+    const float qz = cx * cy * sz - sx * sy * cz;
+
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(1 - 2 * (qy * qy + qz * qz), 2 * (qx * qy + w * qz), 2 * (qx * qz - w * qy), 0) * t.Scale.x;
+    m[1] = glm::vec4(2 * (qx * qy - w * qz), 1 - 2 * (qx * qx + qz * qz), 2 * (qy * qz + w * qx), 0) * t.Scale.y;
+    m[2] = glm::vec4(2 * (qx * qz + w * qy), 2 * (qy * qz - w * qx), 1 - 2 * (qx * qx + qy * qy), 0) * t.Scale.z;
+    m[3] = glm::vec4(t.Translation, 1.0f);
+    return m;
+}
+
+glm::mat4 GetWorldMatrix(const Registry& registry, EntityId entity)
+{
+    const std::vector<EntityId> chain = ParentChain(registry, entity);
+    glm::mat4 world(1.0f);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (const auto* transform = registry.TryGet<TransformComponent>(*it))
+            world = world * GetTransformMatrix(*transform);
+    return world;
+}
+
+glm::vec3 GetWorldPosition(const Registry& registry, EntityId entity)
+{
+    const glm::mat4 world = GetWorldMatrix(registry, entity);
+    return {world[3][0], world[3][1], world[3][2]};
+}
+
+TransformComponent GetWorldTransform(const Registry& registry, EntityId entity)
+{
+    const std::vector<EntityId> chain = ParentChain(registry, entity);
+    auto it = chain.rbegin();
+    TransformComponent world = LocalOf(registry, *it);
+    for (++it; it != chain.rend(); ++it) {
+        const TransformComponent parent = world;
+        world = LocalOf(registry, *it);
+        world.Rotation = parent.Rotation + world.Rotation;
+        world.Scale = parent.Scale * world.Scale;
+        world.Translation = glm::vec3(GetTransformMatrix(parent) * glm::vec4(world.Translation, 1.0f));
+    }
+    return world;
+}
+
+void Unparent(Registry& registry, EntityId entity)
+{
+    if (!registry.Has<ParentComponent>(entity))
+        return;
+    const TransformComponent world = GetWorldTransform(registry, entity);
+    if (auto* transform = registry.TryGet<TransformComponent>(entity)) {
+        *transform = world;
+        registry.Update<TransformComponent>(entity);
+    } else {
+        registry.Emplace<TransformComponent>(entity, world);
+    }
+    registry.Remove<ParentComponent>(entity);
+}
+
+} // namespace Engine
