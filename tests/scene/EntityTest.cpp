@@ -99,7 +99,7 @@ TEST(Entity, ComponentAccessOnNullHandleIsRefusedNotFatal)
     none.UpdateComponent<TagComponent>();
     none.RemoveComponent<TagComponent>();
     EXPECT_FALSE(none.HasComponent<TagComponent>());
-    EXPECT_TRUE(log.Contains("invalid entity"));
+    EXPECT_GT(log.Count("invalid entity"), 0);
 }
 
 TEST(Entity, ReplaceComponentReleasesThroughDestroyThenConstructs)
@@ -180,7 +180,7 @@ TEST(Entity, ScriptsBindUpdateAndOneDestroysItself)
 
     TestSupport::LogCapture log;
     EXPECT_EQ(scripted[0].AddNativeScript<CountingScript>(), nullptr);
-    EXPECT_TRUE(log.Contains("already has a script"));
+    EXPECT_GT(log.Count("already has a script"), 0);
 
     // The scene's loop: the component is fetched anew for every entity and not
     // touched after the script ran.

@@ -198,7 +198,7 @@ TEST(Registry, AddingTwiceIsRefusedAndRemovingAbsentDoesNothing)
     TestSupport::LogCapture log;
     Position& again = registry.Emplace<Position>(e, 2);
     EXPECT_EQ(again.X, 1);
-    EXPECT_TRUE(log.Contains("already has"));
+    EXPECT_GT(log.Count("already has"), 0);
 
     registry.Remove<Velocity>(e); // no pool yet
     registry.Remove<Position>(e);
@@ -230,7 +230,7 @@ TEST(Registry, StaleNullAndOutOfRangeIdsAreSafe)
         registry.Destroy(id);
         TestSupport::LogCapture log;
         registry.Emplace<Velocity>(id, 3);
-        EXPECT_TRUE(log.Contains("invalid entity"));
+        EXPECT_GT(log.Count("invalid entity"), 0);
         EXPECT_TRUE(registry.Pool<Velocity>().Empty());
     }
     EXPECT_TRUE(recorder.Calls.empty());

@@ -141,7 +141,7 @@ TEST(Transform, ChainsEndAtMissingDeadNullOrRepeatedParents)
     registry.Emplace<ParentComponent>(a, b);
     EXPECT_TRUE(Near(GetWorldPosition(registry, a), {1, 1, 0}));
     EXPECT_TRUE(Near(GetWorldTransform(registry, b).Translation, {1, 1, 0}));
-    EXPECT_TRUE(log.Contains("loops back"));
+    EXPECT_GT(log.Count("loops back"), 0);
 }
 
 TEST(Transform, MissingTransformsContributeIdentity)
@@ -223,5 +223,5 @@ TEST(CameraProjection, ValuesAndOddInput)
     camera.AspectRatio = 0.0f;
     camera.RecalculateProjection();
     EXPECT_EQ(camera.Projection, good);
-    EXPECT_TRUE(log.Contains("projection left unchanged"));
+    EXPECT_GT(log.Count("projection left unchanged"), 0);
 }
