@@ -1,6 +1,7 @@
 #pragma once
 
 // Every engine component in one include.
+#include "Engine/scene/components/AudioComponents.h"
 #include "Engine/scene/components/CoreComponents.h"
 #include "Engine/scene/components/EventComponents.h"
 #include "Engine/scene/components/Renderer2DComponents.h"

@@ -1,6 +1,7 @@
 #include "Engine/scene/EntityCreation.h"
 
 #include "Engine/scene/IdentifierPool.h"
+#include "Engine/scene/components/AudioComponents.h"
 #include "Engine/scene/components/CoreComponents.h"
 #include "Engine/scene/components/RendererComponents.h"
 
@@ -56,6 +57,7 @@ EntityId DuplicateEntity(Registry& registry, EntityId source)
 {
     using namespace Component::Core;
     using namespace Component::Renderer;
+    using namespace Component::Audio;
     if (!registry.Valid(source))
         return NullEntity;
 
@@ -77,6 +79,15 @@ EntityId DuplicateEntity(Registry& registry, EntityId source)
     CopyIfPresent<DirectionalLightComponent>(registry, source, copy, [](const DirectionalLightComponent& l) { return l; });
     CopyIfPresent<PointLightComponent>(registry, source, copy, [](const PointLightComponent& l) { return l; });
     CopyIfPresent<CameraComponent>(registry, source, copy, [](const CameraComponent& c) { return c; });
+    // Owned objects are never shared: copies start without them and their
+    // construct handlers make their own.
+    CopyIfPresent<Sound2DComponent>(registry, source, copy, [](const Sound2DComponent& s) {
+        return Sound2DComponent(s.SoundSource, s.Loop, s.Volume);
+    });
+    CopyIfPresent<Sound3DComponent>(registry, source, copy, [](const Sound3DComponent& s) {
+        return Sound3DComponent(s.SoundSource, s.Loop, s.Paused, s.Volume);
+    });
+    CopyTagIfPresent<ListenerComponent>(registry, source, copy);
     return copy;
 }
 

@@ -1,0 +1,101 @@
+#include "Engine/scene/Scene.h"
+
+#include "Engine/core/Application.h"
+#include "Engine/core/Log.h"
+#include "Engine/scene/EntityCreation.h"
+#include "Engine/scene/ScriptableEntity.h"
+#include "Engine/scene/components/AudioComponents.h"
+#include "Engine/scene/components/CoreComponents.h"
+#include "Engine/scene/components/RendererComponents.h"
+
+namespace Engine {
+
+SceneContext SceneContext::FromApplication()
+{
+    SceneContext context;
+    if (!Application::Exists()) {
+        ENGINE_WARN("Scene made without an application: viewport {0} x {1}, collision events go nowhere",
+                    context.ViewportWidth, context.ViewportHeight);
+        return context;
+    }
+    Application& application = Application::Get();
+    context.ViewportWidth = application.GetWindow().GetWidth();
+    context.ViewportHeight = application.GetWindow().GetHeight();
+    context.EventSink = [&application](Event& event) { application.OnEvent(event); };
+    return context;
+}
+
+Scene::Scene() : Scene(SceneContext::FromApplication()) {}
+
+Scene::Scene(const SceneContext& context)
+    : m_ViewportWidth(context.ViewportWidth), m_ViewportHeight(context.ViewportHeight),
+      m_EventCallback(context.EventSink)
+{
+    ConnectSignals();
+}
+
+Scene::~Scene()
+{
+    for (EntityId entity : m_Registry.Entities())
+        m_Registry.Destroy(entity);
+}
+
+Entity Scene::CreateEntity(const std::string& name)
+{
+    return {Engine::CreateEntity(m_Registry, name), &m_Registry};
+}
+
+void Scene::SetViewportSize(std::uint32_t width, std::uint32_t height)
+{
+    m_ViewportWidth = width;
+    m_ViewportHeight = height;
+}
+
+void Scene::SetCameraAspectRatio(EntityId camera, std::uint32_t width, std::uint32_t height)
+{
+    auto* component = m_Registry.TryGet<Component::Renderer::CameraComponent>(camera);
+    if (!component || width == 0 || height == 0)
+        return;
+    component->AspectRatio = static_cast<float>(width) / static_cast<float>(height);
+    component->RecalculateProjection();
+}
+
+void Scene::ConnectSignals()
+{
+    namespace Core = Component::Core;
+    namespace Renderer = Component::Renderer;
+    namespace Audio = Component::Audio;
+    auto bind = [this](void (Scene::*handler)(Registry&, EntityId)) {
+        return [this, handler](Registry& registry, EntityId entity) { (this->*handler)(registry, entity); };
+    };
+    m_Registry.OnDestroy<Core::NativeScriptComponent>().Connect(bind(&Scene::OnNativeScriptDestroy));
+    // Moving an entity publishes this; nothing owned depends on it yet.
+    m_Registry.OnUpdate<Core::TransformComponent>().Connect([](Registry&, EntityId) {});
+    m_Registry.OnConstruct<Renderer::CameraComponent>().Connect(bind(&Scene::OnCameraConstruct));
+    m_Registry.OnDestroy<Renderer::CameraComponent>().Connect(bind(&Scene::OnCameraDestroy));
+    m_Registry.OnConstruct<Audio::Sound2DComponent>().Connect(bind(&Scene::OnSound2DConstruct));
+    m_Registry.OnUpdate<Audio::Sound2DComponent>().Connect(bind(&Scene::OnSound2DUpdate));
+    m_Registry.OnDestroy<Audio::Sound2DComponent>().Connect(bind(&Scene::OnSound2DDestroy));
+    m_Registry.OnConstruct<Audio::Sound3DComponent>().Connect(bind(&Scene::OnSound3DConstruct));
+    m_Registry.OnUpdate<Audio::Sound3DComponent>().Connect(bind(&Scene::OnSound3DUpdate));
+    m_Registry.OnDestroy<Audio::Sound3DComponent>().Connect(bind(&Scene::OnSound3DDestroy));
+}
+
+void Scene::OnNativeScriptDestroy(Registry& registry, EntityId entity)
+{
+    DestroyNativeScript(registry, entity);
+}
+
+void Scene::OnCameraConstruct(Registry&, EntityId entity)
+{
+    SetCameraAspectRatio(entity, m_ViewportWidth, m_ViewportHeight);
+}
+
+void Scene::OnCameraDestroy(Registry&, EntityId entity)
+{
+    // The whole id: a camera that reuses the slot later is not the main camera.
+    if (entity == m_MainCamera)
+        m_MainCamera = NullEntity;
+}
+
+} // namespace Engine

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Engine/core/events/Event.h"
+#include "Engine/scene/Entity.h"
+#include "Engine/scene/EntityId.h"
+#include "Engine/scene/Registry.h"
+
+namespace Engine {
+
+class Skybox;
+
+// Where a scene takes its viewport size and sends its collision events. The
+// application's is its window's size and Application::OnEvent; tests build
+// their own and need no window.
+struct SceneContext {
+    std::uint32_t ViewportWidth = 1280;
+    std::uint32_t ViewportHeight = 720;
+    EventCallback EventSink;
+
+    // The running application's window and event bus (the defaults above and no
+    // sink when there is no application).
+    static SceneContext FromApplication();
+};
+
+// The game world: a registry whose component lifecycle handlers make, register
+// and release the outside objects the engine components own (sounds, physics
+// objects, particle systems, scripts), with the scene's main camera, skybox and
+// viewport.
+class Scene {
+public:
+    Scene();
+    explicit Scene(const SceneContext& context);
+    // Destroys every entity (last index first) so every handler releases what
+    // its component owns while the physics scene still exists.
+    ~Scene();
+
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Registry& GetRegistry() { return m_Registry; }
+    const Registry& GetRegistry() const { return m_Registry; }
+    Entity GetEntity(EntityId entity) { return {entity, &m_Registry}; }
+    // Engine::CreateEntity in this scene's registry.
+    Entity CreateEntity(const std::string& name = std::string());
+
+    EntityId GetMainCamera() const { return m_MainCamera; }
+    void SetMainCamera(EntityId camera) { m_MainCamera = camera; }
+
+    const std::shared_ptr<Skybox>& GetSkybox() const { return m_Skybox; }
+    void SetSkybox(std::shared_ptr<Skybox> skybox) { m_Skybox = std::move(skybox); }
+
+    std::uint32_t GetViewportWidth() const { return m_ViewportWidth; }
+    std::uint32_t GetViewportHeight() const { return m_ViewportHeight; }
+    void SetViewportSize(std::uint32_t width, std::uint32_t height);
+
+    // The camera's aspect ratio becomes width / height and its projection is
+    // recomputed; a zero size (a minimised window) leaves it as it was.
+    void SetCameraAspectRatio(EntityId camera, std::uint32_t width, std::uint32_t height);
+
+    const EventCallback& GetEventCallback() const { return m_EventCallback; }
+
+    float GetAccumulator() const { return m_Accumulator; }
+    void SetAccumulator(float seconds) { m_Accumulator = seconds; }
+    bool IsSpectating() const { return m_Spectating; }
+    void SetSpectating(bool spectating) { m_Spectating = spectating; }
+
+private:
+    void ConnectSignals();
+
+    void OnNativeScriptDestroy(Registry& registry, EntityId entity);
+    void OnCameraConstruct(Registry& registry, EntityId entity);
+    void OnCameraDestroy(Registry& registry, EntityId entity);
+    void OnSound2DConstruct(Registry& registry, EntityId entity);
+    void OnSound2DUpdate(Registry& registry, EntityId entity);
+    void OnSound2DDestroy(Registry& registry, EntityId entity);
+    void OnSound3DConstruct(Registry& registry, EntityId entity);
+    void OnSound3DUpdate(Registry& registry, EntityId entity);
+    void OnSound3DDestroy(Registry& registry, EntityId entity);
+
+    // The registry comes first: handles of this scene point at it, and it must
+    // outlive nothing the members below it hold.
+    Registry m_Registry;
+    EntityId m_MainCamera = NullEntity;
+    std::shared_ptr<Skybox> m_Skybox;
+    std::uint32_t m_ViewportWidth = 0;
+    std::uint32_t m_ViewportHeight = 0;
+    float m_Accumulator = 0.0f;
+    bool m_Spectating = false;
+    EventCallback m_EventCallback;
+};
+
+} // namespace Engine
