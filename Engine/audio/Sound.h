@@ -14,10 +14,10 @@ class SoundDevice;
 // down) does nothing, so holders never need to know whether a device exists.
 //
 // The holder ends its use with Stop (if the sound should end now) and then
-// Drop. A sound dropped while still playing plays on to its end and its voice
-// is then reclaimed; a looped sound must therefore be stopped before it is
-// dropped. Copies refer to the same sound; Drop on any copy releases it for
-// all of them.
+// Drop. A sound dropped while still playing plays on to its end (a looped one
+// to the end of its current pass) and its voice is then reclaimed; a dropped
+// paused sound is stopped. Copies refer to the same sound; Drop on any copy
+// releases it for all of them.
 class Sound {
 public:
     Sound() = default;

@@ -388,10 +388,12 @@ void SoundDevice::Release(const Sound& sound)
     Voice* voice = Find(sound);
     if (!voice)
         return;
-    // A sound released while waiting paused could never be started again.
+    // Nobody can reach a released sound again: one waiting paused could never
+    // start, and a loop could never end, so a loop finishes its current pass.
     const ALint state = SourceState(voice->Source);
     if (state == AL_PAUSED || state == AL_INITIAL)
         alSourceStop(voice->Source);
+    alSourcei(voice->Source, AL_LOOPING, AL_FALSE);
     voice->Tracked = false;
     voice->Generation = NextGeneration();
 }

@@ -34,7 +34,8 @@ public:
     // 2 * frameCount floats; zeros when there is no loopback device.
     static void RenderLoopback(float* interleavedStereo, int frameCount);
 
-    // The source of a sound file, decoded when first asked for. A file that
+    // The source of a sound file, decoded when first asked for. Each call
+    // counts one user, to be ended by one RemoveSoundSource. A file that
     // cannot be decoded logs one warning; its id stays valid but plays nothing.
     static Audio::SoundSourceId GetSoundSource(const std::string& path);
     // Volume (0 to 1) at which later plays of the path start; shared by every

@@ -93,16 +93,22 @@ TEST_F(PlaybackTest, VolumeScalesTheLevel)
     sound.Drop();
 }
 
-TEST_F(PlaybackTest, PlaybackSpeedTwoEndsASecondLongSoundInHalfASecond)
+// Speed changes pitch and length together; the game uses 0.5 to 5.5.
+TEST_F(PlaybackTest, PlaybackSpeedShortensOrStretchesTheSound)
 {
     SoundSource tone("Tone", WriteTone("tone.wav", 1.0f).string(), 1.0f);
-    Sound sound = tone.Play2D(false, false, true);
-    sound.SetPlaybackSpeed(2.0f);
-    EXPECT_TRUE(Render(0.45f).Heard());
-    Render(0.1f);
-    EXPECT_FALSE(sound.IsPlaying());
-    EXPECT_FALSE(Render(0.1f).Heard());
-    sound.Drop();
+    for (const float speed : {0.5f, 2.0f, 5.5f}) {
+        SCOPED_TRACE(speed);
+        const float length = 1.0f / speed;
+        Sound sound = tone.Play2D(false, false, true);
+        sound.SetPlaybackSpeed(speed);
+        Render(0.85f * length);
+        EXPECT_TRUE(Render(0.05f * length).Heard());
+        Render(0.2f * length);
+        EXPECT_FALSE(sound.IsPlaying());
+        EXPECT_FALSE(Render(0.05f).Heard());
+        sound.Drop();
+    }
 }
 
 TEST_F(PlaybackTest, LoopedKeepsSounding)
@@ -116,20 +122,25 @@ TEST_F(PlaybackTest, LoopedKeepsSounding)
     sound.Drop();
 }
 
-// The hero drops the handle of a sound it has no further use for; the sound
-// still plays out, and every copy of the handle is released with it.
+// A holder may drop the handle of a sound it has no further use for; the
+// sound still plays out (a loop to the end of its pass, or it could never
+// end), and every copy of the handle is released with it.
 TEST_F(PlaybackTest, DroppedWhilePlayingPlaysToItsEnd)
 {
     SoundSource tone("Tone", WriteTone("tone.wav", 0.3f).string(), 1.0f);
-    Sound sound = tone.Play2D(false, false, true);
-    const Sound copy = sound;
-    sound.Drop();
-    EXPECT_FALSE(sound);
-    EXPECT_FALSE(copy.IsPlaying());
-    copy.Stop(); // ignored: the copy was released too
-    EXPECT_TRUE(Render(0.2f).Heard());
-    Render(0.15f);
-    EXPECT_FALSE(Render(0.05f).Heard());
+    for (const bool looped : {false, true}) {
+        SCOPED_TRACE(looped ? "looped" : "once");
+        Sound sound = tone.Play2D(looped, false, true);
+        const Sound copy = sound;
+        Render(0.1f);
+        sound.Drop();
+        EXPECT_FALSE(sound);
+        EXPECT_FALSE(copy.IsPlaying());
+        copy.Stop(); // ignored: the copy was released too
+        EXPECT_TRUE(Render(0.15f).Heard());
+        Render(0.1f);
+        EXPECT_FALSE(Render(0.05f).Heard());
+    }
 }
 
 // Releasing a sound that waits paused would leave a voice nobody can start.

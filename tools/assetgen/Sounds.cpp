@@ -19,13 +19,14 @@ Signal LightningShoot()
     Noise noise(11);
     Oscillator zap;
     BandPass sparkTone;
+    LowPass soften;
     float spark = 0.0f;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = Time(i);
         if (noise.Uniform() < 0.012f)
             spark = 0.6f + 0.4f * noise.Uniform();
         spark *= 0.985f;
-        const float crackle = sparkTone.Process(noise.Next() * spark, 3200.0f, 1.2f);
+        const float crackle = soften.Process(sparkTone.Process(noise.Next() * spark, 3200.0f, 1.2f), 5000.0f);
         const float sweep = 1600.0f * std::exp(-t * 5.0f) + 180.0f;
         const float buzz = zap.SoftSaw(sweep) * Envelope(t, 0.005f, 0.12f);
         s[i] = (1.6f * crackle + 0.45f * buzz) * Envelope(t, 0.003f, 0.22f);
