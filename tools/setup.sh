@@ -10,7 +10,7 @@ packages=(
   libbullet-dev libopenal-dev libopenal1 libsndfile1-dev
   python3-glad libgtest-dev libgmock-dev libbenchmark-dev
   fonts-open-sans zenity
-  xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 mesa-utils
+  libx11-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 mesa-utils
 )
 
 missing=()

@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <mutex>
@@ -14,15 +14,33 @@ struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
         spdlog::level::level_enum Level;
         std::string Text;
     };
-    std::vector<Line> Lines;
+
+    std::vector<Line> Snapshot()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return m_Lines;
+    }
 
 protected:
     void sink_it_(const spdlog::details::log_msg& message) override
     {
-        Lines.push_back({message.level, std::string(message.payload.begin(), message.payload.end())});
+        m_Lines.push_back({message.level, std::string(message.payload.begin(), message.payload.end())});
     }
     void flush_() override {}
+
+private:
+    std::vector<Line> m_Lines;
 };
+
+namespace {
+
+std::string Prefixed(const LogCapture::Sink::Line& line)
+{
+    const auto level = spdlog::level::to_string_view(line.Level);
+    return std::string(level.data(), level.size()) + ": " + line.Text;
+}
+
+} // namespace
 
 LogCapture::LogCapture() : m_Sink(std::make_shared<Sink>())
 {
@@ -38,7 +56,7 @@ LogCapture::~LogCapture()
 std::vector<std::string> LogCapture::Warnings() const
 {
     std::vector<std::string> result;
-    for (const auto& line : m_Sink->Lines) {
+    for (const auto& line : m_Sink->Snapshot()) {
         if (line.Level >= spdlog::level::warn)
             result.push_back(line.Text);
     }
@@ -48,7 +66,7 @@ std::vector<std::string> LogCapture::Warnings() const
 std::vector<std::string> LogCapture::Errors() const
 {
     std::vector<std::string> result;
-    for (const auto& line : m_Sink->Lines) {
+    for (const auto& line : m_Sink->Snapshot()) {
         if (line.Level >= spdlog::level::err)
             result.push_back(line.Text);
     }
@@ -58,15 +76,25 @@ std::vector<std::string> LogCapture::Errors() const
 std::vector<std::string> LogCapture::Messages() const
 {
     std::vector<std::string> result;
-    for (const auto& line : m_Sink->Lines)
+    for (const auto& line : m_Sink->Snapshot())
         result.push_back(line.Text);
     return result;
 }
 
-int LogCapture::Count(const std::string& text) const
+std::string LogCapture::Text() const
 {
-    return static_cast<int>(std::count_if(m_Sink->Lines.begin(), m_Sink->Lines.end(),
-                                          [&](const auto& line) { return line.Text.find(text) != std::string::npos; }));
+    std::string text;
+    for (const auto& line : m_Sink->Snapshot())
+        text += Prefixed(line) + "\n";
+    return text;
+}
+
+int LogCapture::Count(std::string_view text) const
+{
+    int count = 0;
+    for (const auto& line : m_Sink->Snapshot())
+        count += Prefixed(line).find(text) != std::string::npos ? 1 : 0;
+    return count;
 }
 
 } // namespace TestSupport

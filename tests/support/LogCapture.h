@@ -2,11 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TestSupport {
 
-// Records every line written to the engine's logger while the object lives.
+// Records every message written to the engine's logger while the object lives.
 class LogCapture {
 public:
     LogCapture();
@@ -21,8 +22,13 @@ public:
     std::vector<std::string> Errors() const;
     // Every message, any level.
     std::vector<std::string> Messages() const;
-    // How many messages contain the text.
-    int Count(const std::string& text) const;
+
+    // Every message as "level: message" (levels as spdlog names them:
+    // "warning", "error"), one to a line.
+    std::string Text() const;
+    // How many messages contain the text, their "level: " prefix included.
+    int Count(std::string_view text) const;
+    bool Contains(std::string_view text) const { return Count(text) > 0; }
 
     struct Sink;
 

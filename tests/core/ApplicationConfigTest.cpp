@@ -1,0 +1,84 @@
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "Engine/core/ApplicationConfig.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+using Engine::ApplicationConfig;
+
+namespace {
+
+struct Values {
+    float brightness = 1.0f;
+    float brightness2D = 1.0f;
+    float exposure = 1.0f;
+    int width = 1280;
+    int height = 750;
+    int refreshRate = -1;
+    bool fullscreen = false;
+};
+
+struct Row {
+    const char* what;
+    std::optional<std::string> text; // nullopt: no file at all
+    Values expected;
+    std::vector<std::string> warnings; // one warning line containing each
+};
+
+} // namespace
+
+TEST(ApplicationConfig, FilesAndWhatTheyGive)
+{
+    const Row rows[] = {
+        {"missing file", std::nullopt, {}, {"not found"}},
+        {"empty file", "", {}, {"is empty"}},
+        {"no known map", "other: 3\n", {}, {}},
+        {"broken YAML", "window: {width: 800\n", {}, {"could not be read"}},
+        {"root is a list", "- 1\n- 2\n", {}, {"does not hold a map"}},
+        {"every key", "application: {brightness: 1.5, brightness2D: 0.5, exposure: 2}\n"
+                      "window: {width: 800, height: 600, refreshRate: 60, fullscreen: true}\n",
+         {1.5f, 0.5f, 2.0f, 800, 600, 60, true}, {}},
+        {"only fullscreen", "window:\n  fullscreen: true\n", {1, 1, 1, 1280, 750, -1, true}, {}},
+        {"wrong types keep their defaults, the rest is read",
+         "application: {brightness: bright, exposure: 3}\nwindow: {width: wide, height: 600, fullscreen: maybe}\n",
+         {1, 1, 3, 1280, 600, -1, false},
+         {"application/brightness", "window/width", "window/fullscreen"}},
+        {"a section that is not a map", "window: 5\napplication: {exposure: 0.5}\n", {1, 1, 0.5f}, {"window is not a map"}},
+        {"sizes below one", "window: {width: 0, height: -5}\n", {}, {"window/width", "window/height"}},
+        {"absurd size", "window: {width: 100000, height: 600}\n", {1, 1, 1, 1280, 600}, {"window/width"}},
+    };
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestSupport::TempDir dir;
+        const std::string path = (dir.Path() / "config.yaml").string();
+        if (row.text)
+            dir.Write("config.yaml", *row.text);
+
+        TestSupport::LogCapture log;
+        const ApplicationConfig config(path);
+
+        EXPECT_EQ(config.Path, path);
+        EXPECT_FLOAT_EQ(config.Brightness, row.expected.brightness);
+        EXPECT_FLOAT_EQ(config.Brightness2D, row.expected.brightness2D);
+        EXPECT_FLOAT_EQ(config.Exposure, row.expected.exposure);
+        EXPECT_EQ(config.Width, row.expected.width);
+        EXPECT_EQ(config.Height, row.expected.height);
+        EXPECT_EQ(config.RefreshRate, row.expected.refreshRate);
+        EXPECT_EQ(config.Fullscreen, row.expected.fullscreen);
+
+        EXPECT_EQ(log.Count("warning: "), static_cast<int>(row.warnings.size())) << log.Text();
+        EXPECT_EQ(log.Count(path), static_cast<int>(row.warnings.size())) << "every warning names the file";
+        for (const std::string& warning : row.warnings)
+            EXPECT_EQ(log.Count(warning), 1) << warning << " in:\n" << log.Text();
+    }
+}
+
+TEST(ApplicationConfig, TheShippedFileReadsWithoutWarnings)
+{
+    TestSupport::LogCapture log;
+    const ApplicationConfig config("config.yaml");
+    EXPECT_FALSE(log.Contains("warning")) << log.Text();
+}

@@ -1,0 +1,106 @@
+#include <array>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "Engine/core/ImGuiAPI.h"
+#include "Engine/renderer/RenderCalls.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "support/TestApplication.h"
+#include "support/XEvents.h"
+
+using TestSupport::JournalLayer;
+using TestSupport::TestApplication;
+
+namespace {
+
+constexpr unsigned long XK_F4 = 0xffc1;
+
+// The middle of what the window shows after the last frame, read from the X server.
+std::array<int, 3> ShownPixel()
+{
+    TestSupport::XConnection x;
+    return x.Pixel(x.FindWindowOf(getpid()), TestApplication::Width / 2, TestApplication::Height / 2);
+}
+
+void ExpectNear(const std::array<int, 3>& actual, const std::array<int, 3>& expected)
+{
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1) << "channel " << i;
+}
+
+} // namespace
+
+TEST(ImGuiAPI, TheEditorPassDrawsOnlyAfterF4)
+{
+    TestApplication app;
+    auto journal = std::make_shared<JournalLayer::Journal>();
+    auto* layer = new JournalLayer("editor", journal);
+    layer->OnImGuiDrawHook = [] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(TestApplication::Width, TestApplication::Height));
+        ImGui::Begin("probe", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::End();
+    };
+    app.PushLayer(layer);
+    Engine::RenderCalls::SetClearColor({0.0f, 0.3f, 0.5f, 1.0f});
+    const std::array<int, 3> clearColor{0, 77, 128};
+    const std::array<int, 3> windowBackground{26, 27, 28}; // 0.1, 0.105, 0.11
+
+    app.RunFrame();
+    ExpectNear(ShownPixel(), clearColor);
+
+    TestSupport::XEvents x(app.NativeWindow());
+    x.Key(XK_F4, true);
+    app.RunFrame(); // the key arrives in this frame's event poll
+    app.RunFrame();
+    ASSERT_TRUE(app.IsEditorShown());
+    ExpectNear(ShownPixel(), windowBackground);
+
+    x.Key(XK_F4, false);
+    x.Key(XK_F4, true);
+    app.RunFrame();
+    app.RunFrame();
+    ASSERT_FALSE(app.IsEditorShown());
+    ExpectNear(ShownPixel(), clearColor);
+}
+
+TEST(ImGuiAPI, MissingFontFilesFallBackToTheDefaultFontAtTheirSizes)
+{
+    TestSupport::TempDir empty;
+    const auto repository = std::filesystem::current_path();
+    std::filesystem::current_path(empty.Path());
+    TestSupport::LogCapture log;
+    {
+        TestApplication app;
+        app.RunFrame(); // builds the font atlas
+        const float sizes[] = {18.0f, 18.0f, 24.0f};
+        for (int index = 0; index < 3; ++index) {
+            ImFont* font = Engine::ImGuiAPI::GetFont(index);
+            ASSERT_NE(font, nullptr) << index;
+            EXPECT_FLOAT_EQ(font->FontSize, sizes[index]) << index;
+        }
+        EXPECT_EQ(ImGui::GetIO().FontDefault, Engine::ImGuiAPI::GetFont(Engine::ImGuiAPI::RegularFont));
+    }
+    std::filesystem::current_path(repository);
+    EXPECT_EQ(log.Count("warning: Font assets/fonts/opensans/OpenSans-Regular.ttf could not be loaded"), 2) << log.Text();
+    EXPECT_EQ(log.Count("warning: Font assets/fonts/opensans/OpenSans-Bold.ttf could not be loaded"), 1);
+}
+
+TEST(ImGuiAPI, StartAndShutDownAreLogged)
+{
+    TestSupport::LogCapture log;
+    {
+        TestApplication app;
+        ASSERT_EQ(log.Count("info: ImGuiAPI::Init..."), 1);
+        EXPECT_EQ(ImGui::GetIO().ConfigFlags, ImGuiConfigFlags_NavEnableKeyboard);
+        EXPECT_EQ(ImGui::GetStyle().WindowRounding, 0.0f);
+        EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w, 1.0f);
+        EXPECT_EQ(log.Count("warning"), 0) << "the fonts are in the repository's assets";
+    }
+    EXPECT_EQ(log.Count("info: ImGuiAPI::Shutdown..."), 1);
+}

@@ -1,0 +1,148 @@
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/TempDir.h"
+#include "support/XEvents.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The game's program, started in a folder of the test's choosing with its
+// standard output and error going to a file there.
+class Program {
+public:
+    Program(const fs::path& folder, bool withDisplay) : m_Log(folder / "program.log")
+    {
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry) {
+            if (withDisplay || std::string_view(*entry).rfind("DISPLAY=", 0) != 0)
+                environment.emplace_back(*entry);
+        }
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        char* argv[] = {const_cast<char*>(EV_GAME_BINARY), nullptr};
+        m_Started = posix_spawn(&m_Pid, EV_GAME_BINARY, &actions, nullptr, argv, envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    ~Program()
+    {
+        if (m_Started && !m_Ended) {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+        }
+    }
+
+    bool Started() const { return m_Started; }
+    pid_t Pid() const { return m_Pid; }
+
+    // The wait status, or nullopt when the program is still running after the timeout.
+    std::optional<int> Wait(std::chrono::seconds timeout)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        int status = 0;
+        while (waitpid(m_Pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return std::nullopt;
+            std::this_thread::sleep_for(20ms);
+        }
+        m_Ended = true;
+        return status;
+    }
+
+    std::string Output() const { return TestSupport::ReadFile(m_Log); }
+
+private:
+    fs::path m_Log;
+    pid_t m_Pid = -1;
+    bool m_Started = false;
+    bool m_Ended = false;
+};
+
+} // namespace
+
+TEST(Program, WithoutADisplayItSaysWhyAndExitsWithAnError)
+{
+    TestSupport::TempDir folder;
+    Program program(folder.Path(), false);
+    ASSERT_TRUE(program.Started());
+    const std::optional<int> status = program.Wait(60s);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    const std::string output = program.Output();
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << output;
+    EXPECT_EQ(WEXITSTATUS(*status), 1) << output;
+    EXPECT_NE(output.find("GLFW Error (65544)"), std::string::npos) << output;
+    EXPECT_NE(output.find("Ember Vigil cannot start"), std::string::npos) << output;
+    EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+}
+
+TEST(Program, OpensItsWindowFromTheConfigurationAndEndsCleanlyOnClose)
+{
+    const struct {
+        const char* what;
+        std::string config;
+        int width;
+        int height;
+    } rows[] = {
+        {"the shipped config.yaml", TestSupport::ReadFile("config.yaml"), 1280, 750},
+        {"a smaller window", "window: {width: 800, height: 600}\n", 800, 600},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestSupport::TempDir folder;
+        folder.Write("config.yaml", row.config);
+        fs::create_directory_symlink(fs::current_path() / "assets", folder.Path() / "assets");
+
+        Program program(folder.Path(), true);
+        ASSERT_TRUE(program.Started());
+        TestSupport::XConnection x;
+        ASSERT_TRUE(x.IsOpen());
+        unsigned long window = 0;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!(window = x.FindWindowOf(program.Pid())) && std::chrono::steady_clock::now() < deadline) {
+            ASSERT_FALSE(program.Wait(0s).has_value()) << "ended early:\n" << program.Output();
+            std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_NE(window, 0u) << program.Output();
+        EXPECT_EQ(x.Title(window), "Ember Vigil");
+        int width = 0, height = 0;
+        x.Size(window, width, height);
+        EXPECT_EQ(width, row.width);
+        EXPECT_EQ(height, row.height);
+
+        x.CloseRequest(window);
+        const std::optional<int> status = program.Wait(60s);
+        ASSERT_TRUE(status.has_value()) << "the close request did not end the run";
+        const std::string output = program.Output();
+        ASSERT_TRUE(WIFEXITED(*status)) << output;
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << output;
+        for (const std::string& line :
+             {"Creating window Ember Vigil (" + std::to_string(row.width) + ", " + std::to_string(row.height) + ")",
+              std::string("OpenGL Info:\n  Vendor: "), std::string("  Version: 4.5"), std::string("ImGuiAPI::Init..."),
+              std::string("ImGuiAPI::Shutdown...")})
+            EXPECT_NE(output.find(line), std::string::npos) << line << " missing from:\n" << output;
+        // Configuration and fonts were read without trouble.
+        EXPECT_EQ(output.find("could not"), std::string::npos) << output;
+        EXPECT_EQ(output.find("default settings"), std::string::npos) << output;
+    }
+}

@@ -1,0 +1,154 @@
+#include "support/XEvents.h"
+
+#include <GLFW/glfw3.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+// From GLFW's native-access header, which would drag in XRandR's headers.
+extern "C" Display* glfwGetX11Display(void);
+extern "C" Window glfwGetX11Window(GLFWwindow* window);
+
+namespace TestSupport {
+
+namespace {
+
+void Send(Display* display, Window window, XEvent& event, long mask)
+{
+    XSendEvent(display, window, False, mask, &event);
+    // Once the server has handled the request, the event is on its way back.
+    XSync(display, False);
+}
+
+} // namespace
+
+XEvents::XEvents(GLFWwindow* window) : m_Display(glfwGetX11Display()), m_Window(glfwGetX11Window(window)) {}
+
+void XEvents::Key(unsigned long keysym, bool press)
+{
+    XEvent event{};
+    XKeyEvent& key = event.xkey;
+    key.type = press ? KeyPress : KeyRelease;
+    key.display = m_Display;
+    key.window = m_Window;
+    key.root = DefaultRootWindow(m_Display);
+    key.time = m_Time += 100;
+    key.x = key.y = 1;
+    key.keycode = XKeysymToKeycode(m_Display, keysym);
+    key.same_screen = True;
+    Send(m_Display, m_Window, event, press ? KeyPressMask : KeyReleaseMask);
+}
+
+void XEvents::Button(unsigned int button, bool press)
+{
+    XEvent event{};
+    XButtonEvent& click = event.xbutton;
+    click.type = press ? ButtonPress : ButtonRelease;
+    click.display = m_Display;
+    click.window = m_Window;
+    click.root = DefaultRootWindow(m_Display);
+    click.time = m_Time += 100;
+    click.x = click.y = 1;
+    click.button = button;
+    click.same_screen = True;
+    Send(m_Display, m_Window, event, press ? ButtonPressMask : ButtonReleaseMask);
+}
+
+void XEvents::Motion(int x, int y)
+{
+    XEvent event{};
+    XMotionEvent& motion = event.xmotion;
+    motion.type = MotionNotify;
+    motion.display = m_Display;
+    motion.window = m_Window;
+    motion.root = DefaultRootWindow(m_Display);
+    motion.time = m_Time += 100;
+    motion.x = x;
+    motion.y = y;
+    motion.same_screen = True;
+    Send(m_Display, m_Window, event, PointerMotionMask);
+}
+
+XConnection::XConnection() : m_Display(XOpenDisplay(nullptr)) {}
+
+XConnection::~XConnection()
+{
+    if (m_Display)
+        XCloseDisplay(m_Display);
+}
+
+unsigned long XConnection::FindWindowOf(pid_t pid)
+{
+    const Atom pidAtom = XInternAtom(m_Display, "_NET_WM_PID", True);
+    if (pidAtom == None)
+        return 0;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_Display, DefaultRootWindow(m_Display), &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(m_Display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &remaining, &data) == Success &&
+            data) {
+            if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
+                found = children[i];
+            XFree(data);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+std::string XConnection::Title(unsigned long window)
+{
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(m_Display, window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+void XConnection::Size(unsigned long window, int& width, int& height)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_Display, window, &attributes);
+    width = attributes.width;
+    height = attributes.height;
+}
+
+std::array<int, 3> XConnection::Pixel(unsigned long window, int x, int y)
+{
+    XImage* image = XGetImage(m_Display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return {-1, -1, -1};
+    XColor color{};
+    color.pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_Display, window, &attributes);
+    XQueryColor(m_Display, attributes.colormap, &color);
+    return {color.red >> 8, color.green >> 8, color.blue >> 8};
+}
+
+void XConnection::CloseRequest(unsigned long window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_Display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_Display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    Send(m_Display, window, event, NoEventMask);
+}
+
+} // namespace TestSupport

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <sys/types.h>
+
+struct GLFWwindow;
+struct _XDisplay;
+
+namespace TestSupport {
+
+// Sends real X events to a GLFW window, as the X server would deliver them for
+// the keyboard, the mouse and the window manager. GLFW reads them back in its
+// next glfwPollEvents and runs the window's callbacks on them.
+class XEvents {
+public:
+    // Uses GLFW's own connection to the X server.
+    explicit XEvents(GLFWwindow* window);
+
+    // keysym: an X keysym such as 0x61 ('a') or 0xffc1 (F4).
+    void Key(unsigned long keysym, bool press);
+    // X buttons: 1 left, 2 middle, 3 right; 4 and 5 scroll up and down.
+    void Button(unsigned int button, bool press);
+    void Motion(int x, int y);
+
+private:
+    _XDisplay* m_Display;
+    unsigned long m_Window;
+    unsigned long m_Time = 1000;
+};
+
+// An own connection to the X server, for looking at other processes' windows.
+class XConnection {
+public:
+    XConnection();
+    ~XConnection();
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    bool IsOpen() const { return m_Display != nullptr; }
+    // A top-level window whose _NET_WM_PID is pid, or 0.
+    unsigned long FindWindowOf(pid_t pid);
+    std::string Title(unsigned long window);
+    void Size(unsigned long window, int& width, int& height);
+    // Red, green and blue (0..255) of what the window shows at (x, y), y from the top.
+    std::array<int, 3> Pixel(unsigned long window, int x, int y);
+    // WM_DELETE_WINDOW, as a window manager sends it for the close button.
+    void CloseRequest(unsigned long window);
+
+private:
+    _XDisplay* m_Display;
+};
+
+} // namespace TestSupport
