@@ -9,6 +9,7 @@
 #include "Engine/core/WindowImpl.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/WindowEvents.h"
+#include "Engine/physics/PhysicsAPI.h"
 #include "Engine/renderer/RenderCalls.h"
 
 namespace Engine {
@@ -38,6 +39,7 @@ Application::Application(const DisplaySettings& display, const WindowSettings& w
     // and ParticleSystem::Init.
 
     SoundEngine::Init();
+    PhysicsAPI::Init();
     ImGuiAPI::Init();
 
     m_LayerStack = std::make_unique<LayerStack>();
@@ -52,6 +54,7 @@ Application::~Application()
     // Then, in this order: ImGuiAPI, Renderer, Renderer2D, SoundEngine, PhysicsAPI.
     ImGuiAPI::Shutdown();
     SoundEngine::Shutdown();
+    PhysicsAPI::Shutdown();
 
     m_RemovalQueue.clear();
     m_Window.reset();

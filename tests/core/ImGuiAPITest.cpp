@@ -1,8 +1,7 @@
 #include <array>
 #include <filesystem>
 
-#include <unistd.h>
-
+#include <glad/gl.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -20,11 +19,16 @@ namespace {
 
 constexpr unsigned long XK_F4 = 0xffc1;
 
-// The middle of what the window shows after the last frame, read from the X server.
+// The middle of the frame just presented. llvmpipe keeps the back buffer
+// through a swap; reading the window through the X server instead would see
+// whatever other tests' windows on the shared server cover it with.
 std::array<int, 3> ShownPixel()
 {
-    TestSupport::XConnection x;
-    return x.Pixel(x.FindWindowOf(getpid()), TestApplication::Width / 2, TestApplication::Height / 2);
+    std::array<uint8_t, 4> pixel{};
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(TestApplication::Width / 2, TestApplication::Height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return {pixel[0], pixel[1], pixel[2]};
 }
 
 void ExpectNear(const std::array<int, 3>& actual, const std::array<int, 3>& expected)

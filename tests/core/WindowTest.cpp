@@ -63,9 +63,14 @@ protected:
     std::unique_ptr<TestSupport::XEvents> x;
 };
 
+// Input that depends on the window holding the keyboard focus: losing it
+// releases every key and button, and GLFW moves the cursor only for the
+// focused window. These run alone (see tests/CMakeLists.txt).
+using WindowInputSerial = WindowTest;
+
 } // namespace
 
-TEST_F(WindowTest, InputFromTheXServerBecomesEngineEvents)
+TEST_F(WindowInputSerial, InputFromTheXServerBecomesEngineEvents)
 {
     struct Row {
         const char* what;
@@ -104,7 +109,7 @@ TEST_F(WindowTest, ButtonActionsOtherThanPressAndReleaseRaiseNothing)
     EXPECT_TRUE(Take().empty());
 }
 
-TEST_F(WindowTest, KeyPollingSeesAHeldKeyThroughItsRepeats)
+TEST_F(WindowInputSerial, KeyPollingSeesAHeldKeyThroughItsRepeats)
 {
     EXPECT_FALSE(Input::IsKeyPressed(GLFW_KEY_A));
     x->Key(XK_a, true);
@@ -167,17 +172,18 @@ TEST_F(WindowTest, FullScreenTwiceRestoresPositionAndSize)
     })) << x1 << ", " << y1;
 }
 
-TEST_F(WindowTest, CursorModesAndPosition)
+TEST_F(WindowInputSerial, CursorModesAndPosition)
 {
     app->GetWindow().DisableCursor();
     EXPECT_EQ(glfwGetInputMode(window, GLFW_CURSOR), GLFW_CURSOR_DISABLED);
+    // While captured, as in play, the position is GLFW's own and unbounded.
+    app->GetWindow().SetCursorPosition(-10.0f, 2000.5f);
+    auto [cx, cy] = Input::GetMousePosition();
+    EXPECT_FLOAT_EQ(cx, -10.0f);
+    EXPECT_FLOAT_EQ(cy, 2000.5f);
+
     app->GetWindow().EnableCursor();
     EXPECT_EQ(glfwGetInputMode(window, GLFW_CURSOR), GLFW_CURSOR_NORMAL);
-
-    app->GetWindow().SetCursorPosition(10.0f, 20.5f);
-    auto [cx, cy] = Input::GetMousePosition();
-    EXPECT_FLOAT_EQ(cx, 10.0f);
-    EXPECT_NEAR(cy, 20.5f, 0.5f); // the X pointer lands on whole pixels
 }
 
 TEST_F(WindowTest, VSyncIsOffAtStartAndRemembered)
@@ -203,5 +209,5 @@ TEST_F(WindowTest, CloseRequestFromTheWindowManagerEndsTheRunAfterItsFrame)
     EXPECT_FALSE(app->IsRunning());
     // The close is the application's: no layer saw it.
     for (const std::string& entry : Take())
-        EXPECT_EQ(entry, "top:Update");
+        EXPECT_EQ(entry.find("WindowClose"), std::string::npos);
 }

@@ -20,6 +20,13 @@ void Send(Display* display, Window window, XEvent& event, long mask)
     XSync(display, False);
 }
 
+// Other processes' windows come and go while we look at them; a request on
+// one that just went must not end this process (Xlib's default handler does).
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 } // namespace
 
 XEvents::XEvents(GLFWwindow* window) : m_Display(glfwGetX11Display()), m_Window(glfwGetX11Window(window)) {}
@@ -82,11 +89,15 @@ unsigned long XConnection::FindWindowOf(pid_t pid)
     const Atom pidAtom = XInternAtom(m_Display, "_NET_WM_PID", True);
     if (pidAtom == None)
         return 0;
+    XSync(m_Display, False);
+    const auto previousHandler = XSetErrorHandler(IgnoreXErrors);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(m_Display, DefaultRootWindow(m_Display), &root, &parent, &children, &count))
+    if (!XQueryTree(m_Display, DefaultRootWindow(m_Display), &root, &parent, &children, &count)) {
+        XSetErrorHandler(previousHandler);
         return 0;
+    }
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
         Atom type = None;
@@ -103,6 +114,8 @@ unsigned long XConnection::FindWindowOf(pid_t pid)
     }
     if (children)
         XFree(children);
+    XSync(m_Display, False);
+    XSetErrorHandler(previousHandler);
     return found;
 }
 
@@ -123,20 +136,6 @@ void XConnection::Size(unsigned long window, int& width, int& height)
     XGetWindowAttributes(m_Display, window, &attributes);
     width = attributes.width;
     height = attributes.height;
-}
-
-std::array<int, 3> XConnection::Pixel(unsigned long window, int x, int y)
-{
-    XImage* image = XGetImage(m_Display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-        return {-1, -1, -1};
-    XColor color{};
-    color.pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(m_Display, window, &attributes);
-    XQueryColor(m_Display, attributes.colormap, &color);
-    return {color.red >> 8, color.green >> 8, color.blue >> 8};
 }
 
 void XConnection::CloseRequest(unsigned long window)

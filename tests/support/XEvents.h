@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <sys/types.h>
 
@@ -42,8 +41,6 @@ public:
     unsigned long FindWindowOf(pid_t pid);
     std::string Title(unsigned long window);
     void Size(unsigned long window, int& width, int& height);
-    // Red, green and blue (0..255) of what the window shows at (x, y), y from the top.
-    std::array<int, 3> Pixel(unsigned long window, int x, int y);
     // WM_DELETE_WINDOW, as a window manager sends it for the close button.
     void CloseRequest(unsigned long window);
 
