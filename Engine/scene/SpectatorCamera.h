@@ -6,6 +6,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "Engine/renderer/RenderTypes.h"
+
 namespace Engine {
 
 class Event;
@@ -19,6 +21,8 @@ struct SpectatorCamera {
 
     // Zooms on a mouse-scroll event (and marks it handled); leaves others alone.
     void OnEvent(Event& event);
+    // The projection and the world transform, for the renderers.
+    RenderCamera GetCamera() const { return {Projection, Transform}; }
     void OnUpdate(float timeStep);
     void SetViewportSize(uint32_t width, uint32_t height);
     void RecalculateProjection();

@@ -43,6 +43,8 @@ TEST(SpectatorCamera, StartsAtIdentityAndOrbitsTheOriginFromTenUnits)
     camera.OnUpdate(1.0f / 60.0f);
     ExpectNear(Position(camera.Transform), {0.0f, 0.0f, 10.0f});
     ExpectNear(Forward(camera.Transform), {0.0f, 0.0f, -1.0f});
+    EXPECT_EQ(camera.GetCamera().Projection, camera.Projection);
+    EXPECT_EQ(camera.GetCamera().Transform, camera.Transform);
 }
 
 TEST(SpectatorCamera, ScrollZoomsWithinItsLimitsAndOnlyScrollIsHandled)
