@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,18 +22,37 @@ bool IsExecutableFile(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-std::string ReadAll(int fd)
+// Reads the child's output until it closes its end or ends itself. A helper it
+// left running in the background (GTK may start one) can keep the pipe open
+// long after the chooser has gone; the dialog's answer is complete by then.
+std::string ReadOutput(int fd, pid_t pid, int& status, bool& ended)
 {
     std::string text;
     char buffer[4096];
     for (;;) {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
-        if (count > 0)
-            text.append(buffer, static_cast<size_t>(count));
-        else if (count == 0 || errno != EINTR)
-            break;
+        pollfd readable{fd, POLLIN, 0};
+        const int ready = poll(&readable, 1, 100);
+        if (ready > 0) {
+            const ssize_t count = read(fd, buffer, sizeof buffer);
+            if (count > 0) {
+                text.append(buffer, static_cast<size_t>(count));
+                continue;
+            }
+            if (count == 0 || errno != EINTR)
+                return text;
+        } else if (ready < 0 && errno != EINTR) {
+            return text;
+        }
+        if (!ended && waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            // Take what is already written, then stop waiting for the pipe.
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            ssize_t count;
+            while ((count = read(fd, buffer, sizeof buffer)) > 0)
+                text.append(buffer, static_cast<size_t>(count));
+            return text;
+        }
     }
-    return text;
 }
 
 // Closes the descriptors of the pipe and the spawn bookkeeping on every path out.
@@ -122,10 +142,10 @@ CommandResult CommandRunner::Run(const std::vector<std::string>& arguments) cons
     }
 
     result.Launched = true;
-    result.Output = ReadAll(resources.Pipe[0]);
-
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
+    bool ended = false;
+    result.Output = ReadOutput(resources.Pipe[0], pid, status, ended);
+    while (!ended && waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
             result.Error = std::string("waitpid: ") + std::strerror(errno);
             return result;

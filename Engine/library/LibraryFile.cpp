@@ -120,4 +120,13 @@ bool Write(const std::string& library, const std::string& path, const std::strin
     return ok;
 }
 
+bool Write(const std::string& library, const std::string& path, const YAML::Emitter& out)
+{
+    if (!out.good()) {
+        ENGINE_ERROR("{}: cannot write {}: {}; the file is left as it was", library, path, out.GetLastError());
+        return false;
+    }
+    return Write(library, path, std::string(out.c_str(), out.size()));
+}
+
 } // namespace Engine::LibraryFile

@@ -24,5 +24,7 @@ bool Read(const std::string& library, const std::string& path, const std::string
 // `path` only once all of it was written, so that a failed save logs an error
 // and leaves the old file as it was. Returns whether the file was replaced.
 bool Write(const std::string& library, const std::string& path, const std::string& text);
+// The emitter's text; an emitter in error writes nothing.
+bool Write(const std::string& library, const std::string& path, const YAML::Emitter& out);
 
 } // namespace Engine::LibraryFile

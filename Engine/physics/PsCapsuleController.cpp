@@ -33,10 +33,12 @@ bool Blocks(const btCollisionObject* object, const btCollisionObject* self)
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* Self = nullptr;
-    btVector3 Direction;
+    btVector3 Start, Delta, Direction;
+    btScalar HalfHeight;
 
-    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-        : ClosestConvexResultCallback(from, to), Self(self), Direction((to - from).normalized())
+    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, btScalar halfHeight)
+        : ClosestConvexResultCallback(from, to), Self(self), Start(from), Delta(to - from),
+          Direction((to - from).normalized()), HalfHeight(halfHeight)
     {
     }
 
@@ -47,13 +49,36 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        // Meshes are two-sided and a sweep that starts touching reports
+        // either side: turn the normal towards the capsule's axis where it hit.
+        const btVector3 centre = Start + Delta * result.m_hitFraction;
+        const btVector3& point = result.m_hitPointLocal; // world space for every shape kind
+        const btVector3 axis(centre.x(), btClamped(point.y(), centre.y() - HalfHeight, centre.y() + HalfHeight),
+                             centre.z());
+        if (normal.dot(axis - point) < 0.0f)
+            normal = -normal;
         // Surfaces the capsule moves along or away from do not stop it.
         if (normal.dot(Direction) > -1e-4f)
             return m_closestHitFraction;
-        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+        result.m_hitNormalLocal = normal;
+        return ClosestConvexResultCallback::addSingleResult(result, true);
+    }
+};
+
+struct SurfaceRay : btCollisionWorld::ClosestRayResultCallback {
+    const btCollisionObject* Self = nullptr;
+
+    SurfaceRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+        : ClosestRayResultCallback(from, to), Self(self)
+    {
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), Self);
     }
 };
 
@@ -119,6 +144,7 @@ struct Sweep {
     bool Hit = false;
     float Fraction = 1.0f;
     glm::vec3 Normal{0.0f};
+    glm::vec3 Point{0.0f};
     const btCollisionObject* Object = nullptr;
 };
 
@@ -132,13 +158,14 @@ Sweep SweepCapsule(const PsCapsuleController::Impl& c, const glm::dvec3& from, c
     btCapsuleShape probe(c.Radius + c.Config.ContactOffset, c.Height);
     const btVector3 start = ToBt(from);
     const btVector3 end = start + ToBt(delta);
-    SweepCallback callback(start, end, c.Body.get());
+    SweepCallback callback(start, end, c.Body.get(), c.Height * 0.5f);
     c.World->GetImpl().World->convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), start),
                                               btTransform(btQuaternion::getIdentity(), end), callback);
     if (callback.hasHit()) {
         sweep.Hit = true;
         sweep.Fraction = callback.m_closestHitFraction;
         sweep.Normal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
+        sweep.Point = ToGlm(callback.m_hitPointWorld);
         sweep.Object = callback.m_hitCollisionObject;
     }
     return sweep;
@@ -155,6 +182,26 @@ Sweep MoveStraight(const PsCapsuleController::Impl& c, glm::dvec3& position, con
     moved = sweep.Hit ? std::max(0.0f, sweep.Fraction * length - Skin) : length;
     position += glm::dvec3(delta / length * moved);
     return sweep;
+}
+
+// The surface a rounded capsule touches on an edge: the contact normal there
+// leans, though the face just beyond the edge may be flat. Looks straight down
+// just past the contact, away from the capsule's axis; without a face there
+// the contact normal stands.
+glm::vec3 SurfaceBeyond(const PsCapsuleController::Impl& c, const Sweep& hit, const glm::dvec3& centre)
+{
+    glm::vec3 away(hit.Point.x - float(centre.x), 0.0f, hit.Point.z - float(centre.z));
+    if (glm::length(away) < 1e-5f)
+        return hit.Normal;
+    const glm::vec3 probe = hit.Point + glm::normalize(away) * 0.01f;
+    const btVector3 from = ToBt(probe + glm::vec3(0.0f, 0.02f, 0.0f));
+    const btVector3 to = ToBt(probe - glm::vec3(0.0f, 0.05f, 0.0f));
+    SurfaceRay ray(from, to, c.Body.get());
+    c.World->GetImpl().World->rayTest(from, to, ray);
+    if (!ray.hasHit())
+        return hit.Normal;
+    glm::vec3 normal = glm::normalize(ToGlm(ray.m_hitNormalWorld));
+    return normal.y < 0.0f ? -normal : normal;
 }
 
 void PushBody(const btCollisionObject* object, const glm::vec3& normal, const glm::vec3& velocity)
@@ -181,6 +228,7 @@ struct Attempt {
     uint32_t Flags = 0;
     bool Grounded = false;
     glm::vec3 GroundNormal{0.0f, 1.0f, 0.0f};
+    glm::vec3 GroundPoint{0.0f};
 };
 
 Attempt Walk(const PsCapsuleController::Impl& c, const glm::vec3& displacement, float minDistance, float elapsed,
@@ -234,7 +282,8 @@ Attempt Walk(const PsCapsuleController::Impl& c, const glm::vec3& displacement, 
         if (hit.Hit) {
             a.Flags |= PsCollisionDown;
             a.Grounded = true;
-            a.GroundNormal = hit.Normal;
+            a.GroundNormal = hit.Normal.y < c.Config.SlopeLimit ? SurfaceBeyond(c, hit, a.Position) : hit.Normal;
+            a.GroundPoint = hit.Point;
         }
     }
     return a;
@@ -303,10 +352,13 @@ uint32_t PsCapsuleController::move(const glm::vec3& displacement, float minDista
     const bool sideways = displacement.x != 0.0f || displacement.z != 0.0f;
     const float lift = sideways ? c.Config.StepOffset : 0.0f;
     Attempt attempt = Walk(c, displacement, minDistance, elapsedTime, lift);
-    // A step that ends on ground too steep to walk is no step: walk again
-    // without it, so steep slopes are not climbed in small steps.
-    if (lift > 0.0f && attempt.Grounded && attempt.GroundNormal.y < c.Config.SlopeLimit &&
-        attempt.Position.y > c.Position.y + 1e-4)
+    // A step that ends on ground too steep to walk, or on ground higher than
+    // the step offset (a rounded capsule can perch on the edge of a higher
+    // ledge), is no step: walk again without it, so that neither steep slopes
+    // nor high ledges are climbed in small steps.
+    const float foot = float(c.Position.y) - c.Height * 0.5f - (c.Radius + c.Config.ContactOffset);
+    if (lift > 0.0f && attempt.Grounded && attempt.Position.y > c.Position.y + 1e-4 &&
+        (attempt.GroundNormal.y < c.Config.SlopeLimit || attempt.GroundPoint.y > foot + lift + 0.01f))
         attempt = Walk(c, displacement, minDistance, elapsedTime, 0.0f);
 
     c.Position = attempt.Position;

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -25,12 +26,14 @@ constexpr char SceneFilter[] = "Scene (*.scene)\0*.scene\0";
 // that call and exits with the prepared status (1, a cancel, by default).
 class FakeChooser {
 public:
-    explicit FakeChooser(const char* name = "zenity", const char* interpreter = "/bin/sh")
+    // before: shell lines the script runs first.
+    explicit FakeChooser(const char* name = "zenity", const char* interpreter = "/bin/sh", const char* before = "")
     {
         m_Bin = m_Dir.Path() / "bin";
         fs::create_directories(m_Bin);
         const fs::path script = m_Bin / name;
         std::ofstream(script) << "#!" << interpreter << "\n"
+                              << before << "\n"
                               << "dir='" << m_Dir.Path().string() << "'\n"
                               << "n=$(( $(cat \"$dir/calls\" 2>/dev/null || echo 0) + 1 ))\n"
                               << "echo \"$n\" > \"$dir/calls\"\n"
@@ -262,6 +265,17 @@ TEST_F(FilePickerTest, AChooserThatCannotStartIsReportedOnce)
     EXPECT_EQ(FilePicker::PickSavePath(SceneFilter), "");
     EXPECT_EQ(log.Count("warning"), 1) << log.Text();
     EXPECT_TRUE(log.Contains("could not be started")) << log.Text();
+}
+
+TEST_F(FilePickerTest, AHelperTheChooserLeftRunningDoesNotHoldTheAnswerBack)
+{
+    files.Write("level.scene", "x");
+    // Keeps the chooser's standard output open for seconds after it ended.
+    FakeChooser zenity("zenity", "/bin/sh", "sleep 5 2>/dev/null &");
+    zenity.Answer(1, 0, folder + "/level.scene\n");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FilePicker::PickOpenPath(SceneFilter), folder + "/level.scene");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 }
 
 TEST_F(FilePickerTest, KDialogTakesOverWithoutZenity)

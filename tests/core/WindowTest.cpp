@@ -1,5 +1,6 @@
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -210,4 +211,53 @@ TEST_F(WindowTest, CloseRequestFromTheWindowManagerEndsTheRunAfterItsFrame)
     // The close is the application's: no layer saw it.
     for (const std::string& entry : Take())
         EXPECT_EQ(entry.find("WindowClose"), std::string::npos);
+}
+
+TEST(WindowImpl, EventsMeetingAnEmptyOrThrowingCallbackStopInTheWindow)
+{
+    WindowSettings settings;
+    settings.Width = settings.Height = 64;
+    WindowImpl window(settings);
+    auto* native = static_cast<GLFWwindow*>(window.GetHandle());
+    TestSupport::XEvents x(native);
+
+    x.Key(XK_a, true);
+    glfwPollEvents(); // no callback set yet
+
+    TestSupport::LogCapture log;
+    window.SetEventCallback([](Event&) { throw std::runtime_error("boom"); });
+    x.Key(XK_a, false);
+    glfwPollEvents();
+    EXPECT_EQ(log.Count("error: Unhandled exception while dispatching KeyReleased: boom"), 1) << log.Text();
+}
+
+TEST(WindowImpl, AWindowMadeFullScreenReturnsToTheCornerAtTheSettingsSize)
+{
+    WindowSettings settings;
+    settings.Width = 64;
+    settings.Height = 48;
+    settings.Fullscreen = true;
+    WindowImpl window(settings);
+    ASSERT_TRUE(glfwGetPrimaryMonitor());
+    const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
+    EXPECT_TRUE(window.IsFullscreen());
+    EXPECT_EQ(window.GetWidth(), static_cast<uint32_t>(mode->width));
+    EXPECT_EQ(window.GetHeight(), static_cast<uint32_t>(mode->height));
+
+    window.ToggleFullscreen();
+    auto* native = static_cast<GLFWwindow*>(window.GetHandle());
+    int width = 0, height = 0, x = -1, y = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    do {
+        glfwWaitEventsTimeout(0.02);
+        glfwGetWindowSize(native, &width, &height);
+        glfwGetWindowPos(native, &x, &y);
+    } while ((window.GetWidth() != 64 || window.GetHeight() != 48) && std::chrono::steady_clock::now() < deadline);
+    // No event callback is set: the resize stores the size all the same.
+    EXPECT_EQ(window.GetWidth(), 64u);
+    EXPECT_FALSE(window.IsFullscreen());
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
 }

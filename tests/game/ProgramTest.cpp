@@ -23,9 +23,11 @@ namespace {
 // standard output and error going to a file there.
 class Program {
 public:
-    Program(const fs::path& folder, bool withDisplay) : m_Log(folder / "program.log")
+    // extra: "NAME=value" entries added to the environment.
+    Program(const fs::path& folder, bool withDisplay, const std::vector<std::string>& extra = {})
+        : m_Log(folder / "program.log")
     {
-        std::vector<std::string> environment;
+        std::vector<std::string> environment(extra);
         for (char** entry = environ; *entry; ++entry) {
             if (withDisplay || std::string_view(*entry).rfind("DISPLAY=", 0) != 0)
                 environment.emplace_back(*entry);
@@ -81,19 +83,32 @@ private:
 
 } // namespace
 
-TEST(Program, WithoutADisplayItSaysWhyAndExitsWithAnError)
+TEST(Program, WhenItCannotStartItSaysWhyAndExitsWithAnError)
 {
-    TestSupport::TempDir folder;
-    Program program(folder.Path(), false);
-    ASSERT_TRUE(program.Started());
-    const std::optional<int> status = program.Wait(60s);
-    ASSERT_TRUE(status.has_value()) << "still running";
-    const std::string output = program.Output();
-    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << output;
-    EXPECT_EQ(WEXITSTATUS(*status), 1) << output;
-    EXPECT_NE(output.find("GLFW Error (65544)"), std::string::npos) << output;
-    EXPECT_NE(output.find("Ember Vigil cannot start"), std::string::npos) << output;
-    EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+    const struct {
+        const char* what;
+        bool withDisplay;
+        std::vector<std::string> environment;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"no display", false, {}, {"GLFW Error (65544)", "Ember Vigil cannot start: Could not initialise GLFW"}},
+        {"OpenGL older than 4.5", true, {"MESA_GL_VERSION_OVERRIDE=3.3"},
+         {"OpenGL 3.3 is too old: 4.5 is required", "Ember Vigil cannot start"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestSupport::TempDir folder;
+        Program program(folder.Path(), row.withDisplay, row.environment);
+        ASSERT_TRUE(program.Started());
+        const std::optional<int> status = program.Wait(60s);
+        ASSERT_TRUE(status.has_value()) << "still running";
+        const std::string output = program.Output();
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << output;
+        EXPECT_EQ(WEXITSTATUS(*status), 1) << output;
+        for (const std::string& line : row.lines)
+            EXPECT_NE(output.find(line), std::string::npos) << line << " missing from:\n" << output;
+        EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    }
 }
 
 TEST(Program, OpensItsWindowFromTheConfigurationAndEndsCleanlyOnClose)

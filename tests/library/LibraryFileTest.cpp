@@ -1,0 +1,108 @@
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "Engine/library/LibraryFile.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+size_t FilesIn(const fs::path& folder)
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
+        ++count;
+    return count;
+}
+
+TEST(LibraryFile, WriteReplacesTheFileKeepingItsPermissions)
+{
+    TestSupport::TempDir dir;
+    const fs::path path = dir.Write("Library.yaml", "old text");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+
+    EXPECT_TRUE(Engine::LibraryFile::Write("TestLibrary", path.string(), "new text"));
+
+    EXPECT_EQ(TestSupport::ReadFile(path), "new text");
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_EQ(FilesIn(dir.Path()), 1u) << "no temporary file may be left behind";
+}
+
+struct FailedWrite {
+    const char* Name;
+    // Prepares the failure; returns the path to write.
+    std::function<fs::path(const TestSupport::TempDir&)> Prepare;
+};
+
+void PrintTo(const FailedWrite& c, std::ostream* os) { *os << c.Name; }
+
+class LibraryFileFailedWrite : public ::testing::TestWithParam<FailedWrite> {};
+
+// Whatever goes wrong, the error is logged and the old file stays as it was.
+TEST_P(LibraryFileFailedWrite, LeavesTheOldFileAsItWas)
+{
+    TestSupport::TempDir dir;
+    const fs::path path = GetParam().Prepare(dir);
+    const bool existed = fs::is_regular_file(path);
+    const std::string before = existed ? TestSupport::ReadFile(path) : "";
+    const size_t filesBefore = FilesIn(dir.Path());
+
+    bool written = true;
+    {
+        TestSupport::LogCapture log;
+        written = Engine::LibraryFile::Write("TestLibrary", path.string(), std::string(4096, 'x'));
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find(path.string()), std::string::npos) << log.Errors()[0];
+    }
+    struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+
+    EXPECT_FALSE(written);
+    if (existed)
+        EXPECT_EQ(TestSupport::ReadFile(path), before);
+    EXPECT_EQ(FilesIn(dir.Path()), filesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, LibraryFileFailedWrite,
+    ::testing::Values(
+        FailedWrite{"FolderMissing", [](const TestSupport::TempDir& dir) { return dir.Path() / "none" / "L.yaml"; }},
+        FailedWrite{"TargetIsAFolder",
+                    [](const TestSupport::TempDir& dir) {
+                        fs::create_directories(dir.Path() / "L.yaml" / "inside");
+                        return dir.Path() / "L.yaml";
+                    }},
+        // The disk fills up part way: only 100 bytes of the 4096 fit.
+        FailedWrite{"WriteCutShort",
+                    [](const TestSupport::TempDir& dir) {
+                        const fs::path path = dir.Write("L.yaml", "Library: Untitled\nEntries: []\n");
+                        std::signal(SIGXFSZ, SIG_IGN);
+                        struct rlimit limit = {100, RLIM_INFINITY};
+                        setrlimit(RLIMIT_FSIZE, &limit);
+                        return path;
+                    }}),
+    [](const ::testing::TestParamInfo<FailedWrite>& info) { return std::string(info.param.Name); });
+
+TEST(LibraryFile, ReadingAFolderIsReported)
+{
+    TestSupport::TempDir dir;
+    TestSupport::LogCapture log;
+    int entries = 0;
+    EXPECT_FALSE(Engine::LibraryFile::Read("TestLibrary", dir.Path().string(), "Entries",
+                                           [&](const YAML::Node&) { ++entries; }));
+    EXPECT_EQ(entries, 0);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+} // namespace
