@@ -32,7 +32,14 @@ int main()
         return 1;
     }
 
-    app->Run();
+    try {
+        app->Run();
+    } catch (const std::exception& e) {
+        // Shut the services down in order rather than abort with them running.
+        ENGINE_ERROR("Ember Vigil stopped: {0}", e.what());
+        app.reset();
+        return 1;
+    }
     app.reset();
     return 0;
 }

@@ -16,6 +16,11 @@ namespace Engine {
 
 Application* Application::s_Instance = nullptr;
 
+// Each service relies on the ones started before it. The order: log, the
+// application pointer, window, event callback, brightness, Renderer::Init,
+// Renderer::SetExposure, Renderer2D::Init, SoundEngine::Init, PhysicsAPI::Init,
+// ImGuiAPI::Init, the texture, shader, material, mesh and sound libraries,
+// ShadowMap::Init, ParticleSystem::Init, and last the empty layer stack.
 Application::Application(const DisplaySettings& display, const WindowSettings& window)
 {
     Log::Init();

@@ -59,6 +59,15 @@ PsTransform ToPose(const btTransform& transform)
 
 bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+glm::quat UsableRotation(const glm::quat& rotation, const glm::quat& fallback)
+{
+    const float length = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
+                                   rotation.w * rotation.w);
+    if (!std::isfinite(length) || length < 1e-6f)
+        return fallback;
+    return rotation / length;
+}
+
 namespace {
 
 // Shapes carry their material in the user pointer. Inside a mesh or a compound

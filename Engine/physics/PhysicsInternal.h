@@ -81,6 +81,9 @@ glm::quat ToGlm(const btQuaternion& q);
 PsTransform ToPose(const btTransform& transform);
 
 bool IsFinite(const glm::vec3& v);
+// The rotation normalised, or the fallback when it is not a usable rotation
+// (not a number, or of no length, as a look-at of a zero direction gives).
+glm::quat UsableRotation(const glm::quat& rotation, const glm::quat& fallback);
 
 // Installs the contact callback that combines two materials by averaging.
 void InstallMaterialCombiner();
@@ -127,6 +130,7 @@ struct PsRigidActor::Impl {
     Internal::BodyOwner Owner;
     PsWorld* World = nullptr;
     bool MixedShapesWarned = false;
+    bool TargetWarned = false;
 
     Impl(PsRigidActor* self, bool isStatic, const PsTransform& pose);
     ~Impl();

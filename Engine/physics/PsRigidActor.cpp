@@ -1,6 +1,7 @@
 #include "Engine/physics/PsRigidActor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -158,8 +159,9 @@ void PsRigidActor::setGlobalPose(const PsTransform& pose)
         ENGINE_WARN("PsRigidActor: a pose that is not a number is refused");
         return;
     }
-    const btTransform transform = ToBt(PsTransform{pose.Position, glm::normalize(pose.Rotation)});
     btRigidBody& body = *m_Impl->Body;
+    const glm::quat current = ToGlm(body.getWorldTransform().getRotation());
+    const btTransform transform = ToBt(PsTransform{pose.Position, UsableRotation(pose.Rotation, current)});
     body.setWorldTransform(transform);
     body.setInterpolationWorldTransform(transform);
     m_Impl->Motion->setWorldTransform(transform);
@@ -205,17 +207,30 @@ void PsRigidDynamic::setKinematic(bool kinematic)
 
 void PsRigidDynamic::setKinematicTarget(const PsTransform& target)
 {
+    // Targets come every step: say what is wrong once per actor, not per step.
+    auto warnOnce = [this](const char* message) {
+        if (!m_Impl->TargetWarned)
+            ENGINE_WARN("PsRigidDynamic: {0}", message);
+        m_Impl->TargetWarned = true;
+    };
     if (!m_Impl->Kinematic) {
-        ENGINE_WARN("PsRigidDynamic: a kinematic target on a simulated actor is ignored");
+        warnOnce("kinematic targets on a simulated actor are ignored");
         return;
     }
     if (!IsFinite(target.Position)) {
-        ENGINE_WARN("PsRigidDynamic: a kinematic target that is not a number is ignored");
+        warnOnce("kinematic targets at positions that are not numbers are ignored");
         return;
     }
+    btTransform last;
+    m_Impl->Motion->getWorldTransform(last);
+    const glm::quat lastRotation = ToGlm(last.getRotation());
+    const float length = glm::length(glm::vec4(target.Rotation.x, target.Rotation.y, target.Rotation.z, target.Rotation.w));
+    if (!std::isfinite(length) || length < 1e-6f)
+        warnOnce("a kinematic target without a usable rotation keeps the last one");
+    const glm::quat rotation = UsableRotation(target.Rotation, lastRotation);
     // The step reads the motion state, moves the body there and derives its
     // velocity from the last pose, so contacts see how fast it moved.
-    m_Impl->Motion->setWorldTransform(ToBt(PsTransform{target.Position, glm::normalize(target.Rotation)}));
+    m_Impl->Motion->setWorldTransform(ToBt(PsTransform{target.Position, rotation}));
 }
 
 glm::vec3 PsRigidDynamic::getLinearVelocity() const { return ToGlm(m_Impl->Body->getLinearVelocity()); }

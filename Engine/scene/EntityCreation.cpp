@@ -3,6 +3,7 @@
 #include "Engine/scene/IdentifierPool.h"
 #include "Engine/scene/components/AudioComponents.h"
 #include "Engine/scene/components/CoreComponents.h"
+#include "Engine/scene/components/PhysicsComponents.h"
 #include "Engine/scene/components/RendererComponents.h"
 
 namespace Engine {
@@ -58,6 +59,7 @@ EntityId DuplicateEntity(Registry& registry, EntityId source)
     using namespace Component::Core;
     using namespace Component::Renderer;
     using namespace Component::Audio;
+    using namespace Component::Physics;
     if (!registry.Valid(source))
         return NullEntity;
 
@@ -81,6 +83,22 @@ EntityId DuplicateEntity(Registry& registry, EntityId source)
     CopyIfPresent<CameraComponent>(registry, source, copy, [](const CameraComponent& c) { return c; });
     // Owned objects are never shared: copies start without them and their
     // construct handlers make their own.
+    CopyIfPresent<PhysicsMaterialComponent>(registry, source, copy, [](const PhysicsMaterialComponent& m) {
+        PhysicsMaterialComponent fresh = m;
+        fresh.Material.reset();
+        return fresh;
+    });
+    CopyIfPresent<DynamicConvexComponent>(registry, source, copy, [](const DynamicConvexComponent&) {
+        return DynamicConvexComponent{};
+    });
+    CopyIfPresent<StaticColliderComponent>(registry, source, copy, [](const StaticColliderComponent&) {
+        return StaticColliderComponent{};
+    });
+    CopyIfPresent<CharacterControllerComponent>(registry, source, copy, [](const CharacterControllerComponent& c) {
+        CharacterControllerComponent fresh = c;
+        fresh.Controller.reset();
+        return fresh;
+    });
     CopyIfPresent<Sound2DComponent>(registry, source, copy, [](const Sound2DComponent& s) {
         return Sound2DComponent(s.SoundSource, s.Loop, s.Volume);
     });

@@ -2,10 +2,13 @@
 
 #include "Engine/core/Application.h"
 #include "Engine/core/Log.h"
+#include "Engine/physics/PhysicsAPI.h"
+#include "Engine/physics/PsScene.h"
 #include "Engine/scene/EntityCreation.h"
 #include "Engine/scene/ScriptableEntity.h"
 #include "Engine/scene/components/AudioComponents.h"
 #include "Engine/scene/components/CoreComponents.h"
+#include "Engine/scene/components/PhysicsComponents.h"
 #include "Engine/scene/components/RendererComponents.h"
 
 namespace Engine {
@@ -31,6 +34,8 @@ Scene::Scene(const SceneContext& context)
     : m_ViewportWidth(context.ViewportWidth), m_ViewportHeight(context.ViewportHeight),
       m_EventCallback(context.EventSink)
 {
+    m_PhysicsScene = PhysicsAPI::CreateScene();
+    m_PhysicsScene->SetEventCallback(m_EventCallback);
     ConnectSignals();
 }
 
@@ -38,6 +43,8 @@ Scene::~Scene()
 {
     for (EntityId entity : m_Registry.Entities())
         m_Registry.Destroy(entity);
+    m_PhysicsScene.reset();
+    m_Skybox.reset();
 }
 
 Entity Scene::CreateEntity(const std::string& name)
@@ -65,6 +72,7 @@ void Scene::ConnectSignals()
     namespace Core = Component::Core;
     namespace Renderer = Component::Renderer;
     namespace Audio = Component::Audio;
+    namespace Physics = Component::Physics;
     auto bind = [this](void (Scene::*handler)(Registry&, EntityId)) {
         return [this, handler](Registry& registry, EntityId entity) { (this->*handler)(registry, entity); };
     };
@@ -79,6 +87,18 @@ void Scene::ConnectSignals()
     m_Registry.OnConstruct<Audio::Sound3DComponent>().Connect(bind(&Scene::OnSound3DConstruct));
     m_Registry.OnUpdate<Audio::Sound3DComponent>().Connect(bind(&Scene::OnSound3DUpdate));
     m_Registry.OnDestroy<Audio::Sound3DComponent>().Connect(bind(&Scene::OnSound3DDestroy));
+    m_Registry.OnConstruct<Physics::PhysicsMaterialComponent>().Connect(bind(&Scene::OnPhysicsMaterialConstruct));
+    m_Registry.OnUpdate<Physics::PhysicsMaterialComponent>().Connect(bind(&Scene::OnPhysicsMaterialUpdate));
+    m_Registry.OnDestroy<Physics::PhysicsMaterialComponent>().Connect(bind(&Scene::OnPhysicsMaterialDestroy));
+    m_Registry.OnDestroy<Physics::StaticColliderComponent>().Connect(bind(&Scene::OnStaticColliderDestroy));
+    m_Registry.OnDestroy<Physics::DynamicConvexComponent>().Connect(bind(&Scene::OnDynamicConvexDestroy));
+    m_Registry.OnConstruct<Physics::CharacterControllerComponent>().Connect(bind(&Scene::OnCharacterControllerConstruct));
+    m_Registry.OnUpdate<Physics::CharacterControllerComponent>().Connect(bind(&Scene::OnCharacterControllerUpdate));
+    m_Registry.OnDestroy<Physics::CharacterControllerComponent>().Connect(bind(&Scene::OnCharacterControllerDestroy));
+    m_Registry.OnConstruct<Physics::RigidComponent>().Connect(bind(&Scene::OnRigidConstruct));
+    m_Registry.OnDestroy<Physics::RigidComponent>().Connect(bind(&Scene::OnRigidDestroy));
+    m_Registry.OnConstruct<Physics::RigidDynamicComponent>().Connect(bind(&Scene::OnRigidDynamicConstruct));
+    m_Registry.OnDestroy<Physics::RigidDynamicComponent>().Connect(bind(&Scene::OnRigidDynamicDestroy));
 }
 
 void Scene::OnNativeScriptDestroy(Registry& registry, EntityId entity)

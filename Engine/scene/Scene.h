@@ -13,6 +13,10 @@ namespace Engine {
 
 class Skybox;
 
+namespace Physics {
+class PsScene;
+}
+
 // Where a scene takes its viewport size and sends its collision events. The
 // application's is its window's size and Application::OnEvent; tests build
 // their own and need no window.
@@ -62,6 +66,7 @@ public:
     void SetCameraAspectRatio(EntityId camera, std::uint32_t width, std::uint32_t height);
 
     const EventCallback& GetEventCallback() const { return m_EventCallback; }
+    Physics::PsScene& GetPhysicsScene() { return *m_PhysicsScene; }
 
     float GetAccumulator() const { return m_Accumulator; }
     void SetAccumulator(float seconds) { m_Accumulator = seconds; }
@@ -80,12 +85,25 @@ private:
     void OnSound3DConstruct(Registry& registry, EntityId entity);
     void OnSound3DUpdate(Registry& registry, EntityId entity);
     void OnSound3DDestroy(Registry& registry, EntityId entity);
+    void OnPhysicsMaterialConstruct(Registry& registry, EntityId entity);
+    void OnPhysicsMaterialUpdate(Registry& registry, EntityId entity);
+    void OnPhysicsMaterialDestroy(Registry& registry, EntityId entity);
+    void OnStaticColliderDestroy(Registry& registry, EntityId entity);
+    void OnDynamicConvexDestroy(Registry& registry, EntityId entity);
+    void OnCharacterControllerConstruct(Registry& registry, EntityId entity);
+    void OnCharacterControllerUpdate(Registry& registry, EntityId entity);
+    void OnCharacterControllerDestroy(Registry& registry, EntityId entity);
+    void OnRigidConstruct(Registry& registry, EntityId entity);
+    void OnRigidDestroy(Registry& registry, EntityId entity);
+    void OnRigidDynamicConstruct(Registry& registry, EntityId entity);
+    void OnRigidDynamicDestroy(Registry& registry, EntityId entity);
 
     // The registry comes first: handles of this scene point at it, and it must
     // outlive nothing the members below it hold.
     Registry m_Registry;
     EntityId m_MainCamera = NullEntity;
     std::shared_ptr<Skybox> m_Skybox;
+    std::unique_ptr<Physics::PsScene> m_PhysicsScene;
     std::uint32_t m_ViewportWidth = 0;
     std::uint32_t m_ViewportHeight = 0;
     float m_Accumulator = 0.0f;

@@ -69,7 +69,7 @@ TEST(ApplicationConfig, FilesAndWhatTheyGive)
         EXPECT_EQ(config.RefreshRate, row.expected.refreshRate);
         EXPECT_EQ(config.Fullscreen, row.expected.fullscreen);
 
-        EXPECT_EQ(log.Count("warning: "), static_cast<int>(row.warnings.size())) << log.Text();
+        EXPECT_EQ(static_cast<int>(log.Warnings().size()), static_cast<int>(row.warnings.size())) << log.Text();
         EXPECT_EQ(log.Count(path), static_cast<int>(row.warnings.size())) << "every warning names the file";
         for (const std::string& warning : row.warnings)
             EXPECT_EQ(log.Count(warning), 1) << warning << " in:\n" << log.Text();
@@ -80,5 +80,5 @@ TEST(ApplicationConfig, TheShippedFileReadsWithoutWarnings)
 {
     TestSupport::LogCapture log;
     const ApplicationConfig config("config.yaml");
-    EXPECT_FALSE(log.Contains("warning")) << log.Text();
+    EXPECT_TRUE(log.Warnings().empty()) << log.Text();
 }

@@ -173,9 +173,9 @@ TEST_F(FilePickerTest, WhatOpenReturns)
         zenity.Answer(1, row.exitCode, row.output);
         TestSupport::LogCapture rowLog;
         EXPECT_EQ(FilePicker::PickOpenPath(SceneFilter), row.expected);
-        EXPECT_EQ(rowLog.Count("warning"), row.warning ? 1 : 0) << rowLog.Text();
+        EXPECT_EQ(rowLog.Warnings().size(), row.warning ? 1u : 0u) << rowLog.Text();
         if (row.warning)
-            EXPECT_TRUE(rowLog.Contains(row.warning)) << rowLog.Text();
+            EXPECT_EQ(rowLog.Count(row.warning), 1) << rowLog.Text();
     }
     EXPECT_EQ(fs::current_path().string(), folder);
 }
@@ -253,9 +253,9 @@ TEST_F(FilePickerTest, WithoutAChooserBothCallsReturnNothingAndSayWhy)
     TestSupport::TempDir emptyBin;
     FilePicker::SetCommandRunner(std::make_unique<Engine::CommandRunner>(emptyBin.Path().string()));
     EXPECT_EQ(FilePicker::PickOpenPath(SceneFilter), "");
-    EXPECT_EQ(log.Count("warning: No file dialog can be shown: neither zenity nor kdialog is installed"), 1);
+    EXPECT_EQ(log.Count("No file dialog can be shown: neither zenity nor kdialog is installed"), 1);
     EXPECT_EQ(FilePicker::PickSavePath(SceneFilter), "");
-    EXPECT_EQ(log.Count("warning"), 2) << log.Text();
+    EXPECT_EQ(log.Warnings().size(), 2u) << log.Text();
     FilePicker::SetCommandRunner(nullptr);
 }
 
@@ -263,8 +263,8 @@ TEST_F(FilePickerTest, AChooserThatCannotStartIsReportedOnce)
 {
     FakeChooser broken("zenity", "/nonexistent/interpreter");
     EXPECT_EQ(FilePicker::PickSavePath(SceneFilter), "");
-    EXPECT_EQ(log.Count("warning"), 1) << log.Text();
-    EXPECT_TRUE(log.Contains("could not be started")) << log.Text();
+    EXPECT_EQ(log.Warnings().size(), 1u) << log.Text();
+    EXPECT_EQ(log.Count("could not be started"), 1) << log.Text();
 }
 
 TEST_F(FilePickerTest, AHelperTheChooserLeftRunningDoesNotHoldTheAnswerBack)

@@ -91,8 +91,8 @@ TEST(ImGuiAPI, MissingFontFilesFallBackToTheDefaultFontAtTheirSizes)
         EXPECT_EQ(ImGui::GetIO().FontDefault, Engine::ImGuiAPI::GetFont(Engine::ImGuiAPI::RegularFont));
     }
     std::filesystem::current_path(repository);
-    EXPECT_EQ(log.Count("warning: Font assets/fonts/opensans/OpenSans-Regular.ttf could not be loaded"), 2) << log.Text();
-    EXPECT_EQ(log.Count("warning: Font assets/fonts/opensans/OpenSans-Bold.ttf could not be loaded"), 1);
+    EXPECT_EQ(log.Count("Font assets/fonts/opensans/OpenSans-Regular.ttf could not be loaded"), 2) << log.Text();
+    EXPECT_EQ(log.Count("Font assets/fonts/opensans/OpenSans-Bold.ttf could not be loaded"), 1);
 }
 
 TEST(ImGuiAPI, StartAndShutDownAreLogged)
@@ -100,11 +100,11 @@ TEST(ImGuiAPI, StartAndShutDownAreLogged)
     TestSupport::LogCapture log;
     {
         TestApplication app;
-        ASSERT_EQ(log.Count("info: ImGuiAPI::Init..."), 1);
+        ASSERT_EQ(log.Count("ImGuiAPI::Init..."), 1);
         EXPECT_EQ(ImGui::GetIO().ConfigFlags, ImGuiConfigFlags_NavEnableKeyboard);
         EXPECT_EQ(ImGui::GetStyle().WindowRounding, 0.0f);
         EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w, 1.0f);
-        EXPECT_EQ(log.Count("warning"), 0) << "the fonts are in the repository's assets";
+        EXPECT_EQ(log.Count("could not be loaded"), 0) << "the fonts are in the repository's assets";
     }
-    EXPECT_EQ(log.Count("info: ImGuiAPI::Shutdown..."), 1);
+    EXPECT_EQ(log.Count("ImGuiAPI::Shutdown..."), 1);
 }

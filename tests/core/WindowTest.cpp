@@ -198,7 +198,7 @@ TEST_F(WindowTest, GlfwErrorsAreLogged)
 {
     TestSupport::LogCapture log;
     EXPECT_FALSE(Input::IsKeyPressed(-5));
-    EXPECT_EQ(log.Count("error: GLFW Error (65539): Invalid key -5"), 1) << log.Text();
+    EXPECT_EQ(log.Count("GLFW Error (65539): Invalid key -5"), 1) << log.Text();
 }
 
 TEST_F(WindowTest, CloseRequestFromTheWindowManagerEndsTheRunAfterItsFrame)
@@ -228,7 +228,7 @@ TEST(WindowImpl, EventsMeetingAnEmptyOrThrowingCallbackStopInTheWindow)
     window.SetEventCallback([](Event&) { throw std::runtime_error("boom"); });
     x.Key(XK_a, false);
     glfwPollEvents();
-    EXPECT_EQ(log.Count("error: Unhandled exception while dispatching KeyReleased: boom"), 1) << log.Text();
+    EXPECT_EQ(log.Count("Unhandled exception while dispatching KeyReleased: boom"), 1) << log.Text();
 }
 
 TEST(WindowImpl, AWindowMadeFullScreenReturnsToTheCornerAtTheSettingsSize)

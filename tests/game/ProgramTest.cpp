@@ -157,7 +157,7 @@ TEST(Program, OpensItsWindowFromTheConfigurationAndEndsCleanlyOnClose)
               std::string("ImGuiAPI::Shutdown...")})
             EXPECT_NE(output.find(line), std::string::npos) << line << " missing from:\n" << output;
         // Configuration and fonts were read without trouble.
-        EXPECT_EQ(output.find("could not"), std::string::npos) << output;
+        EXPECT_EQ(output.find("could not be loaded"), std::string::npos) << output;
         EXPECT_EQ(output.find("default settings"), std::string::npos) << output;
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/physics/PsCookedMesh.h"
@@ -228,4 +229,52 @@ TEST(PsScene, OwnershipAcrossRemovalAndSceneEnd)
     EXPECT_EQ(kept->getScene(), nullptr);
     kept->setGlobalPose(PsTransform{glm::vec3(1.0f)}); // still a usable actor
     EXPECT_EQ(kept->getGlobalPose().Position, glm::vec3(1.0f));
+}
+
+TEST(PsScene, ShapeFlagsDecideWhatCollidesAndWhatQueriesSee)
+{
+    PsScene scene;
+    // A query-only ball: rays see it, bodies fall through it.
+    auto ghost = PhysicsAPI::CreateRigidStatic(glm::vec3(0, 1, 0), glm::vec3(0.0f));
+    auto ghostShape = PhysicsAPI::CreateSphereShape(0.5f);
+    PhysicsAPI::SetSimulationShape(ghostShape.get(), false);
+    ghost->attachShape(ghostShape);
+    scene.AddActor(ghost, Entity{});
+    auto falling = DynamicSphere(0.2f, glm::vec3(0, 2, 0));
+    scene.AddActor(falling, Entity{});
+    RunSteps(scene, 40);
+    EXPECT_LT(falling->getGlobalPose().Position.y, 0.0f);
+    EXPECT_EQ(scene.Raycast(glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), 4.0f).size(), 1u);
+    ghostShape->setSceneQueryShape(false);
+    EXPECT_TRUE(scene.Raycast(glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), 4.0f).empty());
+
+    // Two shapes on one actor, then one taken off again, while in the scene.
+    auto pair = PhysicsAPI::CreateRigidStatic(glm::vec3(5, 0, 0), glm::vec3(0.0f));
+    scene.AddActor(pair, Entity{});
+    auto big = PhysicsAPI::CreateSphereShape(1.0f);
+    pair->attachShape(PhysicsAPI::CreateSphereShape(0.5f));
+    pair->attachShape(big);
+    EXPECT_FALSE(pair->attachShape(big)); // one actor per shape
+    auto top = [&] { return scene.Raycast(glm::vec3(5, 5, 0), glm::vec3(0, -1, 0), 10.0f).at(0).Position.y; };
+    EXPECT_NEAR(top(), 1.0f, 1e-3f);
+    pair->detachShape(*big);
+    EXPECT_EQ(big->getActor(), nullptr);
+    EXPECT_NEAR(top(), 0.5f, 1e-3f);
+    scene.Simulate(Step);
+}
+
+TEST(PsScene, KinematicTargetsWithoutAUsableRotationKeepTheLastOne)
+{
+    PsScene scene;
+    auto body = PhysicsAPI::CreateKinematicMeshActor(BoxMesh(glm::vec3(0.5f)), glm::vec3(0.0f),
+                                                     glm::vec3(0, 1.0f, 0), glm::vec3(1.0f));
+    scene.AddActor(body, Entity{});
+    const glm::quat before = body->getGlobalPose().Rotation;
+    body->setKinematicTarget(PsTransform{glm::vec3(1, 0, 0), glm::quat(0, 0, 0, 0)});
+    scene.Simulate(Step);
+    body->setKinematicTarget(PsTransform{glm::vec3(2, 0, 0), glm::quat(std::nanf(""), 0, 0, 0)});
+    scene.Simulate(Step);
+    const PsTransform pose = body->getGlobalPose();
+    EXPECT_NEAR(pose.Position.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(pose.Rotation, before)), 1.0f, 1e-5f);
 }

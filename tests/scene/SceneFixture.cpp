@@ -7,6 +7,7 @@
 #include "Engine/audio/SoundEngine.h"
 #include "Engine/audio/SoundSource.h"
 #include "Engine/library/SoundLibrary.h"
+#include "Engine/physics/PhysicsAPI.h"
 
 namespace SceneTest {
 
@@ -16,6 +17,7 @@ constexpr int SampleRate = 22050;
 
 void SceneFixture::SetUp()
 {
+    Engine::PhysicsAPI::Init();
     ASSERT_TRUE(Engine::SoundEngine::InitLoopback(SampleRate));
     SoundLibrary::s_DefaultSound =
         std::make_shared<Engine::Audio::SoundSource>("DefaultSound", "assets/sounds/lightning-shoot.wav", 1.0f);
@@ -33,6 +35,7 @@ void SceneFixture::TearDown()
     m_Scene.reset();
     SoundLibrary::Clear();
     Engine::SoundEngine::Shutdown();
+    Engine::PhysicsAPI::Shutdown();
 }
 
 float SceneFixture::Loudness(float seconds)

@@ -11,9 +11,9 @@ namespace SceneTest {
 constexpr std::uint32_t ViewportWidth = 1280;
 constexpr std::uint32_t ViewportHeight = 720;
 
-// A 1280 x 720 scene without a window, with the sound engine on a loopback
+// A 1280 x 720 scene without a window, with real physics, the sound engine on a loopback
 // device and a sound library holding "Tone" (a looping-friendly effect) and the
-// default sound. Collision events land in Events.
+// default sound. Collision events are counted in m_EventsSeen.
 class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -1,0 +1,119 @@
+#include "Engine/core/Log.h"
+#include "Engine/physics/PhysicsAPI.h"
+#include "Engine/physics/PsCapsuleController.h"
+#include "Engine/physics/PsMaterial.h"
+#include "Engine/physics/PsRigidActor.h"
+#include "Engine/physics/PsScene.h"
+#include "Engine/scene/Scene.h"
+#include "Engine/scene/components/PhysicsComponents.h"
+
+namespace Engine {
+
+using namespace Component::Physics;
+using Component::Core::TransformComponent;
+
+namespace {
+
+// Takes the actor out of the physics scene, then lets go of it; whoever else
+// holds it (the game code that made it) keeps it alive.
+template <typename ActorPointer>
+void RemoveAndRelease(Physics::PsScene& scene, ActorPointer& actor)
+{
+    if (!actor)
+        return;
+    scene.RemoveActor(actor.get());
+    actor.reset();
+}
+
+} // namespace
+
+void Scene::OnPhysicsMaterialConstruct(Registry& registry, EntityId entity)
+{
+    auto& component = registry.Get<PhysicsMaterialComponent>(entity);
+    component.Material =
+        PhysicsAPI::CreateMaterial(component.StaticFriction, component.DynamicFriction, component.Restitution);
+}
+
+void Scene::OnPhysicsMaterialUpdate(Registry& registry, EntityId entity)
+{
+    auto& component = registry.Get<PhysicsMaterialComponent>(entity);
+    if (!component.Material) {
+        OnPhysicsMaterialConstruct(registry, entity);
+        return;
+    }
+    // Changed in place so the shapes that use it see the new values.
+    component.Material->setStaticFriction(component.StaticFriction);
+    component.Material->setDynamicFriction(component.DynamicFriction);
+    component.Material->setRestitution(component.Restitution);
+}
+
+void Scene::OnPhysicsMaterialDestroy(Registry& registry, EntityId entity)
+{
+    // Shapes made with it keep their own share.
+    registry.Get<PhysicsMaterialComponent>(entity).Material.reset();
+}
+
+void Scene::OnStaticColliderDestroy(Registry& registry, EntityId entity)
+{
+    RemoveAndRelease(*m_PhysicsScene, registry.Get<StaticColliderComponent>(entity).Actor);
+}
+
+void Scene::OnDynamicConvexDestroy(Registry& registry, EntityId entity)
+{
+    RemoveAndRelease(*m_PhysicsScene, registry.Get<DynamicConvexComponent>(entity).Actor);
+}
+
+void Scene::OnCharacterControllerConstruct(Registry& registry, EntityId entity)
+{
+    auto& component = registry.Get<CharacterControllerComponent>(entity);
+    const auto* transform = registry.TryGet<TransformComponent>(entity);
+    if (!transform) {
+        ENGINE_WARN("{0} has a character controller but no transform; no capsule is made",
+                    Entity(entity, &registry).ToString());
+        return;
+    }
+    // The capsule is placed at the local translation, standing, whatever the
+    // component's crouching state says.
+    component.Controller = m_PhysicsScene->CreateController(component.StandingHeight - 2.0f * component.Radius,
+                                                            component.Radius, transform->Translation);
+    if (!component.Controller)
+        ENGINE_WARN("{0}: no capsule for standing height {1} and radius {2}", Entity(entity, &registry).ToString(),
+                    component.StandingHeight, component.Radius);
+}
+
+void Scene::OnCharacterControllerUpdate(Registry& registry, EntityId entity)
+{
+    registry.Get<CharacterControllerComponent>(entity).Controller.reset();
+    OnCharacterControllerConstruct(registry, entity);
+}
+
+void Scene::OnCharacterControllerDestroy(Registry& registry, EntityId entity)
+{
+    registry.Get<CharacterControllerComponent>(entity).Controller.reset();
+}
+
+void Scene::OnRigidConstruct(Registry& registry, EntityId entity)
+{
+    const auto& actor = registry.Get<RigidComponent>(entity).Actor;
+    if (actor)
+        m_PhysicsScene->AddActor(actor, Entity(entity, &registry));
+}
+
+void Scene::OnRigidDestroy(Registry& registry, EntityId entity)
+{
+    RemoveAndRelease(*m_PhysicsScene, registry.Get<RigidComponent>(entity).Actor);
+}
+
+void Scene::OnRigidDynamicConstruct(Registry& registry, EntityId entity)
+{
+    const auto& actor = registry.Get<RigidDynamicComponent>(entity).Actor;
+    if (actor)
+        m_PhysicsScene->AddActor(actor, Entity(entity, &registry));
+}
+
+void Scene::OnRigidDynamicDestroy(Registry& registry, EntityId entity)
+{
+    RemoveAndRelease(*m_PhysicsScene, registry.Get<RigidDynamicComponent>(entity).Actor);
+}
+
+} // namespace Engine
