@@ -19,6 +19,7 @@ namespace Engine {
 
 using namespace Component::Core;
 using namespace Component::Renderer;
+using namespace Component::Physics;
 using namespace Component::Audio;
 
 struct SceneSerializer::ReadContext {
@@ -339,7 +340,36 @@ void SceneSerializer::DeserializeComponents(Entity entity, const YAML::Node& nod
         ReadValue(b, "ColorEnd", particles.ColorEnd, "ParticleSystemComponent", context);
         entity.AddComponent<ParticleSystemComponent>(std::move(particles));
     });
-    // PHYSICS_BLOCKS
+    block("PhysicsMaterialComponent", [&](const YAML::Node& b) {
+        PhysicsMaterialComponent material;
+        ReadValue(b, "StaticFriction", material.StaticFriction, "PhysicsMaterialComponent", context);
+        ReadValue(b, "DynamicFriction", material.DynamicFriction, "PhysicsMaterialComponent", context);
+        ReadValue(b, "Restitution", material.Restitution, "PhysicsMaterialComponent", context);
+        entity.AddComponent<PhysicsMaterialComponent>(std::move(material));
+    });
+    block("StaticColliderComponent", [&](const YAML::Node&) { entity.AddComponent<StaticColliderComponent>(); });
+    block("DynamicConvexComponent", [&](const YAML::Node&) { entity.AddComponent<DynamicConvexComponent>(); });
+    block("CharacterControllerComponent", [&](const YAML::Node& b) {
+        CharacterControllerComponent controller;
+        const CharacterControllerComponent defaults;
+        const char* name = "CharacterControllerComponent";
+        const Entity head = Lookup(entityById, Required<std::uint32_t>(b, "Head"));
+        controller.Head = head ? head.GetEntityId() : NullEntity;
+        ReadValue(b, "StandingHeight", controller.StandingHeight, name, context);
+        ReadValue(b, "CrouchingHeight", controller.CrouchingHeight, name, context);
+        ReadValue(b, "Radius", controller.Radius, name, context);
+        ReadValue(b, "TranslationSpeed", controller.TranslationSpeed, name, context);
+        ReadValue(b, "RotationSpeed", controller.RotationSpeed, name, context);
+        controller.Active = Required<bool>(b, "Active");
+        const float diameter = 2.0f * controller.Radius;
+        if (!(controller.Radius > 0.0f && controller.StandingHeight > diameter && controller.CrouchingHeight > diameter)) {
+            context.Refused(b, name, "needs Radius > 0 and both heights above twice the radius");
+            controller.Radius = defaults.Radius;
+            controller.StandingHeight = defaults.StandingHeight;
+            controller.CrouchingHeight = defaults.CrouchingHeight;
+        }
+        entity.AddComponent<CharacterControllerComponent>(std::move(controller));
+    });
     block("Sound2DComponent", [&](const YAML::Node& b) {
         Sound2DComponent sound(Required<std::string>(b, "SoundSource"), Required<bool>(b, "Loop"), 0.5f);
         ReadValue(b, "Volume", sound.Volume, "Sound2DComponent", context);

@@ -12,6 +12,7 @@ namespace Engine {
 
 using namespace Component::Core;
 using namespace Component::Renderer;
+using namespace Component::Physics;
 using namespace Component::Audio;
 
 namespace {
@@ -167,7 +168,29 @@ void SceneSerializer::SerializeComponents(YAML::Emitter& out, Entity entity)
         out << Key << "ColorEnd" << Value << particles->ColorEnd;
         out << EndMap;
     }
-    // PHYSICS_BLOCKS
+    if (const auto* material = entity.TryGetComponent<PhysicsMaterialComponent>()) {
+        out << Key << "PhysicsMaterialComponent" << Value << YAML::Flow << BeginMap;
+        out << Key << "StaticFriction" << Value << material->StaticFriction;
+        out << Key << "DynamicFriction" << Value << material->DynamicFriction;
+        out << Key << "Restitution" << Value << material->Restitution;
+        out << EndMap;
+    }
+    if (entity.HasComponent<StaticColliderComponent>())
+        EmptyBlock(out, "StaticColliderComponent");
+    if (entity.HasComponent<DynamicConvexComponent>())
+        EmptyBlock(out, "DynamicConvexComponent");
+    if (const auto* controller = entity.TryGetComponent<CharacterControllerComponent>()) {
+        const Entity head(controller->Head, entity.GetRegistry());
+        out << Key << "CharacterControllerComponent" << Value << BeginMap;
+        out << Key << "Active" << Value << controller->Active;
+        out << Key << "Head" << Value << head.GetID();
+        out << Key << "TranslationSpeed" << Value << controller->TranslationSpeed;
+        out << Key << "RotationSpeed" << Value << controller->RotationSpeed;
+        out << Key << "StandingHeight" << Value << controller->StandingHeight;
+        out << Key << "CrouchingHeight" << Value << controller->CrouchingHeight;
+        out << Key << "Radius" << Value << controller->Radius;
+        out << EndMap;
+    }
     if (const auto* sound = entity.TryGetComponent<Sound2DComponent>()) {
         out << Key << "Sound2DComponent" << Value << BeginMap;
         out << Key << "SoundSource" << Value << sound->SoundSource;

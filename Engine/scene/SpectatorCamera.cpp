@@ -16,6 +16,13 @@ SpectatorCamera::SpectatorCamera()
     RecalculateProjection();
 }
 
+SpectatorCamera SpectatorCamera::ForViewport(uint32_t width, uint32_t height)
+{
+    SpectatorCamera camera;
+    camera.SetViewportSize(width, height);
+    return camera;
+}
+
 void SpectatorCamera::OnEvent(Event& event)
 {
     if (event.GetEventType() != EventType::MouseScrolled)

@@ -18,6 +18,8 @@ class Event;
 // and the mouse wheel brings it closer or farther.
 struct SpectatorCamera {
     SpectatorCamera();
+    // A camera sized to the viewport (a zero size keeps the aspect 1).
+    static SpectatorCamera ForViewport(uint32_t width, uint32_t height);
 
     // Zooms on a mouse-scroll event (and marks it handled); leaves others alone.
     void OnEvent(Event& event);
