@@ -57,8 +57,8 @@ Entity LiveSceneFixture::Floor()
 Entity LiveSceneFixture::Walker(const char* name, float x, float z)
 {
     Entity body = m_Scene->CreateEntity(name);
-    // Centre at half the standing height, just above the floor.
-    body.GetComponent<Component::Core::TransformComponent>().Translation = {x, 1.02f, z};
+    // A little above the floor: it settles within the first steps.
+    body.GetComponent<Component::Core::TransformComponent>().Translation = {x, 1.2f, z};
     auto& controller = body.AddComponent<Component::Physics::CharacterControllerComponent>();
     controller.Active = true;
     return body;

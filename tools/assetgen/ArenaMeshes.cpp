@@ -39,9 +39,11 @@ void WriteArena(const std::filesystem::path& assets)
     const float back = 1.0f - depth * static_cast<float>(steps);
     mesh.AddBox({-7.0f, 0.0f, back - 4.0f}, {-4.0f, top, back}, 1.0f);
     // A low beam to crouch under, between the two platforms.
-    mesh.AddBox({-1.5f, 1.4f, -6.0f}, {1.5f, 1.8f, -5.0f}, 1.0f);
-    mesh.AddBox({-1.5f, 0.0f, -6.0f}, {-1.2f, 1.4f, -5.0f}, 1.0f);
-    mesh.AddBox({1.2f, 0.0f, -6.0f}, {1.5f, 1.4f, -5.0f}, 1.0f);
+    // Its underside at 1.6 leaves room for the crouched capsule (1.2 with the
+    // controller's step and contact offsets) but not for the standing one.
+    mesh.AddBox({-1.5f, 1.6f, -6.0f}, {1.5f, 2.0f, -5.0f}, 1.0f);
+    mesh.AddBox({-1.5f, 0.0f, -6.0f}, {-1.2f, 1.6f, -5.0f}, 1.0f);
+    mesh.AddBox({1.2f, 0.0f, -6.0f}, {1.5f, 1.6f, -5.0f}, 1.0f);
 
     mesh.Write(assets / "objects" / "arena.obj");
 }
