@@ -41,8 +41,11 @@ Scene::Scene(const SceneContext& context)
 
 Scene::~Scene()
 {
-    for (EntityId entity : m_Registry.Entities())
-        m_Registry.Destroy(entity);
+    // A script's OnDestroy may still spawn something; those go too, so nothing
+    // outlives the physics scene with an actor or a sound still owned.
+    for (int round = 0; round < 8 && m_Registry.Alive() > 0; ++round)
+        for (EntityId entity : m_Registry.Entities())
+            m_Registry.Destroy(entity);
     m_PhysicsScene.reset();
     m_Skybox.reset();
 }

@@ -165,5 +165,5 @@ void main()
 
     o_Color = vec4(color, texel.a);
     float luminance = dot(color, vec3(0.2126, 0.7152, 0.0722));
-    o_Bright = vec4(luminance > 1.0 ? color : vec3(0.0), 1.0);
+    o_Bright = vec4(luminance > 1.0 ? color : vec3(0.0), texel.a);
 }

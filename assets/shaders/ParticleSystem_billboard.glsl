@@ -39,10 +39,12 @@ void main()
     vec3 center = (u_Offset * gl_in[0].gl_Position).xyz;
     vec3 toCamera = u_CameraPos - center;
     toCamera = length(toCamera) > 1e-6 ? normalize(toCamera) : vec3(0.0, 0.0, 1.0);
-    vec3 right = cross(toCamera, vec3(0.0, 1.0, 0.0));
+    // Right and up as the camera sees them, so the quad winds counter-clockwise
+    // towards it and survives back-face culling.
+    vec3 right = cross(vec3(0.0, 1.0, 0.0), toCamera);
     // Seen from straight above or below, any horizontal axis will do.
     right = length(right) > 1e-4 ? normalize(right) : vec3(1.0, 0.0, 0.0);
-    vec3 up = cross(right, toCamera);
+    vec3 up = cross(toCamera, right);
 
     vec2 corners[4] = vec2[](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(-1.0, 1.0), vec2(1.0, 1.0));
     for (int i = 0; i < 4; ++i) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/scene/Components.h"
+#include "Engine/scene/ScriptableEntity.h"
 #include "SceneFixture.h"
 
 using namespace Engine;
@@ -80,4 +81,29 @@ TEST_F(SceneFixture, ReplacingASoundLetsTheOldOneGo)
     m_Scene.reset();
     EXPECT_FALSE(fresh.IsPlaying());
     EXPECT_FALSE(loop2D.IsPlaying());
+}
+
+namespace {
+
+// Leaves a looping sound behind when it ends, as a dying monster might.
+class SpawnsOnDestroy : public ScriptableEntity {
+public:
+    using ScriptableEntity::ScriptableEntity;
+    void OnDestroy() override
+    {
+        Registry& registry = *m_Entity.GetRegistry();
+        const EntityId echo = registry.Create();
+        Spawned = registry.Emplace<Sound2DComponent>(echo, "Tone", true, 0.5f).SoundHandle;
+    }
+    static inline Audio::Sound Spawned;
+};
+
+} // namespace
+
+TEST_F(SceneFixture, SceneEndAlsoEndsWhatAScriptSpawnsOnDestroy)
+{
+    m_Scene->CreateEntity("Monster").AddNativeScript<SpawnsOnDestroy>();
+    m_Scene.reset();
+    ASSERT_TRUE(SpawnsOnDestroy::Spawned);
+    EXPECT_FALSE(SpawnsOnDestroy::Spawned.IsPlaying());
 }

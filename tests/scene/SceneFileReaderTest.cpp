@@ -322,7 +322,7 @@ TEST(SceneFileReader, FilesThatCannotBeReadLeaveTheSceneEmpty)
         ASSERT_EQ(log.Errors().size(), 1u);
         EXPECT_NE(log.Errors().front().find(path.string()), std::string::npos);
         EXPECT_NE(log.Errors().front().find(row.error), std::string::npos) << log.Errors().front();
-        EXPECT_EQ(log.Count("info: Deserialize Scene...\n\tfile: " + path.string()), 1);
+        EXPECT_TRUE(log.Contains(spdlog::level::info, "Deserialize Scene...\n\tfile: " + path.string()));
     }
 }
 

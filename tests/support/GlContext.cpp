@@ -3,6 +3,16 @@
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
+// Mesa's driver is dlopen'ed with the context and dlclose'd by glfwTerminate;
+// leak reports for what it keeps until exit (compiled shaders among it) then
+// name an unloaded "<unknown module>" that tools/lsan.supp cannot match. Test
+// programs therefore never unload a library, so those reports keep the
+// driver's name and stay suppressed.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}
+
 namespace TestSupport {
 
 void GlContextTest::SetUp()

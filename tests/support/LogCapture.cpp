@@ -10,11 +10,6 @@
 namespace TestSupport {
 
 struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
-    struct Line {
-        spdlog::level::level_enum Level;
-        std::string Text;
-    };
-
     std::vector<Line> Snapshot()
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -32,16 +27,6 @@ private:
     std::vector<Line> m_Lines;
 };
 
-namespace {
-
-std::string Prefixed(const LogCapture::Sink::Line& line)
-{
-    const auto level = spdlog::level::to_string_view(line.Level);
-    return std::string(level.data(), level.size()) + ": " + line.Text;
-}
-
-} // namespace
-
 LogCapture::LogCapture() : m_Sink(std::make_shared<Sink>())
 {
     Engine::Log::GetLogger()->sinks().push_back(m_Sink);
@@ -53,48 +38,69 @@ LogCapture::~LogCapture()
     sinks.erase(std::remove(sinks.begin(), sinks.end(), m_Sink), sinks.end());
 }
 
+std::vector<LogCapture::Line> LogCapture::Lines() const
+{
+    return m_Sink->Snapshot();
+}
+
+std::vector<std::string> LogCapture::Lines(spdlog::level::level_enum level) const
+{
+    std::vector<std::string> result;
+    for (const Line& line : Lines())
+        if (line.Level == level)
+            result.push_back(line.Text);
+    return result;
+}
+
+bool LogCapture::Contains(spdlog::level::level_enum level, const std::string& text) const
+{
+    for (const Line& line : Lines())
+        if (line.Level == level && line.Text.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
 std::vector<std::string> LogCapture::Warnings() const
 {
     std::vector<std::string> result;
-    for (const auto& line : m_Sink->Snapshot()) {
+    for (const Line& line : Lines())
         if (line.Level >= spdlog::level::warn)
             result.push_back(line.Text);
-    }
     return result;
 }
 
 std::vector<std::string> LogCapture::Errors() const
 {
     std::vector<std::string> result;
-    for (const auto& line : m_Sink->Snapshot()) {
+    for (const Line& line : Lines())
         if (line.Level >= spdlog::level::err)
             result.push_back(line.Text);
-    }
     return result;
 }
 
 std::vector<std::string> LogCapture::Messages() const
 {
     std::vector<std::string> result;
-    for (const auto& line : m_Sink->Snapshot())
+    for (const Line& line : Lines())
         result.push_back(line.Text);
     return result;
+}
+
+int LogCapture::Count(const std::string& text) const
+{
+    const auto lines = Lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const Line& line) { return line.Text.find(text) != std::string::npos; }));
 }
 
 std::string LogCapture::Text() const
 {
     std::string text;
-    for (const auto& line : m_Sink->Snapshot())
-        text += Prefixed(line) + "\n";
+    for (const Line& line : Lines()) {
+        const auto level = spdlog::level::to_string_view(line.Level);
+        text += std::string(level.data(), level.size()) + ": " + line.Text + "\n";
+    }
     return text;
-}
-
-int LogCapture::Count(std::string_view text) const
-{
-    int count = 0;
-    for (const auto& line : m_Sink->Snapshot())
-        count += Prefixed(line).find(text) != std::string::npos ? 1 : 0;
-    return count;
 }
 
 } // namespace TestSupport

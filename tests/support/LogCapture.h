@@ -2,19 +2,31 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include <spdlog/common.h>
 
 namespace TestSupport {
 
-// Records every message written to the engine's logger while the object lives.
+// Records every line the engine's logger writes while the object lives.
 class LogCapture {
 public:
+    struct Line {
+        spdlog::level::level_enum Level;
+        std::string Text;
+    };
+
     LogCapture();
     ~LogCapture();
 
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<Line> Lines() const;
+    // Lines of exactly that level, text only.
+    std::vector<std::string> Lines(spdlog::level::level_enum level) const;
+    // Whether a line of that level contains the text.
+    bool Contains(spdlog::level::level_enum level, const std::string& text) const;
 
     // Messages (without time and logger name) of warning level and above.
     std::vector<std::string> Warnings() const;
@@ -22,17 +34,13 @@ public:
     std::vector<std::string> Errors() const;
     // Every message, any level.
     std::vector<std::string> Messages() const;
-
-    // Every message as "level: message" (levels as spdlog names them:
-    // "warning", "error"), one to a line.
+    // How many messages contain the text.
+    int Count(const std::string& text) const;
+    // Every message as "level: message", one to a line, for failure output.
     std::string Text() const;
-    // How many messages contain the text, their "level: " prefix included.
-    int Count(std::string_view text) const;
-    bool Contains(std::string_view text) const { return Count(text) > 0; }
-
-    struct Sink;
 
 private:
+    struct Sink;
     std::shared_ptr<Sink> m_Sink;
 };
 

@@ -1,0 +1,83 @@
+#include "Engine/renderer/opengl/GlCubeTexture.h"
+
+#include <array>
+
+#include <glad/gl.h>
+
+#include "Engine/core/Log.h"
+#include "Engine/renderer/opengl/ImageFile.h"
+
+namespace Engine::OpenGL {
+
+GlCubeTexture::GlCubeTexture(const std::string& name, const std::vector<std::string>& facePaths)
+    : m_Name(name), m_Paths(facePaths)
+{
+    Load();
+}
+
+GlCubeTexture::~GlCubeTexture()
+{
+    glDeleteTextures(1, &m_RendererID);
+}
+
+void GlCubeTexture::Bind(uint32_t unit) const
+{
+    glBindTextureUnit(unit, m_RendererID);
+}
+
+void GlCubeTexture::Load()
+{
+    if (m_RendererID != 0)
+        glDeleteTextures(1, &m_RendererID);
+    glGenTextures(1, &m_RendererID);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, m_RendererID);
+
+    if (m_Paths.size() != FaceCount)
+        ENGINE_WARN("Cube map '{0}' has {1} face files instead of {2}", m_Name, m_Paths.size(), FaceCount);
+
+    // Every face must match in size and format or the cube map is incomplete
+    // and samples black, so all faces are read before any is uploaded.
+    std::array<ImageFile, FaceCount> faces;
+    const ImageFile* reference = nullptr;
+    for (size_t i = 0; i < FaceCount && i < m_Paths.size(); ++i) {
+        ENGINE_TRACE("Loading texture file {} ...", m_Paths[i]);
+        std::string error;
+        faces[i] = ImageFile::Load(m_Paths[i], error);
+        if (!faces[i].Pixels)
+            ENGINE_WARN("Could not load cube map face '{0}': {1}", m_Paths[i], error);
+        else if (!reference)
+            reference = &faces[i];
+    }
+
+    m_Width = reference ? reference->Width : 1;
+    m_Height = reference ? reference->Height : 1;
+    m_InternalFormat = reference ? reference->InternalFormat() : GL_RGBA8;
+    m_DataFormat = reference ? reference->DataFormat() : GL_RGBA;
+    const uint32_t channels = reference ? reference->Channels : 4;
+    const std::vector<unsigned char> placeholder(size_t(m_Width) * m_Height * channels, 255);
+
+    TightUnpackAlignment alignment;
+    for (size_t i = 0; i < FaceCount; ++i) {
+        const ImageFile& face = faces[i];
+        const unsigned char* pixels = face.Pixels.get();
+        if (pixels && (face.Width != m_Width || face.Height != m_Height || face.Channels != channels)) {
+            ENGINE_WARN("Cube map face '{0}' is {1} x {2} with {3} channels, unlike the others ({4} x {5} "
+                        "with {6}); it is left blank",
+                        m_Paths[i], face.Width, face.Height, face.Channels, m_Width, m_Height, channels);
+            pixels = nullptr;
+        }
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0,
+                     static_cast<GLint>(m_InternalFormat), static_cast<GLsizei>(m_Width),
+                     static_cast<GLsizei>(m_Height), 0, m_DataFormat, GL_UNSIGNED_BYTE,
+                     pixels ? pixels : placeholder.data());
+    }
+
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    ENGINE_TRACE("Files loaded successfully!");
+}
+
+} // namespace Engine::OpenGL

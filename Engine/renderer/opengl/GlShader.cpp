@@ -1,0 +1,254 @@
+#include "Engine/renderer/opengl/GlShader.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <glad/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "Engine/core/Log.h"
+
+namespace Engine::OpenGL {
+
+namespace {
+
+// The driver's info log of a shader or program; "" when it gives none.
+template <typename GetLength, typename GetLog>
+std::string InfoLog(uint32_t object, GetLength getLength, GetLog getLog)
+{
+    GLint length = 0;
+    getLength(object, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 0)
+        return {};
+    std::string log(static_cast<size_t>(length), '\0');
+    GLsizei written = 0;
+    getLog(object, length, &written, log.data());
+    log.resize(static_cast<size_t>(std::max(written, 0)));
+    return log;
+}
+
+} // namespace
+
+GlShader::GlShader(const std::string& name, const std::string& filepath, bool link)
+    : m_Name(name), m_Filepath(filepath)
+{
+    Build(link);
+}
+
+GlShader::~GlShader()
+{
+    DiscardProgram();
+}
+
+void GlShader::Bind() const
+{
+    glUseProgram(m_RendererID);
+}
+
+void GlShader::Unbind() const
+{
+    glUseProgram(0);
+}
+
+void GlShader::SetUniformBlockBinding(const std::string& blockName, uint32_t bindingPoint)
+{
+    if (m_RendererID == 0)
+        return;
+    GLuint index = glGetUniformBlockIndex(m_RendererID, blockName.c_str());
+    if (index != GL_INVALID_INDEX)
+        glUniformBlockBinding(m_RendererID, index, bindingPoint);
+}
+
+void GlShader::SetTransformFeedbackVaryings(int count, const char* const* varyings, uint32_t bufferMode)
+{
+    if (m_RendererID == 0)
+        return;
+    glTransformFeedbackVaryings(m_RendererID, count, varyings, bufferMode);
+}
+
+int GlShader::UniformLocation(const std::string& name) const
+{
+    // A shader without a program has no uniforms; asking OpenGL about
+    // program 0 would only raise an error.
+    if (m_RendererID == 0)
+        return -1;
+    return glGetUniformLocation(m_RendererID, name.c_str());
+}
+
+void GlShader::SetBool(const std::string& name, bool value)
+{
+    glUniform1i(UniformLocation(name), value ? 1 : 0);
+}
+
+void GlShader::SetInt(const std::string& name, int value)
+{
+    glUniform1i(UniformLocation(name), value);
+}
+
+void GlShader::SetIntArray(const std::string& name, const int* values, uint32_t count)
+{
+    glUniform1iv(UniformLocation(name), static_cast<GLsizei>(count), values);
+}
+
+void GlShader::SetFloat(const std::string& name, float value)
+{
+    glUniform1f(UniformLocation(name), value);
+}
+
+void GlShader::SetFloat2(const std::string& name, const glm::vec2& value)
+{
+    glUniform2fv(UniformLocation(name), 1, glm::value_ptr(value));
+}
+
+void GlShader::SetFloat3(const std::string& name, const glm::vec3& value)
+{
+    glUniform3fv(UniformLocation(name), 1, glm::value_ptr(value));
+}
+
+void GlShader::SetFloat4(const std::string& name, const glm::vec4& value)
+{
+    glUniform4fv(UniformLocation(name), 1, glm::value_ptr(value));
+}
+
+void GlShader::SetMat3(const std::string& name, const glm::mat3& value)
+{
+    glUniformMatrix3fv(UniformLocation(name), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+void GlShader::SetMat4(const std::string& name, const glm::mat4& value)
+{
+    glUniformMatrix4fv(UniformLocation(name), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+std::optional<std::string> GlShader::ReadFile(const std::string& filepath)
+{
+    std::ifstream in(filepath, std::ios::in | std::ios::binary);
+    if (!in) {
+        ENGINE_ERROR("Could not open file '{0}'", filepath);
+        return std::nullopt;
+    }
+    // On Linux a directory opens as a stream and claims a size of 2^63-1.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(filepath, error)) {
+        ENGINE_ERROR("Could not read from file '{0}'", filepath);
+        return std::nullopt;
+    }
+
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0) {
+        ENGINE_ERROR("Could not read from file '{0}'", filepath);
+        return std::nullopt;
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    in.seekg(0, std::ios::beg);
+    in.read(text.data(), size);
+    if (in.gcount() != size) {
+        ENGINE_ERROR("Could not read from file '{0}'", filepath);
+        return std::nullopt;
+    }
+    return text;
+}
+
+ShaderSections GlShader::PreProcess(const std::string& source)
+{
+    return SplitShaderSections(source);
+}
+
+void GlShader::Compile(const ShaderSections& sections)
+{
+    m_RendererID = 0;
+    m_RendererID = glCreateProgram();
+    ENGINE_TRACE("Compile Shader: {}", m_Name);
+
+    for (const ShaderSection& section : sections) {
+        if (section.Stage == 0) {
+            ENGINE_ERROR("Unknown shader stage '{0}' in '{1}'", section.StageWord, m_Filepath);
+            DiscardProgram();
+            return;
+        }
+        ENGINE_TRACE("\tCompile {}...", ShaderStageName(section.Stage));
+
+        GLuint shader = glCreateShader(section.Stage);
+        const GLchar* source = section.Source.c_str();
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+
+        GLint status = GL_FALSE;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+        if (status != GL_TRUE) {
+            std::string log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
+            glDeleteShader(shader);
+            if (log.empty())
+                ENGINE_ERROR("{0} of '{1}' failed to compile", ShaderStageName(section.Stage), m_Filepath);
+            else
+                ENGINE_ERROR("{0}", log);
+            // A program of the stages compiled so far would link "successfully"
+            // on some drivers and draw garbage; a failed build has no program.
+            DiscardProgram();
+            return;
+        }
+        glAttachShader(m_RendererID, shader);
+        m_StageShaders.push_back(shader);
+    }
+}
+
+void GlShader::Link()
+{
+    if (m_RendererID == 0)
+        return;
+
+    ENGINE_TRACE("Link Shader: {}", m_Name);
+    glLinkProgram(m_RendererID);
+    GLint status = GL_FALSE;
+    glGetProgramiv(m_RendererID, GL_LINK_STATUS, &status);
+
+    if (status == GL_TRUE) {
+        for (uint32_t shader : m_StageShaders) {
+            glDetachShader(m_RendererID, shader);
+            glDeleteShader(shader);
+        }
+        m_StageShaders.clear();
+        return;
+    }
+
+    std::string log = InfoLog(m_RendererID, glGetProgramiv, glGetProgramInfoLog);
+    DiscardProgram();
+    if (log.empty())
+        ENGINE_ERROR("Shader '{0}' failed to link", m_Name);
+    else
+        ENGINE_ERROR("{0}", log);
+}
+
+void GlShader::Reload(bool link)
+{
+    DiscardProgram();
+    Build(link);
+}
+
+void GlShader::Build(bool link)
+{
+    std::optional<std::string> text = ReadFile(m_Filepath);
+    if (!text)
+        return;
+    ShaderSections sections = PreProcess(*text);
+    if (sections.empty()) {
+        ENGINE_ERROR("Shader file '{0}' has no \"#type\" section", m_Filepath);
+        return;
+    }
+    Compile(sections);
+    if (link)
+        Link();
+}
+
+void GlShader::DiscardProgram()
+{
+    for (uint32_t shader : m_StageShaders)
+        glDeleteShader(shader);
+    m_StageShaders.clear();
+    if (m_RendererID != 0)
+        glDeleteProgram(m_RendererID);
+    m_RendererID = 0;
+}
+
+} // namespace Engine::OpenGL
