@@ -182,6 +182,8 @@ struct PsWorld::Impl {
     Impl();
     ~Impl();
 
+    // Takes every actor and controller out; called while the world is whole.
+    void Teardown();
     void AddBody(btRigidBody* body, Internal::BodyOwner& owner, int group, int mask);
     void RemoveBody(btRigidBody* body, Internal::BodyOwner& owner);
     void AddController(PsCapsuleController* controller);

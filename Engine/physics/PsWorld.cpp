@@ -83,7 +83,9 @@ PsWorld::Impl::Impl()
     World->setGravity(btVector3(0.0f, -9.81f, 0.0f));
 }
 
-PsWorld::Impl::~Impl()
+PsWorld::Impl::~Impl() = default;
+
+void PsWorld::Impl::Teardown()
 {
     // Everything leaves before the world goes; actors that only the world
     // still held are freed here, the others live on outside any world.
@@ -161,7 +163,7 @@ const BodyOwner* PsWorld::Impl::FindBySerial(uint64_t serial) const
 
 PsWorld::PsWorld(PsScene* scene) : m_Impl(std::make_unique<Impl>()) { m_Impl->Scene = scene; }
 
-PsWorld::~PsWorld() = default;
+PsWorld::~PsWorld() { m_Impl->Teardown(); }
 
 PsScene* PsWorld::GetScene() const { return m_Impl->Scene; }
 

@@ -201,3 +201,17 @@ TEST(PsCapsuleController, OutlivesItsSceneSafely)
     controller->resize(0.6f);
     EXPECT_NEAR(controller->getPosition().x, 1.0, 1e-6);
 }
+
+TEST(PsCapsuleController, ClimbsOutOfTheFloorItWasPlacedIn)
+{
+    for (float sunk : {0.05f, 0.25f}) {
+        SCOPED_TRACE(sunk);
+        PsScene scene;
+        scene.AddActor(Floor(), Entity{});
+        auto controller = scene.CreateController(Height, Radius, glm::vec3(0, 1.0f - sunk, 0));
+        for (int i = 0; i < 3; ++i)
+            controller->move(glm::vec3(0.05f, Press, 0), 0.001f, Step);
+        EXPECT_NEAR(controller->getFootPosition().y, Skin, 0.01);
+        EXPECT_NEAR(controller->getPosition().x, 0.15, 0.01);
+    }
+}
