@@ -9,6 +9,11 @@
 #include "Engine/core/WindowImpl.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/WindowEvents.h"
+#include "Engine/library/MaterialLibrary.h"
+#include "Engine/library/MeshLibrary.h"
+#include "Engine/library/ShaderLibrary.h"
+#include "Engine/library/SoundLibrary.h"
+#include "Engine/library/Texture2DLibrary.h"
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/renderer/RenderCalls.h"
 
@@ -46,6 +51,11 @@ Application::Application(const DisplaySettings& display, const WindowSettings& w
     SoundEngine::Init();
     PhysicsAPI::Init();
     ImGuiAPI::Init();
+    Texture2DLibrary::Init();
+    ShaderLibrary::Init();
+    MaterialLibrary::Init();
+    MeshLibrary::Init();
+    SoundLibrary::Init();
 
     m_LayerStack = std::make_unique<LayerStack>();
 }
@@ -55,6 +65,14 @@ Application::~Application()
     // Layers may still use the services while they detach and are deleted.
     m_LayerStack.reset();
     m_RemovedLayers.clear();
+
+    // The assets' GPU, physics and sound objects go while their context and
+    // devices still exist.
+    SoundLibrary::Clear();
+    MeshLibrary::Clear();
+    MaterialLibrary::Clear();
+    ShaderLibrary::Clear();
+    Texture2DLibrary::Clear();
 
     // Then, in this order: ImGuiAPI, Renderer, Renderer2D, SoundEngine, PhysicsAPI.
     ImGuiAPI::Shutdown();
@@ -124,11 +142,15 @@ void Application::RunFrame()
 
 void Application::RemoveQueuedLayers()
 {
-    for (Layer* layer : m_RemovalQueue) {
+    // A detaching layer may queue another removal (its teardown can raise
+    // events); that one waits for the next frame instead of growing the list
+    // being walked.
+    std::vector<Layer*> queue;
+    queue.swap(m_RemovalQueue);
+    for (Layer* layer : queue) {
         if (m_LayerStack->PopLayer(layer))
             m_RemovedLayers.emplace_back(layer);
     }
-    m_RemovalQueue.clear();
 }
 
 void Application::OnEvent(Event& event)

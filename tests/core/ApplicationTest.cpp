@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "Engine/core/events/GameEvent.h"
@@ -168,6 +170,40 @@ TEST_F(ApplicationTest, QueuedRemovalHappensOnceAtTheNextFrame)
     app.reset();
     EXPECT_EQ(Take(), (Journal{"menu:Detach", "menu:Deleted", "hud:Deleted", "world:Deleted"}));
     EXPECT_FALSE(Application::Exists());
+}
+
+TEST_F(ApplicationTest, ARemovalQueuedWhileDetachingWaitsForTheFrameAfter)
+{
+    struct Chain : JournalLayer {
+        using JournalLayer::JournalLayer;
+        std::function<void()> onDetach;
+        void OnDetach() override
+        {
+            JournalLayer::OnDetach();
+            onDetach();
+        }
+    };
+    // Enough layers that the queue would have to grow while it is walked.
+    std::vector<Chain*> chain;
+    for (int i = 0; i < 20; ++i) {
+        chain.push_back(new Chain("chain" + std::to_string(i), journal));
+        app->PushLayer(chain.back());
+    }
+    for (size_t i = 0; i < chain.size(); ++i) {
+        Chain* next = i + 1 < chain.size() ? chain[i + 1] : nullptr;
+        chain[i]->onDetach = [application = app.get(), next] {
+            if (next)
+                application->QueuePopLayer(next);
+        };
+    }
+    app->QueuePopLayer(chain[0]);
+    Take();
+    app->RunFrame();
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "chain0:Detach"), 1);
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "chain1:Detach"), 0);
+    Take();
+    app->RunFrame();
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "chain1:Detach"), 1);
 }
 
 TEST_F(ApplicationTest, QueuePopTopLayerWithOnlyOverlaysDoesNothing)

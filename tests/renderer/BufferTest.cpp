@@ -32,15 +32,20 @@ TEST_F(BufferTest, AttributeLocationsRunOnAcrossVertexBuffers)
     auto second = std::make_shared<GlVertexBuffer>(64u);
     second->SetLayout({{ElementType::Float4, "a_Color"}, {ElementType::Int, "a_Index"}, {ElementType::Float, "a_Size"}});
 
+    // No layout of the game has these; a matrix takes one location per column.
+    auto third = std::make_shared<GlVertexBuffer>(64u);
+    third->SetLayout({{ElementType::Mat3, "a_Matrix"}, {ElementType::Bool, "a_Flag"}});
+
     GlVertexArray vertexArray;
     vertexArray.AddVertexBuffer(first);
     vertexArray.AddVertexBuffer(empty);
     vertexArray.AddVertexBuffer(second);
+    vertexArray.AddVertexBuffer(third);
 
     GLint bound = -1;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
     EXPECT_EQ(bound, 0) << "AddVertexBuffer leaves no vertex array bound";
-    ASSERT_EQ(vertexArray.GetVertexBuffers().size(), 3u);
+    ASSERT_EQ(vertexArray.GetVertexBuffers().size(), 4u);
     EXPECT_EQ(vertexArray.GetVertexBuffers()[1], empty);
 
     struct Expected {
@@ -55,9 +60,13 @@ TEST_F(BufferTest, AttributeLocationsRunOnAcrossVertexBuffers)
         // Integers go through the floating-point attribute call.
         {1, GL_INT, GL_FALSE, 24, 16, second->GetRendererID()},
         {1, GL_FLOAT, GL_FALSE, 24, 20, second->GetRendererID()},
+        {3, GL_FLOAT, GL_FALSE, 37, 0, third->GetRendererID()},
+        {3, GL_FLOAT, GL_FALSE, 37, 12, third->GetRendererID()},
+        {3, GL_FLOAT, GL_FALSE, 37, 24, third->GetRendererID()},
+        {1, GL_UNSIGNED_BYTE, GL_FALSE, 37, 36, third->GetRendererID()},
     };
     vertexArray.Bind();
-    for (GLuint location = 0; location < 5; ++location) {
+    for (GLuint location = 0; location < std::size(expected); ++location) {
         SCOPED_TRACE(location);
         GLint value = 0;
         glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &value);
@@ -79,7 +88,7 @@ TEST_F(BufferTest, AttributeLocationsRunOnAcrossVertexBuffers)
         EXPECT_EQ(reinterpret_cast<uintptr_t>(pointer), expected[location].offset);
     }
     GLint enabled = GL_TRUE;
-    glGetVertexAttribiv(5, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+    glGetVertexAttribiv(std::size(expected), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
     EXPECT_EQ(enabled, GL_FALSE);
     vertexArray.Unbind();
 }

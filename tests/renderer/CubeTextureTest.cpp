@@ -86,7 +86,7 @@ TEST_F(CubeTextureTest, FacesLoadInOrderAndBadFacesBecomeWhite)
         EXPECT_EQ(cube.GetWidth(), c.size);
         EXPECT_EQ(cube.GetHeight(), c.size);
         EXPECT_EQ(cube.GetInternalFormat(), static_cast<uint32_t>(c.size == 1 ? GL_RGBA8 : GL_RGB8));
-        EXPECT_EQ(log.Lines(spdlog::level::warn).empty(), c.whiteFaces.empty());
+        EXPECT_EQ(log.Warnings().empty(), c.whiteFaces.empty());
 
         for (int face = 0; face < 6; ++face) {
             SCOPED_TRACE(face);

@@ -44,4 +44,12 @@ std::vector<uint8_t> ReadTexture(uint32_t texture, uint32_t format, uint32_t wid
     return bytes;
 }
 
+bool AnyContains(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
 } // namespace RendererTests

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Engine/renderer/opengl/GlVertexArray.h"
@@ -24,5 +25,8 @@ std::vector<uint8_t> ReadTexture(uint32_t texture, uint32_t format, uint32_t wid
                                  int cubeFace = -1);
 
 using Rgba = std::array<uint8_t, 4>;
+
+// Whether one of the lines (such as LogCapture::Warnings) contains the text.
+bool AnyContains(const std::vector<std::string>& lines, const std::string& text);
 
 } // namespace RendererTests

@@ -14,8 +14,6 @@
 
 using namespace Engine::OpenGL;
 using RendererTests::Quad;
-using spdlog::level::err;
-using spdlog::level::trace;
 
 namespace {
 
@@ -31,6 +29,25 @@ void main() { o_Color = vec4(1.0); }
 )";
 const char* const BadVertex = "#type vertex\n#version 450 core\nvoid main() { gl_Position = nope; }\n";
 const char* const BadFragment = "#type fragment\n#version 450 core\nvoid main() { syntax error }\n";
+
+// The fragment stage reads an input that the vertex stage never writes.
+const char* const UnmatchedFragment = R"(#type fragment
+#version 450 core
+in vec4 v_Color;
+out vec4 o_Color;
+void main() { o_Color = v_Color; }
+)";
+
+std::string CrLf(const std::string& text)
+{
+    std::string result;
+    for (char c : text) {
+        if (c == '\n')
+            result += '\r';
+        result += c;
+    }
+    return result;
+}
 
 using ShaderTest = TestSupport::GlContextTest;
 
@@ -54,6 +71,10 @@ TEST_F(ShaderTest, BuildsOrLogsAndLeavesNoProgram)
         {"good", std::string(GoodVertex) + GoodFragment, "good.glsl", true,
          {"Compile Shader: S", "\tCompile GL_VERTEX_SHADER...", "\tCompile GL_FRAGMENT_SHADER...", "Link Shader: S"},
          ""},
+        {"CRLF line ends", CrLf(std::string(GoodVertex) + GoodFragment), "crlf.glsl", true,
+         {"\tCompile GL_VERTEX_SHADER...", "\tCompile GL_FRAGMENT_SHADER...", "Link Shader: S"}, ""},
+        {"stages that do not link", std::string(GoodVertex) + UnmatchedFragment, "nolink.glsl", false,
+         {"Link Shader: S"}, "v_Color"},
         {"bad vertex stops the build", std::string(BadVertex) + GoodFragment, "badv.glsl", false,
          {"Compile Shader: S", "\tCompile GL_VERTEX_SHADER..."}, "nope"},
         {"bad fragment", std::string(GoodVertex) + BadFragment, "badf.glsl", false,
@@ -81,7 +102,7 @@ TEST_F(ShaderTest, BuildsOrLogsAndLeavesNoProgram)
             EXPECT_EQ(status, GL_TRUE);
         }
 
-        std::vector<std::string> traces = log.Lines(trace);
+        std::vector<std::string> traces = log.Messages();
         auto at = traces.begin();
         for (const std::string& expected : c.traces) {
             at = std::find(at, traces.end(), expected);
@@ -90,9 +111,9 @@ TEST_F(ShaderTest, BuildsOrLogsAndLeavesNoProgram)
         if (c.what == std::string("bad vertex stops the build"))
             EXPECT_EQ(std::count(traces.begin(), traces.end(), "\tCompile GL_FRAGMENT_SHADER..."), 0);
         if (c.error.empty())
-            EXPECT_TRUE(log.Lines(err).empty()) << log.Lines(err).front();
+            EXPECT_TRUE(log.Warnings().empty()) << log.Text();
         else
-            EXPECT_TRUE(log.Contains(err, c.error)) << "no error line with: " << c.error;
+            EXPECT_TRUE(RendererTests::AnyContains(log.Warnings(), c.error)) << "no error line with: " << c.error;
         EXPECT_EQ(shader.GetName(), "S");
         EXPECT_EQ(shader.GetFilepath(), path);
     }
@@ -110,7 +131,7 @@ TEST_F(ShaderTest, ReloadRebuildsFromTheStoredPath)
         TestSupport::LogCapture log;
         shader.Reload();
         EXPECT_EQ(shader.GetRendererID(), 0u);
-        EXPECT_FALSE(log.Lines(err).empty());
+        EXPECT_FALSE(log.Warnings().empty());
     }
     EXPECT_EQ(shader.GetName(), "Reloaded");
     EXPECT_EQ(shader.GetFilepath(), path.string());

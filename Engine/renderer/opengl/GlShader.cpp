@@ -68,8 +68,9 @@ void GlShader::SetTransformFeedbackVaryings(int count, const char* const* varyin
 
 int GlShader::UniformLocation(const std::string& name) const
 {
-    // A shader without a program has no uniforms; asking OpenGL about
-    // program 0 would only raise an error.
+    // A shader without a program has no uniforms. -1 (unknown) is skipped
+    // rather than passed on, which OpenGL would ignore too but flag as an
+    // error when no program is in use.
     if (m_RendererID == 0)
         return -1;
     return glGetUniformLocation(m_RendererID, name.c_str());
@@ -77,47 +78,65 @@ int GlShader::UniformLocation(const std::string& name) const
 
 void GlShader::SetBool(const std::string& name, bool value)
 {
-    glUniform1i(UniformLocation(name), value ? 1 : 0);
+    int location = UniformLocation(name);
+    if (location >= 0)
+        glUniform1i(location, value ? 1 : 0);
 }
 
 void GlShader::SetInt(const std::string& name, int value)
 {
-    glUniform1i(UniformLocation(name), value);
+    int location = UniformLocation(name);
+    if (location >= 0)
+        glUniform1i(location, value);
 }
 
 void GlShader::SetIntArray(const std::string& name, const int* values, uint32_t count)
 {
-    glUniform1iv(UniformLocation(name), static_cast<GLsizei>(count), values);
+    int location = UniformLocation(name);
+    if (location >= 0)
+        glUniform1iv(location, static_cast<GLsizei>(count), values);
 }
 
 void GlShader::SetFloat(const std::string& name, float value)
 {
-    glUniform1f(UniformLocation(name), value);
+    int location = UniformLocation(name);
+    if (location >= 0)
+        glUniform1f(location, value);
 }
 
 void GlShader::SetFloat2(const std::string& name, const glm::vec2& value)
 {
-    glUniform2fv(UniformLocation(name), 1, glm::value_ptr(value));
+    int location = UniformLocation(name);
+    if (location >= 0)
+        glUniform2fv(location, 1, glm::value_ptr(value));
 }
 
 void GlShader::SetFloat3(const std::string& name, const glm::vec3& value)
 {
-    glUniform3fv(UniformLocation(name), 1, glm::value_ptr(value));
+    int location = UniformLocation(name);
+    if (location >= 0)
+        glUniform3fv(location, 1, glm::value_ptr(value));
 }
 
 void GlShader::SetFloat4(const std::string& name, const glm::vec4& value)
 {
-    glUniform4fv(UniformLocation(name), 1, glm::value_ptr(value));
+    int location = UniformLocation(name);
+    if (location >= 0)
+        glUniform4fv(location, 1, glm::value_ptr(value));
 }
 
 void GlShader::SetMat3(const std::string& name, const glm::mat3& value)
 {
-    glUniformMatrix3fv(UniformLocation(name), 1, GL_FALSE, glm::value_ptr(value));
+    int location = UniformLocation(name);
+    if (location >= 0)
+        glUniformMatrix3fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }
 
 void GlShader::SetMat4(const std::string& name, const glm::mat4& value)
 {
-    glUniformMatrix4fv(UniformLocation(name), 1, GL_FALSE, glm::value_ptr(value));
+    int location = UniformLocation(name);
+    if (location >= 0)
+        glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }
 
 std::optional<std::string> GlShader::ReadFile(const std::string& filepath)
@@ -157,7 +176,7 @@ ShaderSections GlShader::PreProcess(const std::string& source)
 
 void GlShader::Compile(const ShaderSections& sections)
 {
-    m_RendererID = 0;
+    DiscardProgram();
     m_RendererID = glCreateProgram();
     ENGINE_TRACE("Compile Shader: {}", m_Name);
 

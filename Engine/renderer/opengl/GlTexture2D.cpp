@@ -115,17 +115,17 @@ void GlTexture2D::MakePlaceholder(const TextureSpecification& specification)
 
 void GlTexture2D::ApplySpecification() const
 {
-    const TextureSpecification& spec = m_Specification;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(spec.WrapS));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(spec.WrapT));
-    if (spec.WrapS == GL_CLAMP_TO_BORDER || spec.WrapT == GL_CLAMP_TO_BORDER)
-        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, glm::value_ptr(spec.BorderColor));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(spec.MinFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(spec.MagFilter));
-    if (spec.GenerateMipmaps)
+    const TextureSpecification& specification = m_Specification;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(specification.WrapS));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(specification.WrapT));
+    if (specification.WrapS == GL_CLAMP_TO_BORDER || specification.WrapT == GL_CLAMP_TO_BORDER)
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, glm::value_ptr(specification.BorderColor));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(specification.MinFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(specification.MagFilter));
+    if (specification.GenerateMipmaps)
         glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE,
-                    spec.ComparisonMode != 0 ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
+                    specification.ComparisonMode != 0 ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
 }
 
 } // namespace Engine::OpenGL

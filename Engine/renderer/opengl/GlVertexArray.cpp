@@ -30,6 +30,10 @@ void GlVertexArray::Unbind() const
 
 void GlVertexArray::AddVertexBuffer(const std::shared_ptr<GlVertexBuffer>& vertexBuffer)
 {
+    if (!vertexBuffer) {
+        ENGINE_WARN("No vertex buffer given to vertex array {0}", m_RendererID);
+        return;
+    }
     glBindVertexArray(m_RendererID);
     vertexBuffer->Bind();
 
@@ -69,7 +73,10 @@ void GlVertexArray::AddVertexBuffer(const std::shared_ptr<GlVertexBuffer>& verte
 void GlVertexArray::SetIndexBuffer(const std::shared_ptr<GlIndexBuffer>& indexBuffer)
 {
     glBindVertexArray(m_RendererID);
-    indexBuffer->Bind();
+    if (indexBuffer)
+        indexBuffer->Bind();
+    else
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     m_IndexBuffer = indexBuffer;
     glBindVertexArray(0);
 }

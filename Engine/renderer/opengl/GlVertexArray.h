@@ -27,7 +27,8 @@ public:
     // One attribute per layout element at the next free locations. Leaves no
     // vertex array bound.
     virtual void AddVertexBuffer(const std::shared_ptr<GlVertexBuffer>& vertexBuffer);
-    // Replaces any earlier index buffer. Leaves no vertex array bound.
+    // Replaces any earlier index buffer (null leaves none). Leaves no vertex
+    // array bound.
     virtual void SetIndexBuffer(const std::shared_ptr<GlIndexBuffer>& indexBuffer);
 
     virtual const std::vector<std::shared_ptr<GlVertexBuffer>>& GetVertexBuffers() const

@@ -1,0 +1,133 @@
+#include "Engine/library/MaterialLibrary.h"
+
+#include <cstdint>
+
+#include "Engine/core/Log.h"
+#include "Engine/library/AssetTable.h"
+#include "Engine/library/LibraryFile.h"
+#include "Engine/library/YamlVectors.h"
+
+using Engine::Material;
+using Engine::MaterialProperties;
+
+std::map<std::string, std::shared_ptr<Material>> MaterialLibrary::s_Materials;
+std::shared_ptr<Material> MaterialLibrary::s_DefaultMaterial;
+
+MaterialProperties MaterialLibrary::DefaultProperties(const std::string& name)
+{
+    return MaterialProperties(name, glm::vec3(1.0f), glm::vec3(0.8f), glm::vec3(0.5f), 1.0f, "DefaultShader");
+}
+
+void MaterialLibrary::Init()
+{
+    s_DefaultMaterial = std::make_shared<Material>(DefaultProperties("DefaultMaterial"));
+    Deserialize("assets/MaterialLibrary.yaml");
+}
+
+void MaterialLibrary::Deserialize(const std::string& path)
+{
+    Engine::LibraryFile::Read("MaterialLibrary", path, "Materials", [](const YAML::Node& entry) {
+        if (const auto properties = DeserializeMaterial(entry))
+            Add(*properties);
+    });
+}
+
+std::shared_ptr<MaterialProperties> MaterialLibrary::DeserializeMaterial(const YAML::Node& entry)
+{
+    for (const char* key : {"Material", "Shader", "Ambient", "Diffuse", "Specular", "Shininess"}) {
+        if (!entry[key].IsDefined())
+            return nullptr;
+    }
+    const auto name = entry["Material"].as<std::string>();
+    const auto shader = entry["Shader"].as<std::string>();
+    const auto ambient = entry["Ambient"].as<glm::vec3>();
+    const auto diffuse = entry["Diffuse"].as<glm::vec3>();
+    const auto specular = entry["Specular"].as<glm::vec3>();
+    const auto shininess = entry["Shininess"].as<float>();
+    auto properties = std::make_shared<MaterialProperties>(name, ambient, diffuse, specular, shininess, shader);
+
+    const YAML::Node textures = entry["Textures"];
+    if (textures.IsDefined() && !textures.IsNull()) {
+        // An empty sequence is as good as no slots; any other non-map is an error.
+        if (!textures.IsMap() && !(textures.IsSequence() && textures.size() == 0))
+            throw YAML::Exception(textures.Mark(), "\"Textures\" is not a map of texture slots to texture names");
+        for (const auto& slot : textures)
+            properties->Textures[slot.first.as<uint16_t>()] = slot.second.as<std::string>();
+    }
+    return properties;
+}
+
+std::shared_ptr<Material> MaterialLibrary::Get(const std::string& name)
+{
+    return Engine::AssetTable::Get(s_Materials, name, s_DefaultMaterial);
+}
+
+std::vector<std::string> MaterialLibrary::GetNames()
+{
+    return Engine::AssetTable::GetNames(s_Materials);
+}
+
+std::shared_ptr<Material> MaterialLibrary::Add(const MaterialProperties& properties)
+{
+    auto material = std::make_shared<Material>(properties);
+    Engine::AssetTable::Put(s_Materials, material->Name, material);
+    return material;
+}
+
+std::shared_ptr<Material> MaterialLibrary::Create(const std::string& name)
+{
+    return Add(DefaultProperties(name));
+}
+
+void MaterialLibrary::Remove(const std::string& name)
+{
+    s_Materials.erase(name);
+}
+
+void MaterialLibrary::Rename(std::string oldName, std::string newName)
+{
+    Engine::AssetTable::Rename(s_Materials, oldName, newName,
+                               [](Material& material, const std::string& name) { material.Name = name; });
+}
+
+bool MaterialLibrary::Save(const std::string& path)
+{
+    return Serialize(path);
+}
+
+bool MaterialLibrary::Serialize(const std::string& path)
+{
+    ENGINE_INFO("Serialize MaterialLibrary...\n\tfile: {}", path);
+    YAML::Emitter out;
+    out << YAML::BeginMap;
+    out << YAML::Key << "MaterialLibrary" << YAML::Value << "Untitled";
+    out << YAML::Key << "Materials" << YAML::Value << YAML::BeginSeq;
+    for (const auto& [name, material] : s_Materials)
+        SerializeMaterial(out, material);
+    out << YAML::EndSeq << YAML::EndMap;
+    return Engine::LibraryFile::Write("MaterialLibrary", path, out);
+}
+
+void MaterialLibrary::SerializeMaterial(YAML::Emitter& out, std::shared_ptr<Material> material)
+{
+    out << YAML::BeginMap;
+    out << YAML::Key << "Material" << YAML::Value << material->Name;
+    out << YAML::Key << "Shader" << YAML::Value << material->ShaderName;
+    out << YAML::Key << "Ambient" << YAML::Value << material->GetAmbient();
+    out << YAML::Key << "Diffuse" << YAML::Value << material->GetDiffuse();
+    out << YAML::Key << "Specular" << YAML::Value << material->GetSpecular();
+    out << YAML::Key << "Shininess" << YAML::Value << material->GetShininess();
+    if (!material->Textures.empty()) {
+        out << YAML::Key << "Textures" << YAML::Value << YAML::BeginMap;
+        for (const auto& [slot, texture] : material->Textures)
+            out << YAML::Key << slot << YAML::Value << texture;
+        out << YAML::EndMap;
+    }
+    out << YAML::EndMap;
+}
+
+void MaterialLibrary::Clear()
+{
+    s_Materials.clear();
+    s_DefaultMaterial.reset();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "Engine/renderer/Material.h"
+#include "Engine/renderer/MaterialProperties.h"
+
+// The named materials, read from "assets/MaterialLibrary.yaml"; a name it
+// does not hold gives "DefaultMaterial" (shader "DefaultShader", ambient 1,
+// diffuse 0.8, specular 0.5, shininess 1, no textures).
+class MaterialLibrary {
+public:
+    MaterialLibrary() = delete;
+
+    static void Init();
+    static void Deserialize(const std::string& path);
+    // Null when the entry lacks one of "Material", "Shader", "Ambient",
+    // "Diffuse", "Specular", "Shininess".
+    static std::shared_ptr<Engine::MaterialProperties> DeserializeMaterial(const YAML::Node& entry);
+
+    static std::shared_ptr<Engine::Material> Get(const std::string& name);
+    static std::vector<std::string> GetNames();
+    // Makes the material and stores it under its name, replacing an entry of
+    // that name.
+    static std::shared_ptr<Engine::Material> Add(const Engine::MaterialProperties& properties);
+    // A material of the default values under the name.
+    static std::shared_ptr<Engine::Material> Create(const std::string& name);
+    static void Remove(const std::string& name);
+    static void Rename(std::string oldName, std::string newName);
+
+    // Return whether the file was written; a failed save leaves it as it was.
+    static bool Save(const std::string& path);
+    static bool Serialize(const std::string& path);
+    static void SerializeMaterial(YAML::Emitter& out, std::shared_ptr<Engine::Material> material);
+
+    // Lets go of every entry and the default while the OpenGL context exists.
+    static void Clear();
+
+    static Engine::MaterialProperties DefaultProperties(const std::string& name);
+
+    static std::map<std::string, std::shared_ptr<Engine::Material>> s_Materials;
+    static std::shared_ptr<Engine::Material> s_DefaultMaterial;
+};

@@ -1,0 +1,103 @@
+#include "Engine/library/MeshLibrary.h"
+
+#include "Engine/core/Log.h"
+#include "Engine/library/AssetTable.h"
+#include "Engine/library/LibraryFile.h"
+
+using Engine::Mesh;
+
+std::map<std::string, std::shared_ptr<Mesh>> MeshLibrary::s_Meshes;
+std::shared_ptr<Mesh> MeshLibrary::s_DefaultMesh;
+
+void MeshLibrary::Init()
+{
+    s_DefaultMesh = std::make_shared<Mesh>("DefaultCube", "assets/objects/cube.obj", false);
+    Deserialize("assets/MeshLibrary.yaml");
+}
+
+void MeshLibrary::Deserialize(const std::string& path)
+{
+    Engine::LibraryFile::Read("MeshLibrary", path, "Meshes", [](const YAML::Node& entry) {
+        if (auto mesh = DeserializeMesh(entry))
+            Add(mesh);
+    });
+}
+
+std::shared_ptr<Mesh> MeshLibrary::DeserializeMesh(const YAML::Node& entry)
+{
+    if (!entry["Mesh"].IsDefined() || !entry["Path"].IsDefined())
+        return nullptr;
+    const auto name = entry["Mesh"].as<std::string>();
+    const auto path = entry["Path"].as<std::string>();
+    const YAML::Node tangentSpace = entry["TangentSpace"];
+    if (!tangentSpace.IsDefined())
+        throw YAML::Exception(entry.Mark(), "the entry has no \"TangentSpace\"");
+    return std::make_shared<Mesh>(name, path, tangentSpace.as<bool>());
+}
+
+std::shared_ptr<Mesh> MeshLibrary::Get(const std::string& name)
+{
+    return Engine::AssetTable::Get(s_Meshes, name, s_DefaultMesh);
+}
+
+std::vector<std::string> MeshLibrary::GetNames()
+{
+    return Engine::AssetTable::GetNames(s_Meshes);
+}
+
+void MeshLibrary::Add(const std::shared_ptr<Mesh>& mesh)
+{
+    if (mesh)
+        Engine::AssetTable::Put(s_Meshes, mesh->GetName(), mesh);
+}
+
+std::shared_ptr<Mesh> MeshLibrary::Load(const std::string& name, const std::string& path)
+{
+    auto mesh = std::make_shared<Mesh>(name, path, false);
+    Add(mesh);
+    return mesh;
+}
+
+void MeshLibrary::Remove(const std::string& name)
+{
+    s_Meshes.erase(name);
+}
+
+void MeshLibrary::Rename(std::string oldName, std::string newName)
+{
+    Engine::AssetTable::Rename(s_Meshes, oldName, newName,
+                               [](Mesh& mesh, const std::string& name) { mesh.GetName() = name; });
+}
+
+bool MeshLibrary::Save(const std::string& path)
+{
+    return Serialize(path);
+}
+
+bool MeshLibrary::Serialize(const std::string& path)
+{
+    ENGINE_INFO("Serialize MeshLibrary...\n\tfile: {}", path);
+    YAML::Emitter out;
+    out << YAML::BeginMap;
+    out << YAML::Key << "MeshLibrary" << YAML::Value << "Untitled";
+    out << YAML::Key << "Meshes" << YAML::Value << YAML::BeginSeq;
+    for (const auto& [name, mesh] : s_Meshes)
+        SerializeMesh(out, mesh);
+    out << YAML::EndSeq << YAML::EndMap;
+    return Engine::LibraryFile::Write("MeshLibrary", path, out);
+}
+
+void MeshLibrary::SerializeMesh(YAML::Emitter& out, std::shared_ptr<Mesh> mesh)
+{
+    out << YAML::BeginMap;
+    out << YAML::Key << "Mesh" << YAML::Value << mesh->GetName();
+    out << YAML::Key << "Path" << YAML::Value << mesh->GetPath();
+    out << YAML::Key << "TangentSpace" << YAML::Value << mesh->GetTangentSpace();
+    out << YAML::EndMap;
+}
+
+void MeshLibrary::Clear()
+{
+    s_Meshes.clear();
+    s_DefaultMesh.reset();
+}

@@ -1,0 +1,115 @@
+#include "Engine/library/ShaderLibrary.h"
+
+#include "Engine/core/Application.h"
+#include "Engine/core/Log.h"
+#include "Engine/library/AssetTable.h"
+#include "Engine/library/LibraryFile.h"
+
+using Engine::OpenGL::GlShader;
+
+std::map<std::string, std::shared_ptr<GlShader>> ShaderLibrary::s_Shaders;
+std::shared_ptr<GlShader> ShaderLibrary::s_DefaultShader;
+
+void ShaderLibrary::Init()
+{
+    s_DefaultShader = std::make_shared<GlShader>("DefaultShader", "assets/shaders/DefaultShader.glsl", true);
+    Deserialize("assets/ShaderLibrary.yaml");
+}
+
+void ShaderLibrary::Deserialize(const std::string& path)
+{
+    Engine::LibraryFile::Read("ShaderLibrary", path, "Shaders", [](const YAML::Node& entry) {
+        if (auto shader = DeserializeShader(entry))
+            Engine::AssetTable::Put(s_Shaders, shader->GetName(), shader);
+    });
+}
+
+std::shared_ptr<GlShader> ShaderLibrary::DeserializeShader(const YAML::Node& entry)
+{
+    if (!entry["Shader"].IsDefined() || !entry["Path"].IsDefined())
+        return nullptr;
+    const auto name = entry["Shader"].as<std::string>();
+    const auto path = entry["Path"].as<std::string>();
+    auto shader = std::make_shared<GlShader>(name, path, true);
+    ApplyBrightness(*shader);
+    return shader;
+}
+
+std::shared_ptr<GlShader> ShaderLibrary::Get(const std::string& name)
+{
+    return Engine::AssetTable::Get(s_Shaders, name, s_DefaultShader);
+}
+
+std::vector<std::string> ShaderLibrary::GetNames()
+{
+    return Engine::AssetTable::GetNames(s_Shaders);
+}
+
+std::shared_ptr<GlShader> ShaderLibrary::Load(const std::string& name, const std::string& path)
+{
+    auto shader = std::make_shared<GlShader>(name, path, true);
+    ApplyBrightness(*shader);
+    Engine::AssetTable::Put(s_Shaders, shader->GetName(), shader);
+    return shader;
+}
+
+void ShaderLibrary::Reload(const std::shared_ptr<GlShader>& shader)
+{
+    if (!shader)
+        return;
+    shader->Reload(true);
+    ApplyBrightness(*shader);
+}
+
+void ShaderLibrary::Remove(const std::string& name)
+{
+    s_Shaders.erase(name);
+}
+
+void ShaderLibrary::Rename(std::string oldName, std::string newName)
+{
+    Engine::AssetTable::Rename(s_Shaders, oldName, newName,
+                               [](GlShader& shader, const std::string& name) { shader.GetName() = name; });
+}
+
+bool ShaderLibrary::Save(const std::string& path)
+{
+    return Serialize(path);
+}
+
+bool ShaderLibrary::Serialize(const std::string& path)
+{
+    ENGINE_INFO("Serialize ShaderLibrary...\n\tfile: {}", path);
+    YAML::Emitter out;
+    out << YAML::BeginMap;
+    out << YAML::Key << "ShaderLibrary" << YAML::Value << "Untitled";
+    out << YAML::Key << "Shaders" << YAML::Value << YAML::BeginSeq;
+    for (const auto& [name, shader] : s_Shaders)
+        SerializeShader(out, shader);
+    out << YAML::EndSeq << YAML::EndMap;
+    return Engine::LibraryFile::Write("ShaderLibrary", path, out);
+}
+
+void ShaderLibrary::SerializeShader(YAML::Emitter& out, std::shared_ptr<GlShader> shader)
+{
+    out << YAML::BeginMap;
+    out << YAML::Key << "Shader" << YAML::Value << shader->GetName();
+    out << YAML::Key << "Path" << YAML::Value << shader->GetFilepath();
+    out << YAML::EndMap;
+}
+
+void ShaderLibrary::Clear()
+{
+    s_Shaders.clear();
+    s_DefaultShader.reset();
+}
+
+void ShaderLibrary::ApplyBrightness(GlShader& shader)
+{
+    // A shader that failed to build has no program to take the value.
+    if (shader.GetRendererID() == 0)
+        return;
+    const float brightness = Engine::Application::Exists() ? Engine::Application::Get().GetBrightness() : 1.0f;
+    shader.Bind();
+    shader.SetFloat("u_Brightness", brightness);
+}

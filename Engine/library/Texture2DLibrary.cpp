@@ -1,0 +1,158 @@
+#include "Engine/library/Texture2DLibrary.h"
+
+#include <cstdint>
+
+#include "Engine/core/Log.h"
+#include "Engine/library/AssetTable.h"
+#include "Engine/library/LibraryFile.h"
+#include "Engine/library/YamlVectors.h"
+#include "Engine/renderer/TextureLibraryHook.h"
+
+using Engine::TextureSpecification;
+using Engine::OpenGL::GlTexture2D;
+
+std::unordered_map<std::string, std::shared_ptr<GlTexture2D>> Texture2DLibrary::s_Textures;
+std::shared_ptr<GlTexture2D> Texture2DLibrary::s_DefaultTexture;
+
+namespace {
+
+// Framebuffers are made before the libraries start, so the library takes
+// their registrations from static initialisation on.
+const bool s_HookConnected = [] {
+    Engine::TextureLibraryHook::Connect(&Texture2DLibrary::Add, &Texture2DLibrary::Remove);
+    return true;
+}();
+
+constexpr uint32_t GlRgba8 = 0x8058;
+constexpr uint32_t GlRgba = 0x1908;
+
+} // namespace
+
+void Texture2DLibrary::Init()
+{
+    TextureSpecification specification;
+    specification.Width = 1;
+    specification.Height = 1;
+    specification.InternalFormat = GlRgba8;
+    specification.DataFormat = GlRgba;
+    s_DefaultTexture = std::make_shared<GlTexture2D>("DefaultTexture", specification);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    s_DefaultTexture->SetData(white);
+
+    Deserialize("assets/Texture2DLibrary.yaml");
+}
+
+void Texture2DLibrary::Deserialize(const std::string& path)
+{
+    Engine::LibraryFile::Read("Texture2DLibrary", path, "Textures", [](const YAML::Node& entry) {
+        if (auto texture = DeserializeTexture(entry))
+            Add(texture);
+    });
+}
+
+std::shared_ptr<GlTexture2D> Texture2DLibrary::DeserializeTexture(const YAML::Node& entry)
+{
+    if (!entry["Texture"].IsDefined() || !entry["Path"].IsDefined() || !entry["Specification"].IsDefined())
+        return nullptr;
+    const auto name = entry["Texture"].as<std::string>();
+    const auto path = entry["Path"].as<std::string>();
+
+    // Size and formats come from the image; the file gives sampling only.
+    TextureSpecification specification;
+    const YAML::Node values = entry["Specification"];
+    auto read = [&values](const char* key, auto& field) {
+        const YAML::Node value = values[key];
+        if (value.IsDefined())
+            field = value.as<std::remove_reference_t<decltype(field)>>();
+    };
+    if (!values.IsNull()) {
+        if (!values.IsMap())
+            throw YAML::Exception(values.Mark(), "\"Specification\" is not a map");
+        read("Wrap_S", specification.WrapS);
+        read("Wrap_T", specification.WrapT);
+        read("Border", specification.BorderColor);
+        read("Min_Filter", specification.MinFilter);
+        read("Mag_Filter", specification.MagFilter);
+        read("ComparisonMode", specification.ComparisonMode);
+        read("Mipmaps", specification.GenerateMipmaps);
+    }
+    return std::make_shared<GlTexture2D>(name, specification, path);
+}
+
+std::shared_ptr<GlTexture2D> Texture2DLibrary::Get(const std::string& name)
+{
+    return Engine::AssetTable::Get(s_Textures, name, s_DefaultTexture);
+}
+
+std::vector<std::string> Texture2DLibrary::GetNames()
+{
+    return Engine::AssetTable::GetNames(s_Textures);
+}
+
+void Texture2DLibrary::Add(const std::shared_ptr<GlTexture2D>& texture)
+{
+    if (texture)
+        Engine::AssetTable::Put(s_Textures, texture->GetName(), texture);
+}
+
+std::shared_ptr<GlTexture2D> Texture2DLibrary::Load(const std::string& name, const std::string& path)
+{
+    auto texture = std::make_shared<GlTexture2D>(name, path);
+    Add(texture);
+    return texture;
+}
+
+void Texture2DLibrary::Remove(const std::string& name)
+{
+    s_Textures.erase(name);
+}
+
+void Texture2DLibrary::Rename(std::string oldName, std::string newName)
+{
+    Engine::AssetTable::Rename(s_Textures, oldName, newName,
+                               [](GlTexture2D& texture, const std::string& name) { texture.GetName() = name; });
+}
+
+bool Texture2DLibrary::Save(const std::string& path)
+{
+    return Serialize(path);
+}
+
+bool Texture2DLibrary::Serialize(const std::string& path)
+{
+    ENGINE_INFO("Serialize Texture2DLibrary...\n\tfile: {}", path);
+    YAML::Emitter out;
+    out << YAML::BeginMap;
+    out << YAML::Key << "Texture2DLibrary" << YAML::Value << "Untitled";
+    out << YAML::Key << "Textures" << YAML::Value << YAML::BeginSeq;
+    for (const auto& [name, texture] : s_Textures)
+        SerializeTexture(out, texture);
+    out << YAML::EndSeq << YAML::EndMap;
+    return Engine::LibraryFile::Write("Texture2DLibrary", path, out);
+}
+
+void Texture2DLibrary::SerializeTexture(YAML::Emitter& out, std::shared_ptr<GlTexture2D> texture)
+{
+    if (texture->IsFromSpecification())
+        return;
+    const TextureSpecification& specification = texture->GetSpecification();
+    out << YAML::BeginMap;
+    out << YAML::Key << "Texture" << YAML::Value << texture->GetName();
+    out << YAML::Key << "Path" << YAML::Value << texture->GetPath();
+    out << YAML::Key << "Specification" << YAML::Value << YAML::BeginMap;
+    out << YAML::Key << "Wrap_S" << YAML::Value << specification.WrapS;
+    out << YAML::Key << "Wrap_T" << YAML::Value << specification.WrapT;
+    out << YAML::Key << "Border" << YAML::Value << specification.BorderColor;
+    out << YAML::Key << "Min_Filter" << YAML::Value << specification.MinFilter;
+    out << YAML::Key << "Mag_Filter" << YAML::Value << specification.MagFilter;
+    out << YAML::Key << "ComparisonMode" << YAML::Value << specification.ComparisonMode;
+    out << YAML::Key << "Mipmaps" << YAML::Value << specification.GenerateMipmaps;
+    out << YAML::EndMap;
+    out << YAML::EndMap;
+}
+
+void Texture2DLibrary::Clear()
+{
+    s_Textures.clear();
+    s_DefaultTexture.reset();
+}

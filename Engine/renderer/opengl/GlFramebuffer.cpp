@@ -1,0 +1,137 @@
+#include "Engine/renderer/opengl/GlFramebuffer.h"
+
+#include <glad/gl.h>
+
+#include "Engine/core/Log.h"
+#include "Engine/renderer/TextureLibraryHook.h"
+
+namespace Engine::OpenGL {
+
+GlFramebuffer::GlFramebuffer(const FramebufferSettings& settings) : m_Settings(settings)
+{
+    Rebuild();
+}
+
+GlFramebuffer::~GlFramebuffer()
+{
+    if (m_RendererID != 0)
+        Release();
+}
+
+void GlFramebuffer::Bind()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, m_RendererID);
+    glViewport(0, 0, static_cast<GLsizei>(m_Settings.Width), static_cast<GLsizei>(m_Settings.Height));
+}
+
+void GlFramebuffer::Unbind()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlFramebuffer::Resize(uint32_t width, uint32_t height)
+{
+    if (width < 1 || height < 1 || width > MaxSize || height > MaxSize) {
+        ENGINE_WARN("Attempted to resize frame buffer to {0}, {1}", width, height);
+        return;
+    }
+    m_Settings.Width = width;
+    m_Settings.Height = height;
+
+    if (m_RendererID != 0) {
+        const std::pair<const AttachmentSettings&, const std::shared_ptr<GlTexture2D>&> attachments[] = {
+            {m_Settings.ColorAttachment0, m_ColorAttachment0},
+            {m_Settings.ColorAttachment1, m_ColorAttachment1},
+            {m_Settings.DepthAttachment, m_DepthAttachment},
+        };
+        for (const auto& [settings, texture] : attachments)
+            if (settings.AddToLibrary && texture)
+                TextureLibraryHook::Remove(texture->GetName());
+        Release();
+    }
+    Rebuild();
+}
+
+std::shared_ptr<GlTexture2D> GlFramebuffer::GetColorAttachment(int index) const
+{
+    return index == 1 ? m_ColorAttachment1 : m_ColorAttachment0;
+}
+
+std::shared_ptr<GlTexture2D> GlFramebuffer::GetDepthAttachment() const
+{
+    return m_DepthAttachment;
+}
+
+std::shared_ptr<GlTexture2D> GlFramebuffer::MakeAttachment(const AttachmentSettings& attachment,
+                                                           const char* defaultName) const
+{
+    TextureSpecification specification;
+    specification.Width = m_Settings.Width;
+    specification.Height = m_Settings.Height;
+    specification.InternalFormat = attachment.InternalFormat;
+    specification.DataFormat = attachment.DataFormat;
+    specification.Type = attachment.Type;
+    specification.WrapS = attachment.WrapS;
+    specification.WrapT = attachment.WrapT;
+    specification.BorderColor = attachment.BorderColor;
+    specification.MinFilter = attachment.MinFilter;
+    specification.MagFilter = attachment.MagFilter;
+    specification.ComparisonMode = attachment.ComparisonMode;
+    specification.GenerateMipmaps = false;
+
+    auto texture = std::make_shared<GlTexture2D>(attachment.Name.empty() ? defaultName : attachment.Name,
+                                                 specification);
+    if (attachment.AddToLibrary)
+        TextureLibraryHook::Add(texture);
+    return texture;
+}
+
+void GlFramebuffer::Rebuild()
+{
+    if (m_RendererID != 0)
+        Release();
+    glCreateFramebuffers(1, &m_RendererID);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_RendererID);
+
+    if (m_Settings.ColorAttachment0.Enabled) {
+        m_ColorAttachment0 = MakeAttachment(m_Settings.ColorAttachment0, "ColorAttachment");
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               m_ColorAttachment0->GetRendererID(), 0);
+    } else {
+        // A depth-only target draws and reads no colour.
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+
+    if (m_Settings.ColorAttachment1.Enabled) {
+        m_ColorAttachment1 = MakeAttachment(m_Settings.ColorAttachment1, "ColorAttachment1");
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D,
+                               m_ColorAttachment1->GetRendererID(), 0);
+        const GLenum buffers[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+        glDrawBuffers(2, buffers);
+    }
+
+    if (m_Settings.DepthAttachment.Enabled) {
+        m_DepthAttachment = MakeAttachment(m_Settings.DepthAttachment, "DepthAttachment");
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
+                               m_DepthAttachment->GetRendererID(), 0);
+    }
+
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        ENGINE_WARN("Frame buffer {0} ({1} x {2}) is not complete: status 0x{3:X}", m_RendererID,
+                    m_Settings.Width, m_Settings.Height, status);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlFramebuffer::Release()
+{
+    glDeleteFramebuffers(1, &m_RendererID);
+    m_RendererID = 0;
+    m_ColorAttachment0.reset();
+    m_ColorAttachment1.reset();
+    m_DepthAttachment.reset();
+}
+
+} // namespace Engine::OpenGL

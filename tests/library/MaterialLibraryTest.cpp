@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "Engine/library/MaterialLibrary.h"
+#include "support/GlContext.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class MaterialLibraryTest : public TestSupport::GlContextTest {
+protected:
+    void SetUp() override
+    {
+        GlContextTest::SetUp();
+        MaterialLibrary::Init();
+    }
+    void TearDown() override
+    {
+        MaterialLibrary::Clear();
+        GlContextTest::TearDown();
+    }
+
+    std::string Read(const std::string& entries)
+    {
+        const auto path = m_Dir.Write("m.yaml", "MaterialLibrary: Untitled\nMaterials:\n" + entries).string();
+        MaterialLibrary::Deserialize(path);
+        return path;
+    }
+
+    static void ExpectDefaultValues(const Engine::Material& material)
+    {
+        EXPECT_EQ(material.ShaderName, "DefaultShader");
+        EXPECT_EQ(material.GetAmbient(), glm::vec3(1.0f));
+        EXPECT_EQ(material.GetDiffuse(), glm::vec3(0.8f));
+        EXPECT_EQ(material.GetSpecular(), glm::vec3(0.5f));
+        EXPECT_EQ(material.GetShininess(), 1.0f);
+        EXPECT_TRUE(material.Textures.empty());
+    }
+
+    TestSupport::TempDir m_Dir;
+};
+
+TEST_F(MaterialLibraryTest, DefaultAndCreatedMaterialsHaveTheDefaultValues)
+{
+    const auto fallback = MaterialLibrary::Get("Not held");
+    EXPECT_EQ(fallback->Name, "DefaultMaterial");
+    ExpectDefaultValues(*fallback);
+
+    const auto created = MaterialLibrary::Create("Fresh");
+    EXPECT_EQ(created->Name, "Fresh");
+    ExpectDefaultValues(*created);
+    EXPECT_NE(created, fallback);
+
+    created->SetShininess(9.0f);
+    const auto again = MaterialLibrary::Create("Fresh");
+    EXPECT_EQ(MaterialLibrary::Get("Fresh"), again);
+    EXPECT_EQ(again->GetShininess(), 1.0f);
+    EXPECT_EQ(MaterialLibrary::GetNames(), std::vector<std::string>{"Fresh"});
+}
+
+TEST_F(MaterialLibraryTest, TextureSlotsAreReadAndWrittenOnlyWhenPresent)
+{
+    const std::string colours = "Shader: S, Ambient: [1, 1, 1], Diffuse: [1, 1, 1], Specular: [1, 1, 1], Shininess: 2";
+    Read("  - {Material: Plain, " + colours + "}\n"
+         "  - {Material: EmptyList, " + colours + ", Textures: []}\n"
+         "  - {Material: Slots, " + colours + ", Textures: {2: Stone, 0: Wood, 2: Later}}\n");
+
+    EXPECT_TRUE(MaterialLibrary::Get("Plain")->Textures.empty());
+    EXPECT_TRUE(MaterialLibrary::Get("EmptyList")->Textures.empty());
+    EXPECT_EQ(MaterialLibrary::Get("Slots")->Textures, (std::map<uint16_t, std::string>{{0, "Wood"}, {2, "Later"}}));
+
+    const std::string saved = (m_Dir.Path() / "saved.yaml").string();
+    ASSERT_TRUE(MaterialLibrary::Save(saved));
+    const YAML::Node materials = YAML::LoadFile(saved)["Materials"];
+    ASSERT_EQ(materials.size(), 3u);
+    EXPECT_FALSE(materials[0]["Textures"].IsDefined()) << "EmptyList";
+    EXPECT_FALSE(materials[1]["Textures"].IsDefined()) << "Plain";
+    std::vector<std::pair<int, std::string>> slots;
+    for (const auto& slot : materials[2]["Textures"])
+        slots.emplace_back(slot.first.as<int>(), slot.second.as<std::string>());
+    EXPECT_EQ(slots, (std::vector<std::pair<int, std::string>>{{0, "Wood"}, {2, "Later"}}));
+}
+
+TEST_F(MaterialLibraryTest, EntriesLackingAValueOrWithBadSlotsAreSkipped)
+{
+    const char* required[] = {"Material: X", "Shader: S", "Ambient: [1, 1, 1]", "Diffuse: [1, 1, 1]",
+                              "Specular: [1, 1, 1]", "Shininess: 2"};
+    std::string entries;
+    // Six entries, each lacking one required key: skipped without a word.
+    for (int missing = 0; missing < 6; ++missing) {
+        entries += "  - {";
+        for (int k = 0; k < 6; ++k)
+            entries += k == missing ? "" : std::string(required[k]) + ", ";
+        entries += "Other: ignored}\n";
+    }
+    const std::string colours = "Shader: S, Ambient: [1, 1, 1], Diffuse: [1, 1, 1], Specular: [1, 1, 1], Shininess: 2";
+    entries += "  - {Material: SlotList, " + colours + ", Textures: [Wood]}\n";
+    entries += "  - {Material: SlotTooLarge, " + colours + ", Textures: {70000: Wood}}\n";
+    entries += "  - {Material: Red, Shader: S, Ambient: [1, 1, 1], Diffuse: [red, 0, 0], Specular: [1, 1, 1], "
+               "Shininess: 2}\n";
+    entries += "  - {Material: Kept, " + colours + "}\n";
+
+    TestSupport::LogCapture log;
+    Read(entries);
+    EXPECT_EQ(MaterialLibrary::GetNames(), std::vector<std::string>{"Kept"});
+    EXPECT_EQ(log.Errors().size(), 3u);
+}
+
+} // namespace
