@@ -10,16 +10,16 @@
 namespace TestSupport {
 
 struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
-    std::vector<Line> Snapshot()
+    std::vector<Line> Copy()
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard lock(mutex_);
         return m_Lines;
     }
 
 protected:
     void sink_it_(const spdlog::details::log_msg& message) override
     {
-        m_Lines.push_back({message.level, std::string(message.payload.begin(), message.payload.end())});
+        m_Lines.push_back({message.level, std::string(message.payload.data(), message.payload.size())});
     }
     void flush_() override {}
 
@@ -40,16 +40,16 @@ LogCapture::~LogCapture()
 
 std::vector<LogCapture::Line> LogCapture::Lines() const
 {
-    return m_Sink->Snapshot();
+    return m_Sink->Copy();
 }
 
 std::vector<std::string> LogCapture::Lines(spdlog::level::level_enum level) const
 {
-    std::vector<std::string> result;
+    std::vector<std::string> texts;
     for (const Line& line : Lines())
         if (line.Level == level)
-            result.push_back(line.Text);
-    return result;
+            texts.push_back(line.Text);
+    return texts;
 }
 
 bool LogCapture::Contains(spdlog::level::level_enum level, const std::string& text) const
@@ -88,18 +88,17 @@ std::vector<std::string> LogCapture::Messages() const
 
 int LogCapture::Count(const std::string& text) const
 {
-    const auto lines = Lines();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                          [&](const Line& line) { return line.Text.find(text) != std::string::npos; }));
+    int count = 0;
+    for (const Line& line : Lines())
+        count += line.Text.find(text) != std::string::npos;
+    return count;
 }
 
 std::string LogCapture::Text() const
 {
     std::string text;
-    for (const Line& line : Lines()) {
-        const auto level = spdlog::level::to_string_view(line.Level);
-        text += std::string(level.data(), level.size()) + ": " + line.Text + "\n";
-    }
+    for (const Line& line : Lines())
+        text += line.Text + "\n";
     return text;
 }
 

@@ -36,7 +36,7 @@ public:
     std::vector<std::string> Messages() const;
     // How many messages contain the text.
     int Count(const std::string& text) const;
-    // Every message as "level: message", one to a line, for failure output.
+    // Every message, one to a line, for failure output.
     std::string Text() const;
 
 private:
