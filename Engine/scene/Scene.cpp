@@ -84,6 +84,8 @@ void Scene::ConnectSignals()
     m_Registry.OnUpdate<Core::TransformComponent>().Connect([](Registry&, EntityId) {});
     m_Registry.OnConstruct<Renderer::CameraComponent>().Connect(bind(&Scene::OnCameraConstruct));
     m_Registry.OnDestroy<Renderer::CameraComponent>().Connect(bind(&Scene::OnCameraDestroy));
+    m_Registry.OnConstruct<Renderer::ParticleSystemComponent>().Connect(bind(&Scene::OnParticleSystemConstruct));
+    m_Registry.OnDestroy<Renderer::ParticleSystemComponent>().Connect(bind(&Scene::OnParticleSystemDestroy));
     m_Registry.OnConstruct<Audio::Sound2DComponent>().Connect(bind(&Scene::OnSound2DConstruct));
     m_Registry.OnUpdate<Audio::Sound2DComponent>().Connect(bind(&Scene::OnSound2DUpdate));
     m_Registry.OnDestroy<Audio::Sound2DComponent>().Connect(bind(&Scene::OnSound2DDestroy));

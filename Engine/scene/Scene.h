@@ -117,6 +117,8 @@ private:
     void OnNativeScriptDestroy(Registry& registry, EntityId entity);
     void OnCameraConstruct(Registry& registry, EntityId entity);
     void OnCameraDestroy(Registry& registry, EntityId entity);
+    void OnParticleSystemConstruct(Registry& registry, EntityId entity);
+    void OnParticleSystemDestroy(Registry& registry, EntityId entity);
     void OnSound2DConstruct(Registry& registry, EntityId entity);
     void OnSound2DUpdate(Registry& registry, EntityId entity);
     void OnSound2DDestroy(Registry& registry, EntityId entity);
