@@ -72,7 +72,11 @@ std::string SceneSerializer::SerializeToText()
     if (mainCamera.GetID() != 0)
         out << YAML::Key << "MainCamera" << YAML::Value << mainCamera.GetID();
     out << YAML::Key << "Spectator" << YAML::Value << m_Scene->IsSpectating();
-    out << YAML::Key << "Entities" << YAML::Value << YAML::BeginSeq;
+    out << YAML::Key << "Entities" << YAML::Value;
+    // An empty block sequence would come out as "[]" on a line of its own.
+    if (!HasSerializableEntities())
+        out << YAML::Flow;
+    out << YAML::BeginSeq;
     SerializeEntities(out);
     out << YAML::EndSeq;
     out << YAML::EndMap;
@@ -81,6 +85,15 @@ std::string SceneSerializer::SerializeToText()
         return {};
     }
     return std::string(out.c_str()) + "\n";
+}
+
+bool SceneSerializer::HasSerializableEntities()
+{
+    Registry& registry = m_Scene->GetRegistry();
+    for (EntityId id : registry.Entities())
+        if (!registry.Has<Unserializable>(id))
+            return true;
+    return false;
 }
 
 void SceneSerializer::SerializeEntities(YAML::Emitter& out)

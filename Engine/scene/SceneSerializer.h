@@ -53,6 +53,7 @@ public:
 private:
     using EntityMap = std::map<std::uint32_t, Entity>;
 
+    bool HasSerializableEntities();
     void SerializeEntities(YAML::Emitter& out);
     void SerializeComponents(YAML::Emitter& out, Entity entity);
 

@@ -8,6 +8,7 @@
 #include "Engine/physics/PsRigidActor.h"
 #include "Engine/physics/PsCapsuleController.h"
 #include "Engine/physics/PsScene.h"
+#include "Engine/renderer/ParticleSystem.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/EulerAngles.h"
 #include "Engine/scene/Scene.h"
@@ -24,6 +25,7 @@ using Component::Physics::CharacterControllerComponent;
 using Component::Physics::DynamicConvexComponent;
 using Component::Physics::KinematicMovementComponent;
 using Component::Physics::RigidDynamicComponent;
+using Component::Renderer::ParticleSystemComponent;
 
 void Scene::OnUpdate(float timeStep)
 {
@@ -118,9 +120,15 @@ void Scene::UpdateAudio()
     });
 }
 
-void Scene::UpdateParticleSystems(float)
+void Scene::UpdateParticleSystems(float timeStep)
 {
-    // Particle systems arrive with the renderers.
+    m_Registry.ViewOf<ParticleSystemComponent>().Each([&](EntityId entity) {
+        auto& particles = m_Registry.Get<ParticleSystemComponent>(entity);
+        if (!particles.System)
+            return;
+        particles.System->Update(timeStep, GetWorldPosition(m_Registry, entity), particles.EmitPower,
+                                 particles.Cooling, particles.ParticleSize, particles.ColorStart, particles.ColorEnd);
+    });
 }
 
 } // namespace Engine
