@@ -15,7 +15,9 @@
 #include "support/TempDir.h"
 
 using namespace Engine;
-using namespace Engine::Component;
+namespace Core = Engine::Component::Core;
+namespace Renderer = Engine::Component::Renderer;
+namespace Phys = Engine::Component::Physics;
 
 namespace {
 
@@ -244,6 +246,30 @@ Entities:
              EXPECT_EQ(camera.Far, 1000.0f);
              EXPECT_EQ(odd.GetComponent<Renderer::PointLightComponent>().Constant, 1.0f);
              EXPECT_EQ(odd.GetComponent<Renderer::PointLightComponent>().Linear, 0.5f);
+         }},
+        {"controller sizes the capsule cannot take keep the defaults", R"(Entities:
+  - Entity: 1025
+    TagComponent: {Tag: Flat}
+    CharacterControllerComponent: {Active: true, Head: 0, TranslationSpeed: 3, RotationSpeed: .inf,
+                                   StandingHeight: 0.5, CrouchingHeight: 0.4, Radius: 0.3}
+  - Entity: 1026
+    TagComponent: {Tag: Thin}
+    CharacterControllerComponent: {Active: false, Head: 1025, TranslationSpeed: 3, RotationSpeed: 0.01,
+                                   StandingHeight: 2, CrouchingHeight: 1, Radius: 0}
+)",
+         true, 3,
+         [](const ReadResult& r) {
+             const auto& flat = Only(*r.scene, "Flat").GetComponent<Phys::CharacterControllerComponent>();
+             EXPECT_EQ(flat.StandingHeight, 2.0f);
+             EXPECT_EQ(flat.CrouchingHeight, 1.2f);
+             EXPECT_EQ(flat.Radius, 0.3f);
+             EXPECT_EQ(flat.TranslationSpeed, 3.0f);
+             EXPECT_EQ(flat.RotationSpeed, 0.002f);
+             EXPECT_TRUE(flat.Active);
+             const auto& thin = Only(*r.scene, "Thin").GetComponent<Phys::CharacterControllerComponent>();
+             EXPECT_EQ(thin.Radius, 0.3f);
+             EXPECT_EQ(thin.Head, Only(*r.scene, "Flat").GetEntityId());
+             EXPECT_EQ(thin.RotationSpeed, 0.01f);
          }},
         {"an empty scene", "Scene: Untitled\nSpectator: true\nEntities: []\n", true, 0,
          [](const ReadResult& r) {
