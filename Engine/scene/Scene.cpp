@@ -95,7 +95,11 @@ void Scene::ConnectSignals()
     m_Registry.OnConstruct<Physics::PhysicsMaterialComponent>().Connect(bind(&Scene::OnPhysicsMaterialConstruct));
     m_Registry.OnUpdate<Physics::PhysicsMaterialComponent>().Connect(bind(&Scene::OnPhysicsMaterialUpdate));
     m_Registry.OnDestroy<Physics::PhysicsMaterialComponent>().Connect(bind(&Scene::OnPhysicsMaterialDestroy));
+    m_Registry.OnConstruct<Physics::StaticColliderComponent>().Connect(bind(&Scene::OnStaticColliderConstruct));
+    m_Registry.OnUpdate<Physics::StaticColliderComponent>().Connect(bind(&Scene::OnStaticColliderUpdate));
     m_Registry.OnDestroy<Physics::StaticColliderComponent>().Connect(bind(&Scene::OnStaticColliderDestroy));
+    m_Registry.OnConstruct<Physics::DynamicConvexComponent>().Connect(bind(&Scene::OnDynamicConvexConstruct));
+    m_Registry.OnUpdate<Physics::DynamicConvexComponent>().Connect(bind(&Scene::OnDynamicConvexUpdate));
     m_Registry.OnDestroy<Physics::DynamicConvexComponent>().Connect(bind(&Scene::OnDynamicConvexDestroy));
     m_Registry.OnConstruct<Physics::CharacterControllerComponent>().Connect(bind(&Scene::OnCharacterControllerConstruct));
     m_Registry.OnUpdate<Physics::CharacterControllerComponent>().Connect(bind(&Scene::OnCharacterControllerUpdate));

@@ -128,7 +128,11 @@ private:
     void OnPhysicsMaterialConstruct(Registry& registry, EntityId entity);
     void OnPhysicsMaterialUpdate(Registry& registry, EntityId entity);
     void OnPhysicsMaterialDestroy(Registry& registry, EntityId entity);
+    void OnStaticColliderConstruct(Registry& registry, EntityId entity);
+    void OnStaticColliderUpdate(Registry& registry, EntityId entity);
     void OnStaticColliderDestroy(Registry& registry, EntityId entity);
+    void OnDynamicConvexConstruct(Registry& registry, EntityId entity);
+    void OnDynamicConvexUpdate(Registry& registry, EntityId entity);
     void OnDynamicConvexDestroy(Registry& registry, EntityId entity);
     void OnCharacterControllerConstruct(Registry& registry, EntityId entity);
     void OnCharacterControllerUpdate(Registry& registry, EntityId entity);

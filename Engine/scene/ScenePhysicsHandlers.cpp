@@ -1,11 +1,17 @@
 #include "Engine/core/Log.h"
+#include "Engine/library/MeshLibrary.h"
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/physics/PsCapsuleController.h"
 #include "Engine/physics/PsMaterial.h"
+#include "Engine/physics/PsMesh.h"
 #include "Engine/physics/PsRigidActor.h"
 #include "Engine/physics/PsScene.h"
+#include "Engine/physics/PsShape.h"
+#include "Engine/renderer/Mesh.h"
 #include "Engine/scene/Scene.h"
+#include "Engine/scene/Transform.h"
 #include "Engine/scene/components/PhysicsComponents.h"
+#include "Engine/scene/components/RendererComponents.h"
 
 namespace Engine {
 
@@ -25,7 +31,73 @@ void RemoveAndRelease(Physics::PsScene& scene, ActorPointer& actor)
     actor.reset();
 }
 
+// Builds the collider's actor from the entity's mesh, physics material and
+// world transform and puts it into the physics scene. Without a mesh
+// component, or with a mesh that cannot be cooked, the collider stays without
+// an actor. Later changes of mesh, transform or material reach the collider
+// only through its update signal.
+template <typename Collider, typename Cook, typename MakeActor, typename MakeShape>
+void BuildCollider(Registry& registry, EntityId entity, Physics::PsScene& scene, Cook cook, MakeActor makeActor,
+                   MakeShape makeShape)
+{
+    using Component::Renderer::MeshComponent;
+    if (!registry.Has<Collider>(entity) || !registry.Has<MeshComponent>(entity))
+        return;
+    if (!registry.Has<PhysicsMaterialComponent>(entity))
+        registry.Emplace<PhysicsMaterialComponent>(entity);
+
+    const TransformComponent world = GetWorldTransform(registry, entity);
+    const std::shared_ptr<Mesh> mesh = MeshLibrary::Get(registry.Get<MeshComponent>(entity).Mesh);
+    const std::shared_ptr<Physics::PsMesh> collision = mesh ? mesh->GetPsMesh() : nullptr;
+    const auto cooked = collision ? cook(*collision) : nullptr;
+    if (!cooked)
+        return;
+    auto actor = makeActor(world);
+    auto shape = makeShape(cooked, world.Scale, registry.Get<PhysicsMaterialComponent>(entity).Material);
+    if (!actor || !shape || !actor->attachShape(shape))
+        return;
+    // Fetched again: adding the material ran handlers that may have grown pools.
+    registry.Get<Collider>(entity).Actor = actor;
+    scene.AddActor(actor, Entity(entity, &registry));
+}
+
 } // namespace
+
+void Scene::OnStaticColliderConstruct(Registry& registry, EntityId entity)
+{
+    BuildCollider<StaticColliderComponent>(
+        registry, entity, *m_PhysicsScene, [](Physics::PsMesh& mesh) { return mesh.GetTriangleMesh(); },
+        [](const TransformComponent& world) {
+            return PhysicsAPI::CreateRigidStatic(world.Translation, world.Rotation);
+        },
+        [](const auto& cooked, const glm::vec3& scale, const auto& material) {
+            return PhysicsAPI::CreateTriangleMeshShape(cooked, scale, material);
+        });
+}
+
+void Scene::OnStaticColliderUpdate(Registry& registry, EntityId entity)
+{
+    RemoveAndRelease(*m_PhysicsScene, registry.Get<StaticColliderComponent>(entity).Actor);
+    OnStaticColliderConstruct(registry, entity);
+}
+
+void Scene::OnDynamicConvexConstruct(Registry& registry, EntityId entity)
+{
+    BuildCollider<DynamicConvexComponent>(
+        registry, entity, *m_PhysicsScene, [](Physics::PsMesh& mesh) { return mesh.GetConvexMesh(); },
+        [](const TransformComponent& world) {
+            return PhysicsAPI::CreateRigidDynamic(world.Translation, world.Rotation);
+        },
+        [](const auto& cooked, const glm::vec3& scale, const auto& material) {
+            return PhysicsAPI::CreateConvexMeshShape(cooked, scale, material);
+        });
+}
+
+void Scene::OnDynamicConvexUpdate(Registry& registry, EntityId entity)
+{
+    RemoveAndRelease(*m_PhysicsScene, registry.Get<DynamicConvexComponent>(entity).Actor);
+    OnDynamicConvexConstruct(registry, entity);
+}
 
 void Scene::OnPhysicsMaterialConstruct(Registry& registry, EntityId entity)
 {
