@@ -16,10 +16,17 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # No sound device is needed: OpenAL Soft falls back to its null output.
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-pulse,alsa,null}"
+# llvmpipe renders on the calling thread: the tests run many processes at once
+# anyway, and LeakSanitizer's exit-time scan is safer with fewer threads alive.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 
 run_tests=(ctest --test-dir "$build" --output-on-failure -j"$(nproc)")
 if [ -n "${DISPLAY:-}" ]; then
   "${run_tests[@]}"
 else
-  xvfb-run -a -s "-screen 0 1920x1080x24" "${run_tests[@]}"
+  # Our own authority file: xvfb-run then has no temporary folder of its own
+  # to clean up, which could otherwise turn a passing run into a failure.
+  xauth_dir=$(mktemp -d)
+  trap 'rm -rf "$xauth_dir"' EXIT
+  xvfb-run -a -f "$xauth_dir/Xauthority" -s "-screen 0 1920x1080x24" "${run_tests[@]}"
 fi

@@ -21,6 +21,8 @@ public:
     static void Deserialize(const std::string& path);
     // Null when the entry lacks one of "Material", "Shader", "Ambient",
     // "Diffuse", "Specular", "Shininess".
+    // A value of the wrong type throws the YAML library's error, which
+    // Deserialize reports with the file and line before it skips the entry.
     static std::shared_ptr<Engine::MaterialProperties> DeserializeMaterial(const YAML::Node& entry);
 
     static std::shared_ptr<Engine::Material> Get(const std::string& name);
@@ -39,6 +41,7 @@ public:
     static void SerializeMaterial(YAML::Emitter& out, std::shared_ptr<Engine::Material> material);
 
     // Lets go of every entry and the default while the OpenGL context exists.
+    // Until the next Init a name not held then gives null, as before Init.
     static void Clear();
 
     static Engine::MaterialProperties DefaultProperties(const std::string& name);

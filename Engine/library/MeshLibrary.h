@@ -19,6 +19,8 @@ public:
     static void Init();
     static void Deserialize(const std::string& path);
     // Null when the entry lacks "Mesh" or "Path"; "TangentSpace" is required.
+    // A value of the wrong type throws the YAML library's error, which
+    // Deserialize reports with the file and line before it skips the entry.
     static std::shared_ptr<Engine::Mesh> DeserializeMesh(const YAML::Node& entry);
 
     static std::shared_ptr<Engine::Mesh> Get(const std::string& name);
@@ -37,6 +39,7 @@ public:
 
     // Lets go of every entry and the default while the OpenGL context and the
     // physics exist.
+    // Until the next Init a name not held then gives null, as before Init.
     static void Clear();
 
     static std::map<std::string, std::shared_ptr<Engine::Mesh>> s_Meshes;

@@ -1,5 +1,6 @@
 #include "Engine/library/SoundLibrary.h"
 
+#include "Engine/core/Log.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/LibraryFile.h"
 
@@ -28,6 +29,8 @@ std::shared_ptr<SoundSource> SoundLibrary::DeserializeSoundSource(const YAML::No
     auto path = entry["Path"].as<std::string>();
     const YAML::Node volume = entry["Volume"];
     const float defaultVolume = volume.IsDefined() ? volume.as<float>() : 1.0f;
+    if (!(defaultVolume >= 0.0f && defaultVolume <= 1.0f))
+        ENGINE_WARN("SoundLibrary: the volume {} of \"{}\" is outside 0 to 1; it plays clamped", defaultVolume, name);
     return std::make_shared<SoundSource>(std::move(name), std::move(path), defaultVolume);
 }
 

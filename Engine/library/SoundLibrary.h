@@ -18,6 +18,8 @@ public:
     static void Init();
     static void Deserialize(const std::string& path);
     // Null when the entry lacks "SoundSource" or "Path".
+    // A value of the wrong type throws the YAML library's error, which
+    // Deserialize reports with the file and line before it skips the entry.
     static std::shared_ptr<Engine::Audio::SoundSource> DeserializeSoundSource(const YAML::Node& entry);
 
     static std::shared_ptr<Engine::Audio::SoundSource> Get(const std::string& name);
@@ -27,6 +29,7 @@ public:
 
     // Lets go of every entry and the default, so that no source outlives the
     // sound device. Called by the application before it shuts the device down.
+    // Until the next Init a name not held then gives null, as before Init.
     static void Clear();
 
     static std::map<std::string, std::shared_ptr<Engine::Audio::SoundSource>> s_Sounds;

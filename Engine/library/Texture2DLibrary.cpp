@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <glad/gl.h>
+
 #include "Engine/core/Log.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/LibraryFile.h"
@@ -23,9 +25,6 @@ const bool s_HookConnected = [] {
     return true;
 }();
 
-constexpr uint32_t GlRgba8 = 0x8058;
-constexpr uint32_t GlRgba = 0x1908;
-
 } // namespace
 
 void Texture2DLibrary::Init()
@@ -33,8 +32,8 @@ void Texture2DLibrary::Init()
     TextureSpecification specification;
     specification.Width = 1;
     specification.Height = 1;
-    specification.InternalFormat = GlRgba8;
-    specification.DataFormat = GlRgba;
+    specification.InternalFormat = GL_RGBA8;
+    specification.DataFormat = GL_RGBA;
     s_DefaultTexture = std::make_shared<GlTexture2D>("DefaultTexture", specification);
     const uint8_t white[4] = {255, 255, 255, 255};
     s_DefaultTexture->SetData(white);

@@ -21,6 +21,8 @@ public:
     static void Init();
     static void Deserialize(const std::string& path);
     // Null when the entry lacks "Texture", "Path" or "Specification".
+    // A value of the wrong type throws the YAML library's error, which
+    // Deserialize reports with the file and line before it skips the entry.
     static std::shared_ptr<Engine::OpenGL::GlTexture2D> DeserializeTexture(const YAML::Node& entry);
 
     static std::shared_ptr<Engine::OpenGL::GlTexture2D> Get(const std::string& name);
@@ -39,6 +41,7 @@ public:
     static void SerializeTexture(YAML::Emitter& out, std::shared_ptr<Engine::OpenGL::GlTexture2D> texture);
 
     // Lets go of every entry and the default while the OpenGL context exists.
+    // Until the next Init a name not held then gives null, as before Init.
     static void Clear();
 
     static std::unordered_map<std::string, std::shared_ptr<Engine::OpenGL::GlTexture2D>> s_Textures;

@@ -31,6 +31,40 @@ int32_t Rebase(int index, size_t base)
     return index < 0 ? -1 : static_cast<int32_t>(index + base);
 }
 
+struct TangentFrame {
+    glm::vec3 Tangent;
+    glm::vec3 Bitangent;
+};
+
+// The tangent and bitangent of the triangle (p, uv) at a corner of the given
+// normal. A degenerate triangle gives zero vectors rather than NaN.
+TangentFrame ComputeTangents(const glm::vec3 p[3], const glm::vec2 uv[3], const glm::vec3& normal)
+{
+    const glm::vec3 e1 = p[1] - p[0];
+    const glm::vec3 e2 = p[2] - p[0];
+    float dS1 = uv[1].x - uv[0].x;
+    float dT1 = uv[1].y - uv[0].y;
+    float dS2 = uv[2].x - uv[0].x;
+    float dT2 = uv[2].y - uv[0].y;
+
+    // Only the sign of the determinant is used: both vectors are normalised.
+    const float k = (dS2 * dT1 - dT2 * dS1) < 0.0f ? -1.0f : 1.0f;
+    if (dT2 * dS1 == dS2 * dT1) {
+        // The texture coordinates span no basis: take the triangle's edges.
+        dS1 = 0.0f;
+        dT1 = 1.0f;
+        dS2 = 1.0f;
+        dT2 = 0.0f;
+    }
+
+    const glm::vec3 t = k * (e2 * dT1 - e1 * dT2);
+    const glm::vec3 b = k * (e2 * dS1 - e1 * dS2);
+
+    // Componentwise: each axis is scaled by one minus the square of the
+    // normal's component on that axis.
+    return {NormalizeOrZero(t - normal * t * normal), NormalizeOrZero(b - normal * b * normal)};
+}
+
 } // namespace
 
 void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positions,
@@ -132,34 +166,6 @@ void ObjectLoader::LoadWithTangents(const std::string& path, std::vector<glm::ve
             }
         }
     }
-}
-
-ObjectLoader::TangentFrame ObjectLoader::ComputeTangents(const glm::vec3 p[3], const glm::vec2 uv[3],
-                                                         const glm::vec3& normal)
-{
-    const glm::vec3 e1 = p[1] - p[0];
-    const glm::vec3 e2 = p[2] - p[0];
-    float dS1 = uv[1].x - uv[0].x;
-    float dT1 = uv[1].y - uv[0].y;
-    float dS2 = uv[2].x - uv[0].x;
-    float dT2 = uv[2].y - uv[0].y;
-
-    // Only the sign of the determinant is used: both vectors are normalised.
-    const float k = (dS2 * dT1 - dT2 * dS1) < 0.0f ? -1.0f : 1.0f;
-    if (dT2 * dS1 == dS2 * dT1) {
-        // The texture coordinates span no basis: take the triangle's edges.
-        dS1 = 0.0f;
-        dT1 = 1.0f;
-        dS2 = 1.0f;
-        dT2 = 0.0f;
-    }
-
-    const glm::vec3 t = k * (e2 * dT1 - e1 * dT2);
-    const glm::vec3 b = k * (e2 * dS1 - e1 * dS2);
-
-    // Componentwise: each axis is scaled by one minus the square of the
-    // normal's component on that axis.
-    return {NormalizeOrZero(t - normal * t * normal), NormalizeOrZero(b - normal * b * normal)};
 }
 
 } // namespace Engine

@@ -28,19 +28,13 @@ public:
                      std::vector<MeshShape>& shapes);
 
     // Load, then one tangent and one bitangent per face vertex, componentwise
-    // with respect to the vertex normal (not Gram-Schmidt).
+    // with respect to the vertex normal (not Gram-Schmidt). The tangent points
+    // along increasing u; the bitangent along decreasing v (for a face whose
+    // u runs along +x and v along +y: tangent (1, 0, 0), bitangent (0, -1, 0)).
     static void LoadWithTangents(const std::string& path, std::vector<glm::vec3>& positions,
                                  std::vector<glm::vec3>& normals, std::vector<glm::vec2>& texCoords,
                                  std::vector<glm::vec3>& tangents, std::vector<glm::vec3>& bitangents,
                                  std::vector<MeshShape>& shapes);
-
-    // The tangent and bitangent of the triangle (p, uv) at a vertex of normal n.
-    // A degenerate triangle gives zero vectors rather than NaN.
-    struct TangentFrame {
-        glm::vec3 Tangent;
-        glm::vec3 Bitangent;
-    };
-    static TangentFrame ComputeTangents(const glm::vec3 p[3], const glm::vec2 uv[3], const glm::vec3& normal);
 };
 
 } // namespace Engine

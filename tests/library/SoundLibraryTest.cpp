@@ -73,12 +73,14 @@ TEST_F(SoundLibraryTest, ReadsEntriesSkipsBadOnesAndKeepsTheLaterOfOneName)
                                   "  - Path: " + a + "\n"
                                   "  - SoundSource: Loud\n    Path: " + a + "\n    Volume: loud\n"
                                   "  - plain text\n"
-                                  "  - SoundSource: Zap\n    Path: " + b + "\n    Volume: 0.5\n");
+                                  "  - SoundSource: Zap\n    Path: " + b + "\n    Volume: 0.5\n"
+                                  "  - SoundSource: TooLoud\n    Path: " + b + "\n    Volume: 3\n");
     TestSupport::LogCapture log;
     SoundLibrary::Deserialize(file.string());
 
     EXPECT_EQ(log.Count("Deserialize SoundLibrary...\n\tfile: " + file.string()), 1);
-    EXPECT_EQ(SoundLibrary::GetNames(), (std::vector<std::string>{"Quiet", "Zap"}));
+    EXPECT_EQ(SoundLibrary::GetNames(), (std::vector<std::string>{"Quiet", "TooLoud", "Zap"}));
+    EXPECT_EQ(log.Count("the volume 3 of \"TooLoud\" is outside 0 to 1"), 1);
     EXPECT_FLOAT_EQ(SoundLibrary::Get("Quiet")->GetDefaultVolume(), 0.25f);
     EXPECT_EQ(SoundLibrary::Get("Zap")->GetPath(), b);
     EXPECT_FLOAT_EQ(SoundLibrary::Get("Zap")->GetDefaultVolume(), 0.5f);

@@ -5,7 +5,7 @@
 #include <stb/stb_image_write.h>
 
 #include "Engine/library/Texture2DLibrary.h"
-#include "Engine/renderer/TextureLibraryHook.h"
+#include "Engine/renderer/opengl/GlFramebuffer.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -28,15 +28,17 @@ protected:
         return path;
     }
 
-    static std::shared_ptr<Engine::OpenGL::GlTexture2D> RenderTarget(const std::string& name)
+    static std::unique_ptr<Engine::OpenGL::GlFramebuffer> RenderTarget(const std::string& name)
     {
-        Engine::TextureSpecification specification;
-        specification.Width = specification.Height = 4;
-        specification.InternalFormat = GL_RGBA16F;
-        specification.DataFormat = GL_RGBA;
-        specification.Type = GL_FLOAT;
-        specification.GenerateMipmaps = false;
-        return std::make_shared<Engine::OpenGL::GlTexture2D>(name, specification);
+        Engine::FramebufferSettings settings;
+        settings.Width = settings.Height = 4;
+        settings.ColorAttachment0.Enabled = true;
+        settings.ColorAttachment0.AddToLibrary = true;
+        settings.ColorAttachment0.Name = name;
+        settings.ColorAttachment0.InternalFormat = GL_RGBA16F;
+        settings.ColorAttachment0.DataFormat = GL_RGBA;
+        settings.ColorAttachment0.Type = GL_FLOAT;
+        return std::make_unique<Engine::OpenGL::GlFramebuffer>(settings);
     }
 
     TestSupport::TempDir m_Dir;
@@ -58,21 +60,26 @@ TEST_F(Texture2DLibraryTest, DefaultIsOneOpaqueWhiteTexelMadeFromASpecification)
 }
 
 // Framebuffers register their attachments before the library reads its
-// file; the file's entries join them, and a save leaves them out.
+// file; the file's entries join them, a resize replaces them, and a save
+// leaves them out.
 TEST_F(Texture2DLibraryTest, RenderTargetsRegisteredBeforeInitStayAndAreNeverSaved)
 {
-    Engine::TextureLibraryHook::Add(RenderTarget("ShadowMap"));
-    ASSERT_EQ(Texture2DLibrary::GetNames(), std::vector<std::string>{"ShadowMap"});
+    const auto framebuffer = RenderTarget("HDR");
+    ASSERT_EQ(Texture2DLibrary::GetNames(), std::vector<std::string>{"HDR"});
     Texture2DLibrary::Init();
-    EXPECT_EQ(Texture2DLibrary::GetNames(), std::vector<std::string>{"ShadowMap"});
+    EXPECT_EQ(Texture2DLibrary::GetNames(), std::vector<std::string>{"HDR"});
+    EXPECT_EQ(Texture2DLibrary::Get("HDR"), framebuffer->GetColorAttachment(0));
+
+    framebuffer->Resize(8, 6);
+    EXPECT_EQ(Texture2DLibrary::GetNames(), std::vector<std::string>{"HDR"});
+    EXPECT_EQ(Texture2DLibrary::Get("HDR")->GetSpecification().Width, 8u);
 
     Texture2DLibrary::Load("Wood", Image());
     const std::string path = (m_Dir.Path() / "textures.yaml").string();
     ASSERT_TRUE(Texture2DLibrary::Save(path));
     EXPECT_EQ(YAML::LoadFile(path)["Textures"].size(), 1u);
 
-    Engine::TextureLibraryHook::Remove("ShadowMap");
-    Texture2DLibrary::Remove("Wood");
+    Texture2DLibrary::s_Textures.clear();
     Texture2DLibrary::Deserialize(path);
     EXPECT_EQ(Texture2DLibrary::GetNames(), std::vector<std::string>{"Wood"});
     EXPECT_FALSE(Texture2DLibrary::Get("Wood")->IsFromSpecification());
