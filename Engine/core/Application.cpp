@@ -15,7 +15,11 @@
 #include "Engine/library/SoundLibrary.h"
 #include "Engine/library/Texture2DLibrary.h"
 #include "Engine/physics/PhysicsAPI.h"
+#include "Engine/renderer/ParticleSystem.h"
 #include "Engine/renderer/RenderCalls.h"
+#include "Engine/renderer/Renderer.h"
+#include "Engine/renderer/Renderer2D.h"
+#include "Engine/renderer/ShadowMap.h"
 
 namespace Engine {
 
@@ -42,12 +46,9 @@ Application::Application(const DisplaySettings& display, const WindowSettings& w
     m_Brightness = display.Brightness;
     m_Brightness2D = display.Brightness2D;
 
-    // Each service relies on the ones started before it. Their place, in order:
-    // Renderer::Init, Renderer::SetExposure(display.Exposure), Renderer2D::Init,
-    // SoundEngine::Init, PhysicsAPI::Init, then ImGuiAPI::Init, then the asset
-    // libraries (textures, shaders, materials, meshes, sounds), ShadowMap::Init
-    // and ParticleSystem::Init.
-
+    Renderer::Init();
+    Renderer::SetExposure(display.Exposure);
+    Renderer2D::Init();
     SoundEngine::Init();
     PhysicsAPI::Init();
     ImGuiAPI::Init();
@@ -56,6 +57,8 @@ Application::Application(const DisplaySettings& display, const WindowSettings& w
     MaterialLibrary::Init();
     MeshLibrary::Init();
     SoundLibrary::Init();
+    ShadowMap::Init();
+    ParticleSystem::Init();
 
     m_LayerStack = std::make_unique<LayerStack>();
 }
@@ -76,6 +79,8 @@ Application::~Application()
 
     // Then, in this order: ImGuiAPI, Renderer, Renderer2D, SoundEngine, PhysicsAPI.
     ImGuiAPI::Shutdown();
+    Renderer::Shutdown();
+    Renderer2D::Shutdown();
     SoundEngine::Shutdown();
     PhysicsAPI::Shutdown();
 
@@ -164,6 +169,7 @@ void Application::OnEvent(Event& event)
         auto& resize = static_cast<WindowResizeEvent&>(event);
         if (resize.GetWidth() != 0 && resize.GetHeight() != 0) {
             m_Minimized = false;
+            Renderer::OnWindowResize(resize.GetWidth(), resize.GetHeight());
             // Renderer::OnWindowResize(width, height) belongs here.
             event.Handled = false;
         } else {

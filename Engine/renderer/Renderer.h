@@ -75,8 +75,6 @@ public:
     static RendererSettings& GetSettings();
 
     static const std::shared_ptr<OpenGL::GlFramebuffer>& GetHDRFramebuffer();
-    // The ping-pong framebuffer that holds the finished blur (the second one).
-    static const std::shared_ptr<OpenGL::GlFramebuffer>& GetBloomFramebuffer();
 
     static constexpr uint32_t BlurPasses = 20;
 

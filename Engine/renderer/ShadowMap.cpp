@@ -1,0 +1,150 @@
+#include "Engine/renderer/ShadowMap.h"
+
+#include <map>
+#include <set>
+
+#include <glad/gl.h>
+
+#include "Engine/core/Application.h"
+#include "Engine/core/Log.h"
+#include "Engine/library/MeshLibrary.h"
+#include "Engine/renderer/Mesh.h"
+#include "Engine/renderer/RenderCalls.h"
+#include "Engine/renderer/RenderMath.h"
+#include "Engine/renderer/ShaderBlocks.h"
+#include "Engine/renderer/opengl/GlFramebuffer.h"
+#include "Engine/renderer/opengl/GlMesh.h"
+#include "Engine/renderer/opengl/Submesh.h"
+#include "Engine/renderer/opengl/GlShader.h"
+#include "Engine/renderer/opengl/GlUniformBuffer.h"
+#include "Engine/renderer/opengl/GlIndexBuffer.h"
+#include "Engine/renderer/opengl/GlVertexArray.h"
+
+namespace Engine {
+
+namespace {
+
+struct ShadowMapData {
+    std::map<OpenGL::GlVertexArray*, std::set<ShadowRenderKey, ShadowRenderKey>> DrawQueue;
+    std::set<std::shared_ptr<OpenGL::GlVertexArray>> KeptVertexArrays;
+    std::shared_ptr<OpenGL::GlFramebuffer> Framebuffer;
+    std::shared_ptr<OpenGL::GlShader> Shader;
+    std::shared_ptr<OpenGL::GlUniformBuffer> LightSpaceBuffer;
+};
+
+std::unique_ptr<ShadowMapData> s_Data;
+const std::shared_ptr<OpenGL::GlFramebuffer> s_NoFramebuffer;
+
+} // namespace
+
+bool ShadowRenderKey::operator()(const ShadowRenderKey& a, const ShadowRenderKey& b) const
+{
+    if (a.VertexArray != b.VertexArray)
+        return std::less<OpenGL::GlVertexArray*>()(a.VertexArray, b.VertexArray);
+    return RenderMath::TransformGoesFirst(a.Transform, b.Transform);
+}
+
+void ShadowMap::Init()
+{
+    ENGINE_INFO("ShadowMap::Init...");
+    s_Data = std::make_unique<ShadowMapData>();
+    ShadowMapData& data = *s_Data;
+
+    data.Shader = std::make_shared<OpenGL::GlShader>("ShadowMapShader", "assets/shaders/ShadowMap.glsl", true);
+
+    data.LightSpaceBuffer = std::make_shared<OpenGL::GlUniformBuffer>(UniformBufferLayout(
+        ShaderBlocks::LightSpace::Size,
+        {{ElementType::Mat4, "LightSpaceMatrix", ShaderBlocks::LightSpace::LightSpaceMatrix}}));
+    data.LightSpaceBuffer->Bind(ShaderBlocks::LightSpaceBinding);
+
+    FramebufferSettings settings;
+    settings.Width = Size;
+    settings.Height = Size;
+    AttachmentSettings& depth = settings.DepthAttachment;
+    depth.Enabled = true;
+    depth.AddToLibrary = true;
+    depth.Name = "ShadowMap";
+    depth.InternalFormat = GL_DEPTH_COMPONENT;
+    depth.DataFormat = GL_DEPTH_COMPONENT;
+    depth.Type = GL_FLOAT;
+    depth.WrapS = GL_CLAMP_TO_BORDER;
+    depth.WrapT = GL_CLAMP_TO_BORDER;
+    depth.BorderColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    depth.MinFilter = GL_LINEAR;
+    depth.MagFilter = GL_LINEAR;
+    depth.ComparisonMode = GL_COMPARE_REF_TO_TEXTURE;
+    data.Framebuffer = std::make_shared<OpenGL::GlFramebuffer>(settings);
+}
+
+void ShadowMap::BeginScene(const RenderCamera& camera, const glm::vec3& lightDirection)
+{
+    if (!s_Data)
+        return;
+    const glm::mat4 lightSpace = RenderMath::LightSpaceMatrix(glm::vec3(camera.Transform[3]), lightDirection);
+    s_Data->LightSpaceBuffer->SetData(&lightSpace, "LightSpaceMatrix");
+}
+
+void ShadowMap::Submit(const std::string& meshName, const glm::mat4& transform)
+{
+    const std::shared_ptr<Mesh> mesh = MeshLibrary::Get(meshName);
+    if (!mesh || !mesh->GetGlMesh())
+        return;
+    for (const auto& submesh : mesh->GetGlMesh()->GetSubmeshes())
+        Submit(submesh->GetVertexArray(), transform);
+}
+
+void ShadowMap::Submit(const std::shared_ptr<OpenGL::GlVertexArray>& vertexArray, const glm::mat4& transform)
+{
+    if (!s_Data || !vertexArray || !RenderMath::IsFinite(transform))
+        return;
+    ShadowMapData& data = *s_Data;
+    data.KeptVertexArrays.insert(vertexArray);
+    data.DrawQueue[vertexArray.get()].insert(ShadowRenderKey{vertexArray.get(), transform});
+}
+
+void ShadowMap::EndScene()
+{
+    if (!s_Data)
+        return;
+    Flush();
+    s_Data->KeptVertexArrays.clear();
+    s_Data->DrawQueue.clear();
+}
+
+void ShadowMap::Flush()
+{
+    if (!s_Data)
+        return;
+    ShadowMapData& data = *s_Data;
+    // Without an application (a test host) the viewport in force is put back.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+
+    data.Framebuffer->Bind();
+    RenderCalls::Clear();
+    RenderCalls::SetCullFace(GL_FRONT);
+    data.Shader->Bind();
+    for (auto& [vertexArray, keys] : data.DrawQueue) {
+        vertexArray->Bind();
+        for (const ShadowRenderKey& key : keys) {
+            data.Shader->SetMat4("u_Transform", key.Transform);
+            RenderCalls::DrawIndexed(*vertexArray, vertexArray->GetIndexBuffer()->GetCount());
+        }
+    }
+    data.Framebuffer->Unbind();
+    glBindVertexArray(0);
+    RenderCalls::SetCullFace(GL_BACK);
+    if (Application::Exists()) {
+        Window& window = Application::Get().GetWindow();
+        RenderCalls::SetViewport(0, 0, window.GetWidth(), window.GetHeight());
+    } else {
+        RenderCalls::SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    }
+}
+
+const std::shared_ptr<OpenGL::GlFramebuffer>& ShadowMap::GetFramebuffer()
+{
+    return s_Data ? s_Data->Framebuffer : s_NoFramebuffer;
+}
+
+} // namespace Engine
