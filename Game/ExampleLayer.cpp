@@ -4,6 +4,7 @@
 #include "Engine/core/FilePicker.h"
 #include "Engine/core/Log.h"
 #include "Engine/renderer/RenderCalls.h"
+#include "Engine/renderer/Skybox.h"
 #include "Engine/scene/Scene.h"
 #include "Engine/scene/SceneSerializer.h"
 #include "GameEvents.h"
@@ -25,6 +26,7 @@ void ExampleLayer::OnAttach()
     m_Scene->EnableCharacterControllers();
     if (Engine::Application::Exists())
         Engine::Application::Get().GetWindow().DisableCursor();
+    m_Scene->SetSkybox(std::make_shared<Engine::Skybox>());
 }
 
 void ExampleLayer::OnDetach()
@@ -37,7 +39,7 @@ void ExampleLayer::OnUpdate(float timeStep)
     if (!m_Scene)
         return;
     m_Scene->OnUpdate(timeStep);
-    // Rendering arrives with the renderers.
+    m_Scene->OnRender();
 }
 
 void ExampleLayer::OnEvent(Engine::Event& event)

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -12,6 +13,7 @@
 #include "Engine/scene/EntityId.h"
 #include "Engine/scene/Registry.h"
 #include "Engine/scene/SpectatorCamera.h"
+#include "Engine/scene/components/RendererComponents.h"
 
 namespace Engine {
 
@@ -88,6 +90,9 @@ public:
     // movement, scripts, character controllers, simulation, pose sync), then
     // the spectator camera, sound and particles.
     void OnUpdate(float timeStep);
+    // Draws the frame through the spectator camera, the main camera or the
+    // first camera, into the renderer's HDR framebuffer and then the window.
+    void OnRender();
     // Spectator zoom, viewport resize, the jump key and collisions; then every
     // enabled script sees the event.
     void OnEvent(Event& event);
@@ -111,6 +116,12 @@ private:
     void Crouch(EntityId entity);
     bool TryStandUp(EntityId entity);
     void RecordCollision(Entity side, Entity other);
+    RenderCamera GetPrimaryCamera();
+    RenderCamera GetCamera(EntityId entity);
+    Component::Renderer::DirectionalLightComponent GetDirectionalLight();
+    std::vector<PointLightData> GetPointLights();
+    void RenderMeshes();
+    void RenderParticleSystems(const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
 
     void ConnectSignals();
 
