@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -93,6 +94,9 @@ public:
     // Draws the frame through the spectator camera, the main camera or the
     // first camera, into the renderer's HDR framebuffer and then the window.
     void OnRender();
+    // Called inside OnRender right before post-processing; the frame
+    // benchmark times the phases with it.
+    void SetBeforePostProcess(std::function<void()> callback) { m_BeforePostProcess = std::move(callback); }
     // Spectator zoom, viewport resize, the jump key and collisions; then every
     // enabled script sees the event.
     void OnEvent(Event& event);
@@ -164,6 +168,7 @@ private:
     float m_Accumulator = 0.0f;
     bool m_Spectating = false;
     EventCallback m_EventCallback;
+    std::function<void()> m_BeforePostProcess;
     SpectatorCamera m_SpectatorCamera = SpectatorCamera::ForViewport(m_ViewportWidth, m_ViewportHeight);
     // Controllers whose stored cursor position has been taken from the cursor;
     // a new one takes no mouse-look delta on its first update.

@@ -56,6 +56,8 @@ void Scene::OnRender()
     if (hdr)
         hdr->Unbind();
 
+    if (m_BeforePostProcess)
+        m_BeforePostProcess();
     Renderer::PostProcess();
 }
 

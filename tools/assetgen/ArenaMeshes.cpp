@@ -7,7 +7,8 @@
 
 namespace {
 
-// The arena is 30 x 30 units with walls 3 units high. The ramp climbs 1.2
+// The arena is 40 x 30 units (x from -15 to 25, z from -15 to 15) with walls
+// 3 units high; the sky's showcase figure stands in its eastern part. The ramp climbs 1.2
 // units over 5 (about 13.5 degrees) and the steps are 0.14 high, both within
 // what the character controller climbs (25 degrees, 0.15 units).
 void WriteArena(const std::filesystem::path& assets)
@@ -15,13 +16,13 @@ void WriteArena(const std::filesystem::path& assets)
     MeshBuilder mesh;
 
     mesh.BeginShape("Floor");
-    mesh.AddBox({-15.0f, -0.5f, -15.0f}, {15.0f, 0.0f, 15.0f}, 2.0f);
+    mesh.AddBox({-15.0f, -0.5f, -15.0f}, {25.0f, 0.0f, 15.0f}, 2.0f);
 
     mesh.BeginShape("Walls");
-    mesh.AddBox({-15.5f, -0.5f, -15.5f}, {15.5f, 3.0f, -15.0f}, 2.0f);
-    mesh.AddBox({-15.5f, -0.5f, 15.0f}, {15.5f, 3.0f, 15.5f}, 2.0f);
+    mesh.AddBox({-15.5f, -0.5f, -15.5f}, {25.5f, 3.0f, -15.0f}, 2.0f);
+    mesh.AddBox({-15.5f, -0.5f, 15.0f}, {25.5f, 3.0f, 15.5f}, 2.0f);
     mesh.AddBox({-15.5f, -0.5f, -15.0f}, {-15.0f, 3.0f, 15.0f}, 2.0f);
-    mesh.AddBox({15.0f, -0.5f, -15.0f}, {15.5f, 3.0f, 15.0f}, 2.0f);
+    mesh.AddBox({25.0f, -0.5f, -15.0f}, {25.5f, 3.0f, 15.0f}, 2.0f);
 
     mesh.BeginShape("Structures");
     // Ramp up to a platform on the right.
