@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "Engine/core/Application.h"
+#include "Engine/physics/PsCapsuleController.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Scene.h"
 #include "ExampleLayer.h"
 #include "GameEvents.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedInput.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -132,4 +134,103 @@ TEST_F(WorldLayerTest, MenuEventsSwitchTheControllersAndTheEndOfTheGameRemovesTh
     m_App->RunFrame();
     EXPECT_TRUE(watch.expired()) << "the detached layer released its scene";
     EXPECT_TRUE(m_App->GetLayerStack().begin() == m_App->GetLayerStack().end());
+}
+
+namespace {
+
+template <typename T>
+int CountOf(Scene& scene)
+{
+    int count = 0;
+    scene.GetRegistry().ViewOf<T>().Each([&count](EntityId) { ++count; });
+    return count;
+}
+
+Entity Tagged(Scene& scene, const std::string& tag)
+{
+    for (EntityId id : scene.GetRegistry().Entities()) {
+        Entity entity = scene.GetEntity(id);
+        if (entity.GetComponent<Engine::Component::Core::TagComponent>().Tag == tag)
+            return entity;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(WorldLayerTest, TheShippedStartSceneReadsCompletelyAndHoldsTheArena)
+{
+    namespace R = Engine::Component::Renderer;
+    namespace P = Engine::Component::Physics;
+    namespace S = Engine::Component::Audio;
+    StartIn(TestSupport::ReadFile(fs::current_path() / "assets/scenes/test.scene").c_str());
+    EXPECT_EQ(m_Log.Count("Scene file"), 0) << m_Log.Text();
+    EXPECT_TRUE(m_Log.Errors().empty()) << m_Log.Text();
+    auto scene = TheScene();
+
+    Entity player = Tagged(*scene, "Player");
+    ASSERT_TRUE(player);
+    const auto& controller = player.GetComponent<P::CharacterControllerComponent>();
+    EXPECT_TRUE(controller.Active);
+    EXPECT_TRUE(controller.Controller);
+    const Entity head = scene->GetEntity(controller.Head);
+    EXPECT_EQ(head.GetEntityId(), scene->GetMainCamera());
+    EXPECT_EQ(head.GetParent(), player);
+    EXPECT_TRUE(head.HasComponent<R::CameraComponent>());
+    EXPECT_TRUE(head.HasComponent<S::ListenerComponent>());
+
+    Entity arena = Tagged(*scene, "Arena");
+    ASSERT_TRUE(arena);
+    EXPECT_TRUE(arena.GetComponent<P::StaticColliderComponent>().Actor);
+    EXPECT_EQ(CountOf<R::DirectionalLightComponent>(*scene), 1);
+    EXPECT_GE(CountOf<R::PointLightComponent>(*scene), 3);
+    EXPECT_GE(CountOf<P::DynamicConvexComponent>(*scene), 3);
+    scene->GetRegistry().ViewOf<P::DynamicConvexComponent>().Each(
+        [](P::DynamicConvexComponent& body) { EXPECT_TRUE(body.Actor); });
+    Entity flame = Tagged(*scene, "Flame");
+    ASSERT_TRUE(flame);
+    EXPECT_NE(flame.GetComponent<R::ParticleSystemComponent>().System, nullptr);
+    EXPECT_TRUE(flame.GetComponent<S::Sound3DComponent>().Loop);
+    m_App->RunFrame();
+    EXPECT_TRUE(m_Log.Errors().empty()) << m_Log.Text();
+}
+
+TEST_F(WorldLayerTest, ThePlayerWalksUpTheRampAndTheStepsAndNotThroughAWall)
+{
+    namespace P = Engine::Component::Physics;
+    StartIn(TestSupport::ReadFile(fs::current_path() / "assets/scenes/test.scene").c_str());
+    auto scene = TheScene();
+    Entity player = Tagged(*scene, "Player");
+    ASSERT_TRUE(player);
+    auto controller = player.GetComponent<P::CharacterControllerComponent>().Controller;
+    ASSERT_TRUE(controller);
+    TestSupport::ScriptedInput input;
+
+    const struct {
+        const char* what;
+        glm::dvec3 start;
+        int key;
+        int steps;
+        glm::vec3 near; // where the capsule's centre should end, within 0.15
+    } rows[] = {
+        // The ramp rises 1.2 towards -Z onto a platform; the capsule's centre
+        // rides 1.05 above what it stands on.
+        {"up the ramp", {5.5, 1.1, 4.0}, Key::W, 120, {5.5f, 2.25f, -6.0f}},
+        // Six steps of 0.14 onto a platform at 0.84.
+        {"up the steps", {-5.5, 1.1, 3.0}, Key::W, 84, {-5.5f, 1.89f, -4.0f}},
+        // Backwards into the southern wall at z = 15.
+        {"into a wall", {0.0, 1.1, 12.0}, Key::S, 120, {0.0f, 1.05f, 14.65f}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        controller->setPosition(row.start);
+        input.ReleaseAll();
+        input.Press(row.key);
+        for (int i = 0; i < row.steps; ++i)
+            scene->OnUpdate(0.017f);
+        const glm::vec3 end(controller->getPosition());
+        EXPECT_NEAR(end.x, row.near.x, 0.15f);
+        EXPECT_NEAR(end.y, row.near.y, 0.15f);
+        EXPECT_NEAR(end.z, row.near.z, 0.15f);
+    }
 }
