@@ -97,12 +97,15 @@ TEST_F(ControllerTest, JumpRisesAndLandsOnlyFromTheGround)
 {
     Floor();
     Entity walker = Walker("Jumper", 0.0f, 0.0f);
+    Entity other = Walker("Other", -3.0f, 0.0f);
     Step(30);
     const float ground = Position(walker).y;
     EXPECT_EQ(Controller(walker).Jump, -2.0f);
 
+    // Space makes every grounded controller jump.
     PressSpace();
     EXPECT_EQ(Controller(walker).Jump, 2.0f);
+    EXPECT_EQ(Controller(other).Jump, 2.0f);
     Step();
     EXPECT_NEAR(Position(walker).y - ground, 2.0f * 8.0f / 60.0f, 1e-3f);
     float peak = ground;
