@@ -17,15 +17,15 @@
 #include "Engine/renderer/RenderCalls.h"
 #include "Engine/renderer/RenderMath.h"
 #include "Engine/renderer/ShaderBlocks.h"
-#include "Engine/renderer/opengl/GlIndexBuffer.h"
-#include "Engine/renderer/opengl/GlTexture2D.h"
 #include "Engine/renderer/opengl/GlFramebuffer.h"
+#include "Engine/renderer/opengl/GlIndexBuffer.h"
 #include "Engine/renderer/opengl/GlMesh.h"
-#include "Engine/renderer/opengl/Submesh.h"
 #include "Engine/renderer/opengl/GlShader.h"
+#include "Engine/renderer/opengl/GlTexture2D.h"
 #include "Engine/renderer/opengl/GlUniformBuffer.h"
 #include "Engine/renderer/opengl/GlVertexArray.h"
 #include "Engine/renderer/opengl/GlVertexBuffer.h"
+#include "Engine/renderer/opengl/Submesh.h"
 #include "Engine/scene/components/RendererComponents.h"
 
 namespace Engine {

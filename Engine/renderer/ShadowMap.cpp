@@ -13,12 +13,12 @@
 #include "Engine/renderer/RenderMath.h"
 #include "Engine/renderer/ShaderBlocks.h"
 #include "Engine/renderer/opengl/GlFramebuffer.h"
+#include "Engine/renderer/opengl/GlIndexBuffer.h"
 #include "Engine/renderer/opengl/GlMesh.h"
-#include "Engine/renderer/opengl/Submesh.h"
 #include "Engine/renderer/opengl/GlShader.h"
 #include "Engine/renderer/opengl/GlUniformBuffer.h"
-#include "Engine/renderer/opengl/GlIndexBuffer.h"
 #include "Engine/renderer/opengl/GlVertexArray.h"
+#include "Engine/renderer/opengl/Submesh.h"
 
 namespace Engine {
 

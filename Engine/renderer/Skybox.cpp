@@ -11,12 +11,12 @@
 #include "Engine/library/MeshLibrary.h"
 #include "Engine/renderer/Mesh.h"
 #include "Engine/renderer/RenderCalls.h"
-#include "Engine/renderer/opengl/GlShader.h"
 #include "Engine/renderer/opengl/GlCubeTexture.h"
 #include "Engine/renderer/opengl/GlIndexBuffer.h"
 #include "Engine/renderer/opengl/GlMesh.h"
-#include "Engine/renderer/opengl/Submesh.h"
+#include "Engine/renderer/opengl/GlShader.h"
 #include "Engine/renderer/opengl/GlVertexArray.h"
+#include "Engine/renderer/opengl/Submesh.h"
 
 namespace Engine {
 

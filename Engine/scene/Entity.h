@@ -151,6 +151,7 @@ template <>
 struct std::hash<Engine::Entity> {
     std::size_t operator()(const Engine::Entity& entity) const noexcept
     {
-        return std::hash<Engine::EntityId>{}(entity.GetEntityId()) ^ (std::hash<const void*>{}(entity.GetRegistry()) << 1);
+        const std::size_t id = std::hash<Engine::EntityId>{}(entity.GetEntityId());
+        return id ^ (std::hash<const void*>{}(entity.GetRegistry()) << 1);
     }
 };

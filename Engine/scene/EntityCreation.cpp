@@ -78,7 +78,8 @@ EntityId DuplicateEntity(Registry& registry, EntityId source)
     CopyIfPresent<MeshComponent>(registry, source, copy, [](const MeshComponent& m) { return m; });
     CopyIfPresent<MaterialComponent>(registry, source, copy, [](const MaterialComponent& m) { return m; });
     CopyTagIfPresent<ShadowComponent>(registry, source, copy);
-    CopyIfPresent<DirectionalLightComponent>(registry, source, copy, [](const DirectionalLightComponent& l) { return l; });
+    CopyIfPresent<DirectionalLightComponent>(registry, source, copy,
+                                             [](const DirectionalLightComponent& l) { return l; });
     CopyIfPresent<PointLightComponent>(registry, source, copy, [](const PointLightComponent& l) { return l; });
     CopyIfPresent<CameraComponent>(registry, source, copy, [](const CameraComponent& c) { return c; });
     // Owned objects are never shared: copies start without them and their

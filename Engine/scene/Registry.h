@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cxxabi.h>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <memory>
@@ -32,6 +34,20 @@ std::size_t ComponentTypeIndex()
 {
     static const std::size_t index = NextComponentTypeIndex();
     return index;
+}
+
+// The readable name of a component type, for log lines.
+template <typename T>
+const std::string& ComponentTypeName()
+{
+    static const std::string name = [] {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
+        std::string result = status == 0 && demangled ? demangled : typeid(T).name();
+        std::free(demangled);
+        return result;
+    }();
+    return name;
 }
 } // namespace Detail
 
@@ -134,11 +150,12 @@ public:
     {
         ComponentPool<T>& pool = Pool<T>();
         if (!Valid(entity)) {
-            ENGINE_ERROR("Registry: cannot add {0} to invalid entity {1:#x}", typeid(T).name(), ToIntegral(entity));
+            ENGINE_ERROR("Registry: cannot add {0} to invalid entity {1:#x}", Detail::ComponentTypeName<T>(),
+                         ToIntegral(entity));
             return Discard<T>(std::forward<Args>(args)...);
         }
         if (pool.Contains(entity)) {
-            ENGINE_ERROR("Registry: entity {0:#x} already has {1}", ToIntegral(entity), typeid(T).name());
+            ENGINE_ERROR("Registry: entity {0:#x} already has {1}", ToIntegral(entity), Detail::ComponentTypeName<T>());
             return pool.Get(entity);
         }
         pool.Insert(entity, std::forward<Args>(args)...);
@@ -199,7 +216,7 @@ public:
         const bool present = pool && pool->Contains(entity);
         assert(present && "Registry::Get on an entity without the component");
         if (!present) {
-            ENGINE_ERROR("Registry: entity {0:#x} has no {1}", ToIntegral(entity), typeid(T).name());
+            ENGINE_ERROR("Registry: entity {0:#x} has no {1}", ToIntegral(entity), Detail::ComponentTypeName<T>());
             if constexpr (std::is_default_constructible_v<T>)
                 return Discard<T>();
             else

@@ -101,7 +101,8 @@ void Scene::ConnectSignals()
     m_Registry.OnConstruct<Physics::DynamicConvexComponent>().Connect(bind(&Scene::OnDynamicConvexConstruct));
     m_Registry.OnUpdate<Physics::DynamicConvexComponent>().Connect(bind(&Scene::OnDynamicConvexUpdate));
     m_Registry.OnDestroy<Physics::DynamicConvexComponent>().Connect(bind(&Scene::OnDynamicConvexDestroy));
-    m_Registry.OnConstruct<Physics::CharacterControllerComponent>().Connect(bind(&Scene::OnCharacterControllerConstruct));
+    m_Registry.OnConstruct<Physics::CharacterControllerComponent>().Connect(
+        bind(&Scene::OnCharacterControllerConstruct));
     m_Registry.OnUpdate<Physics::CharacterControllerComponent>().Connect(bind(&Scene::OnCharacterControllerUpdate));
     m_Registry.OnDestroy<Physics::CharacterControllerComponent>().Connect(bind(&Scene::OnCharacterControllerDestroy));
     m_Registry.OnConstruct<Physics::RigidComponent>().Connect(bind(&Scene::OnRigidConstruct));

@@ -8,6 +8,8 @@
 
 #include "Engine/renderer/ParticleSystem.h"
 #include "Engine/renderer/RenderCalls.h"
+#include "Engine/renderer/opengl/GlShader.h"
+#include "Engine/renderer/opengl/GlTransformFeedback.h"
 #include "Engine/renderer/opengl/GlVertexBuffer.h"
 #include "support/GlContext.h"
 
@@ -174,4 +176,69 @@ TEST_F(ParticleSystemTest, RenderDrawsLiveParticlesAndNothingBeforeTheFirstUpdat
     GLboolean depthWrites = GL_FALSE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
     EXPECT_EQ(depthWrites, GL_TRUE);
+}
+
+// A buffer too small for a step drops records from the end only: the update
+// shaders write the launcher first, so it survives any overflow.
+TEST_F(ParticleSystemTest, OverflowDropsParticlesButNeverTheLauncher)
+{
+    for (const char* path : {"assets/shaders/ParticleSystem_update_fire.glsl",
+                             "assets/shaders/ParticleSystem_update_magicBall.glsl"}) {
+        SCOPED_TRACE(path);
+        Engine::OpenGL::GlShader shader("Update", path, false);
+        const char* varyings[] = {"Type", "Position", "Velocity", "Power"};
+        shader.SetTransformFeedbackVaryings(4, varyings, GL_INTERLEAVED_ATTRIBS);
+        shader.Link();
+        ASSERT_NE(shader.GetRendererID(), 0u);
+
+        // The launcher first, as every system keeps it, then 39 live flames; it
+        // must come out first, ahead of the flames it emits this step.
+        std::vector<Particle> source(40);
+        for (Particle& particle : source) {
+            particle.Type = 1.0f;
+            particle.Power = 0.9f;
+        }
+        source[0] = Particle{0.0f, glm::vec3(4.0f, 5.0f, 6.0f), glm::vec3(0.0f, 0.0001f, 0.0f), 0.0f};
+        Engine::OpenGL::GlVertexBuffer input(source.data(), static_cast<uint32_t>(source.size() * sizeof(Particle)));
+        constexpr uint32_t Room = 8;
+        Engine::OpenGL::GlVertexBuffer output(Room * sizeof(Particle));
+        Engine::OpenGL::GlTransformFeedback feedback;
+        feedback.BindBuffer(output, 0);
+
+        shader.Bind();
+        shader.SetFloat("u_DeltaTime_ms", 16.0f);
+        shader.SetFloat("u_Time", 16.0f);
+        shader.SetFloat3("u_EmitterPosition", {4.0f, 5.0f, 6.0f});
+        shader.SetFloat("u_EmitPower", 0.001f);
+        shader.SetFloat("u_Cooling", 0.05f);
+        glBindVertexArray(0);
+        input.Bind();
+        for (GLuint i = 0; i < 4; ++i)
+            glEnableVertexAttribArray(i);
+        glVertexAttribPointer(0, 1, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(0));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(4));
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(16));
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(28));
+
+        GLuint written = 0, query = 0;
+        glGenQueries(1, &query);
+        glEnable(GL_RASTERIZER_DISCARD);
+        glBeginQuery(GL_TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN, query);
+        glBeginTransformFeedback(GL_POINTS);
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(source.size()));
+        glEndTransformFeedback();
+        glEndQuery(GL_TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN);
+        glDisable(GL_RASTERIZER_DISCARD);
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &written);
+        glDeleteQueries(1, &query);
+        for (GLuint i = 0; i < 4; ++i)
+            glDisableVertexAttribArray(i);
+        glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, 0);
+
+        EXPECT_EQ(written, Room) << "the buffer was filled";
+        Particle first;
+        glGetNamedBufferSubData(output.GetRendererID(), 0, sizeof(first), &first);
+        EXPECT_EQ(first.Type, 0.0f);
+        EXPECT_EQ(first.Position, glm::vec3(4.0f, 5.0f, 6.0f));
+    }
 }
