@@ -1,23 +1,10 @@
 #include "MeshBuilder.h"
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <stdexcept>
 
 #include <glm/geometric.hpp>
 
-namespace {
-
-// Fixed precision keeps the output identical from run to run and machine to machine.
-std::string Format(float v)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.5f", v == 0.0f ? 0.0f : v);
-    return buffer;
-}
-
-} // namespace
+#include "ObjWriter.h"
 
 void MeshBuilder::BeginShape(const std::string& name)
 {
@@ -146,26 +133,22 @@ void MeshBuilder::AddPrism(const glm::vec3& c, float radius, float height, int s
 
 void MeshBuilder::Write(const std::filesystem::path& path) const
 {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw std::runtime_error("cannot write " + path.string());
-    out << "# made by ev_assetgen\n";
+    ObjWriter obj;
+    obj.Comment("made by ev_assetgen");
     for (const glm::vec3& p : m_Positions)
-        out << "v " << Format(p.x) << ' ' << Format(p.y) << ' ' << Format(p.z) << '\n';
+        obj.Position(p);
     for (const glm::vec2& t : m_Uvs)
-        out << "vt " << Format(t.x) << ' ' << Format(t.y) << '\n';
+        obj.TexCoord(t);
     for (const glm::vec3& n : m_Normals)
-        out << "vn " << Format(n.x) << ' ' << Format(n.y) << ' ' << Format(n.z) << '\n';
+        obj.Normal(n);
     for (const Shape& shape : m_Shapes) {
-        out << "o " << shape.Name << '\n';
+        obj.Object(shape.Name);
         for (const auto& face : shape.Faces) {
-            out << 'f';
+            std::vector<ObjWriter::Corner> corners;
             for (const Corner& c : face)
-                out << ' ' << c.Position << '/' << c.Uv << '/' << c.Normal;
-            out << '\n';
+                corners.push_back({c.Position, c.Uv, c.Normal});
+            obj.Face(corners);
         }
     }
-    if (!out)
-        throw std::runtime_error("failed writing " + path.string());
+    obj.Save(path);
 }
