@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 #include "Engine/scene/Components.h"
 #include "Engine/scene/IdentifierPool.h"
@@ -376,4 +377,32 @@ Entities:
     EXPECT_EQ(second.scene->GetMainCamera(), head.GetEntityId());
     // The camera takes the scene's viewport aspect, not 1.
     EXPECT_FLOAT_EQ(head.GetComponent<Renderer::CameraComponent>().AspectRatio, 1280.0f / 720.0f);
+}
+
+TEST(SceneFileReader, GameHooksWriteAtTheEndOfEachEntityAndReadAfterItsEngineBlocks)
+{
+    std::vector<std::string> read;
+    SceneSerializer::SetGameComponentHooks(
+        [](YAML::Emitter& out, Entity entity) {
+            if (entity.GetComponent<Core::TagComponent>().Tag == "Hero")
+                out << YAML::Key << "HeroComponent" << YAML::Value << YAML::Flow << YAML::BeginMap << YAML::EndMap;
+        },
+        [&read](Entity entity, const YAML::Node& node) {
+            // The engine's blocks of the same entity are already there.
+            if (node["HeroComponent"])
+                read.push_back(entity.GetComponent<Core::TagComponent>().Tag +
+                               (entity.HasComponent<Renderer::MeshComponent>() ? " with mesh" : ""));
+        });
+
+    auto scene = NewScene();
+    Entity hero = scene->CreateEntity("Hero");
+    hero.AddComponent<Renderer::MeshComponent>("Knight");
+    scene->CreateEntity("Bystander");
+    const std::string text = SceneSerializer(scene).SerializeToText();
+    EXPECT_NE(text.find("      Mesh: Knight\n    HeroComponent: {}\n"), std::string::npos) << text;
+
+    const ReadResult result = Read(text);
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(read, std::vector<std::string>{"Hero with mesh"});
+    SceneSerializer::SetGameComponentHooks({}, {});
 }
