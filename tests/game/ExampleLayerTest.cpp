@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "Engine/core/Application.h"
+#include "Engine/core/CommandRunner.h"
+#include "Engine/core/FilePicker.h"
 #include "Engine/physics/PsCapsuleController.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Scene.h"
@@ -233,4 +235,57 @@ TEST_F(WorldLayerTest, ThePlayerWalksUpTheRampAndTheStepsAndNotThroughAWall)
         EXPECT_NEAR(end.y, row.near.y, 0.15f);
         EXPECT_NEAR(end.z, row.near.z, 0.15f);
     }
+}
+
+namespace {
+
+// A file chooser that answers with a fixed path, or is cancelled when the path is empty.
+class AnsweringChooser : public Engine::CommandRunner {
+public:
+    explicit AnsweringChooser(std::string answer) : m_Answer(std::move(answer)) {}
+    std::string FindProgram(std::string_view name) const override
+    {
+        return name == "zenity" ? "/usr/bin/zenity" : std::string();
+    }
+    Engine::CommandResult Run(const std::vector<std::string>&) const override
+    {
+        Engine::CommandResult result;
+        result.Launched = true;
+        result.ExitCode = m_Answer.empty() ? 1 : 0;
+        result.Output = m_Answer.empty() ? "" : m_Answer + "\n";
+        return result;
+    }
+
+private:
+    std::string m_Answer;
+};
+
+} // namespace
+
+TEST_F(WorldLayerTest, OpenAndSaveGoThroughTheFileDialogAndCancellingChangesNothing)
+{
+    StartIn(SmallScene);
+    const auto started = TheScene();
+
+    Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>(""));
+    m_Layer->OpenScene();
+    m_Layer->SaveScene();
+    EXPECT_EQ(TheScene(), started);
+
+    const fs::path saved = m_Folder.Path() / "saved.scene";
+    Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>(saved.string()));
+    m_Layer->SaveScene();
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_NE(TestSupport::ReadFile(saved).find("Tag: Player"), std::string::npos);
+
+    // Opening reads the file into a new scene, with new identifiers in this run.
+    m_Layer->OpenScene();
+    EXPECT_NE(TheScene(), started);
+    EXPECT_EQ(TheScene()->GetRegistry().Alive(), 2u);
+    EXPECT_TRUE(Tagged(*TheScene(), "Player"));
+    EXPECT_FALSE(TheScene()->GetSkybox()) << "only the start scene gets the sky";
+    Engine::FilePicker::SetCommandRunner(nullptr);
+
+    m_Layer->NewScene();
+    EXPECT_EQ(TheScene()->GetRegistry().Alive(), 0u);
 }
