@@ -5,6 +5,9 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include <yaml-cpp/yaml.h>
 
@@ -71,7 +74,7 @@ T Required(const YAML::Node& block, const char* key)
         throw YAML::Exception(block.Mark(), std::string("it has no ") + key);
     try {
         return node.as<T>();
-    } catch (const YAML::BadConversion& error) {
+    } catch (const YAML::BadConversion&) {
         throw YAML::Exception(node.Mark(), std::string(key) + " has a value of the wrong form");
     }
 }
@@ -92,7 +95,6 @@ void ReadValue(const YAML::Node& block, const char* key, T& target, const char* 
     }
     target = value;
 }
-
 
 Entity Lookup(const std::map<std::uint32_t, Entity>& entityById, std::uint32_t id)
 {
@@ -131,7 +133,7 @@ bool SceneSerializer::Deserialize(const std::string& path)
     if (const YAML::Node spectator = document["Spectator"]) {
         try {
             m_Scene->SetSpectating(spectator.as<bool>());
-        } catch (const YAML::Exception& error) {
+        } catch (const YAML::Exception&) {
             ENGINE_ERROR("Scene file {0}: line {1}: Spectator is not a boolean; it is left off", path,
                          ReadContext::Line(spectator.Mark()));
             context.Complete = false;
@@ -150,7 +152,7 @@ bool SceneSerializer::Deserialize(const std::string& path)
             const Entity camera = Lookup(entityById, mainCamera.as<std::uint32_t>());
             if (camera)
                 m_Scene->SetMainCamera(camera.GetEntityId());
-        } catch (const YAML::Exception& error) {
+        } catch (const YAML::Exception&) {
             ENGINE_ERROR("Scene file {0}: line {1}: MainCamera is not an identifier; no main camera is set", path,
                          ReadContext::Line(mainCamera.Mark()));
             context.Complete = false;
