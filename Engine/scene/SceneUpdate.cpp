@@ -91,7 +91,7 @@ void SyncBodies(Registry& registry)
 
 void Scene::SyncPhysicsTransforms()
 {
-    // PhysX's world values go into the entity's own transform as they are.
+    // The bodies' world values go into the entity's own transform as they are.
     SyncBodies<RigidDynamicComponent>(m_Registry);
     m_Registry.ViewOf<CharacterControllerComponent, TransformComponent>().Each(
         [](CharacterControllerComponent& controller, TransformComponent& transform) {
