@@ -228,3 +228,22 @@ TEST_F(ControllerTest, AControllerWithoutHeadTurnsItselfAndInactiveOnesStayPut)
     EXPECT_EQ(Position(walker), start);
     EXPECT_FALSE(Controller(walker).Crouching);
 }
+
+TEST_F(ControllerTest, AThinCeilingJustAboveTheCrouchedHeadKeepsItCrouched)
+{
+    // The head-room test covers everything from the top of the crouched capsule
+    // to the top of the standing one, so even a thin slab right above the
+    // crouched head (and below the standing one) is found.
+    Floor();
+    StaticBox("Slab", {3.0f, 0.02f, 1.0f}, {0.0f, 1.52f, -2.0f});
+    Entity walker = Walker("Crawler", 0.0f, 0.0f);
+    Step(10);
+    m_Input.Press(Key::LeftControl);
+    m_Input.Press(Key::W);
+    Step(48);
+    ASSERT_NEAR(Position(walker).z, -2.0f, 0.15f) << "the crouched capsule passes under the slab";
+    m_Input.ReleaseAll();
+    Step(3);
+    EXPECT_TRUE(Controller(walker).Crouching);
+    EXPECT_NEAR(Height(walker), 1.2f, 1e-5f);
+}
