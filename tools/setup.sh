@@ -8,7 +8,7 @@ packages=(
   libglfw3-dev libyaml-cpp-dev libspdlog-dev libfmt-dev libglm-dev
   libstb-dev libtinyobjloader-dev libimgui-dev
   libbullet-dev libopenal-dev libopenal1 libsndfile1-dev
-  python3-glad libgtest-dev libgmock-dev
+  python3-glad libgtest-dev libgmock-dev libbenchmark-dev
   fonts-open-sans zenity
   libx11-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 mesa-utils
 )

@@ -1,19 +1,29 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "Engine/core/events/Event.h"
 #include "Engine/scene/Entity.h"
 #include "Engine/scene/EntityId.h"
 #include "Engine/scene/Registry.h"
+#include "Engine/scene/SpectatorCamera.h"
+#include "Engine/scene/components/RendererComponents.h"
 
 namespace Engine {
 
 class Skybox;
 
+class KeyPressedEvent;
+
 namespace Physics {
+class PsCapsuleController;
 class PsScene;
 }
 
@@ -72,8 +82,51 @@ public:
     void SetAccumulator(float seconds) { m_Accumulator = seconds; }
     bool IsSpectating() const { return m_Spectating; }
     void SetSpectating(bool spectating) { m_Spectating = spectating; }
+    SpectatorCamera& GetSpectatorCamera() { return m_SpectatorCamera; }
+
+    // The length of one physics and script step, 1/60 s as a float.
+    static constexpr float FixedStep = 1.0f / 60.0f;
+
+    // Once per frame with the frame's step: at most one fixed step (kinematic
+    // movement, scripts, character controllers, simulation, pose sync), then
+    // the spectator camera, sound and particles.
+    void OnUpdate(float timeStep);
+    // Draws the frame through the spectator camera, the main camera or the
+    // first camera, into the renderer's HDR framebuffer and then the window.
+    void OnRender();
+    // Called inside OnRender right before post-processing; the frame
+    // benchmark times the phases with it.
+    void SetBeforePostProcess(std::function<void()> callback) { m_BeforePostProcess = std::move(callback); }
+    // Spectator zoom, viewport resize, the jump key and collisions; then every
+    // enabled script sees the event.
+    void OnEvent(Event& event);
+    // Every camera's aspect ratio follows the viewport.
+    void OnViewportResize(std::uint32_t width, std::uint32_t height);
+
+    // Set or clear Active of every character controller (the menu uses them).
+    void EnableCharacterControllers();
+    void DisableCharacterControllers();
 
 private:
+    void UpdateKinematicMovement(float step);
+    void UpdateNativeScripts(float step);
+    void UpdateCharacterControllers(float step);
+    void StepCharacterController(EntityId entity, float step, const glm::vec2& mouse);
+    void SyncPhysicsTransforms();
+    void UpdateAudio();
+    void UpdateParticleSystems(float timeStep);
+    bool OnKeyPressed(const KeyPressedEvent& event);
+    bool TryJump(EntityId entity);
+    void Crouch(EntityId entity);
+    bool TryStandUp(EntityId entity);
+    void RecordCollision(Entity side, Entity other);
+    RenderCamera GetPrimaryCamera();
+    RenderCamera GetCamera(EntityId entity);
+    Component::Renderer::DirectionalLightComponent GetDirectionalLight();
+    std::vector<PointLightData> GetPointLights();
+    void RenderMeshes();
+    void RenderParticleSystems(const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
+
     void ConnectSignals();
 
     void OnNativeScriptDestroy(Registry& registry, EntityId entity);
@@ -115,6 +168,11 @@ private:
     float m_Accumulator = 0.0f;
     bool m_Spectating = false;
     EventCallback m_EventCallback;
+    std::function<void()> m_BeforePostProcess;
+    SpectatorCamera m_SpectatorCamera = SpectatorCamera::ForViewport(m_ViewportWidth, m_ViewportHeight);
+    // Controllers whose stored cursor position has been taken from the cursor;
+    // a new one takes no mouse-look delta on its first update.
+    std::map<const Physics::PsCapsuleController*, std::weak_ptr<Physics::PsCapsuleController>> m_ControllersWithMouse;
 };
 
 } // namespace Engine

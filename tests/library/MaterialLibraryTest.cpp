@@ -13,6 +13,10 @@ protected:
     {
         GlContextTest::SetUp();
         MaterialLibrary::Init();
+        // The shipped file's entries are the game's data; each test starts
+        // from the default alone.
+        for (const std::string& name : MaterialLibrary::GetNames())
+            MaterialLibrary::Remove(name);
     }
     void TearDown() override
     {

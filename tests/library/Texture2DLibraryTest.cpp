@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include <glad/gl.h>
@@ -67,6 +68,13 @@ TEST_F(Texture2DLibraryTest, RenderTargetsRegisteredBeforeInitStayAndAreNeverSav
     const auto framebuffer = RenderTarget("HDR");
     ASSERT_EQ(Texture2DLibrary::GetNames(), std::vector<std::string>{"HDR"});
     Texture2DLibrary::Init();
+    // The shipped file's entries join the render target, which stays; they
+    // are the game's data and are set aside for the rest of the test.
+    std::vector<std::string> names = Texture2DLibrary::GetNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "HDR"), 1);
+    for (const std::string& name : names)
+        if (name != "HDR")
+            Texture2DLibrary::Remove(name);
     EXPECT_EQ(Texture2DLibrary::GetNames(), std::vector<std::string>{"HDR"});
     EXPECT_EQ(Texture2DLibrary::Get("HDR"), framebuffer->GetColorAttachment(0));
 

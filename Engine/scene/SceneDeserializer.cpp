@@ -1,0 +1,389 @@
+// Reading scene files: three passes (create every entity under its file
+// identifier, then parents and transforms, then the other components), so that
+// every entity has its place in the world before the handlers build physics
+// actors, controllers, sounds and particle systems from it.
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "Engine/core/Log.h"
+#include "Engine/library/YamlVectors.h"
+#include "Engine/scene/Components.h"
+#include "Engine/scene/EntityCreation.h"
+#include "Engine/scene/Scene.h"
+#include "Engine/scene/SceneSerializer.h"
+
+namespace Engine {
+
+using namespace Component::Core;
+using namespace Component::Renderer;
+using namespace Component::Physics;
+using namespace Component::Audio;
+
+struct SceneSerializer::ReadContext {
+    std::string Path;
+    std::uint32_t Entity = 0; // file identifier of the entity being read
+    bool Complete = true;
+
+    static int Line(const YAML::Mark& mark) { return mark.is_null() ? 0 : mark.line + 1; }
+
+    // A block that could not be read is left out as a whole.
+    void SkippedBlock(const char* block, const YAML::Node& node, const YAML::Exception& error)
+    {
+        const int line = error.mark.is_null() ? Line(node.Mark()) : Line(error.mark);
+        ENGINE_ERROR("Scene file {0}: line {1}: entity {2}: {3} is left out: {4}", Path, line, Entity, block,
+                     error.msg);
+        Complete = false;
+    }
+
+    void Refused(const YAML::Node& node, const char* block, const char* what)
+    {
+        ENGINE_WARN("Scene file {0}: line {1}: entity {2}: {3} {4}; the default is kept", Path, Line(node.Mark()),
+                    Entity, block, what);
+    }
+};
+
+namespace {
+
+bool Finite(float v)
+{
+    return std::isfinite(v);
+}
+
+bool Finite(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool Finite(const glm::vec4& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
+
+// A key the block must hold; a value of the wrong form is reported with the key.
+template <typename T>
+T Required(const YAML::Node& block, const char* key)
+{
+    const YAML::Node node = block[key];
+    if (!node.IsDefined())
+        throw YAML::Exception(block.Mark(), std::string("it has no ") + key);
+    try {
+        return node.as<T>();
+    } catch (const YAML::BadConversion&) {
+        throw YAML::Exception(node.Mark(), std::string(key) + " has a value of the wrong form");
+    }
+}
+
+// Reads a required number or vector; a value that is not finite is refused and
+// the target keeps what it holds.
+template <typename T>
+void ReadValue(const YAML::Node& block, const char* key, T& target, const char* blockName,
+               SceneSerializer::ReadContext& context)
+{
+    const T value = Required<T>(block, key);
+    const YAML::Node node = block[key];
+    if constexpr (std::is_floating_point_v<T> || std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>) {
+        if (!Finite(value)) {
+            context.Refused(node, blockName, (std::string(key) + " is not a finite number").c_str());
+            return;
+        }
+    }
+    target = value;
+}
+
+Entity Lookup(const std::map<std::uint32_t, Entity>& entityById, std::uint32_t id)
+{
+    const auto it = entityById.find(id);
+    return it == entityById.end() ? Entity() : it->second;
+}
+
+} // namespace
+
+bool SceneSerializer::Deserialize(const std::string& path)
+{
+    ENGINE_INFO("Deserialize Scene...\n\tfile: {}", path);
+
+    YAML::Node document;
+    try {
+        document = YAML::LoadFile(path);
+    } catch (const YAML::BadFile&) {
+        ENGINE_ERROR("Scene file {0} cannot be opened; nothing is read", path);
+        return false;
+    } catch (const YAML::Exception& error) {
+        ENGINE_ERROR("Scene file {0}: line {1}: {2}; nothing is read", path, ReadContext::Line(error.mark), error.msg);
+        return false;
+    }
+    if (document.IsNull()) {
+        ENGINE_WARN("Scene file {0} is empty", path);
+        return true;
+    }
+    if (!document.IsMap()) {
+        ENGINE_ERROR("Scene file {0} holds no scene (its top level is not a map); nothing is read", path);
+        return false;
+    }
+
+    ReadContext context;
+    context.Path = path;
+
+    if (const YAML::Node spectator = document["Spectator"]) {
+        try {
+            m_Scene->SetSpectating(spectator.as<bool>());
+        } catch (const YAML::Exception&) {
+            ENGINE_ERROR("Scene file {0}: line {1}: Spectator is not a boolean; it is left off", path,
+                         ReadContext::Line(spectator.Mark()));
+            context.Complete = false;
+        }
+    }
+
+    const YAML::Node entities = document["Entities"];
+    if (!entities || entities.IsNull())
+        return context.Complete;
+    EntityMap entityById;
+    if (!ReadEntities(entities, context, entityById))
+        return false;
+
+    if (const YAML::Node mainCamera = document["MainCamera"]) {
+        try {
+            const Entity camera = Lookup(entityById, mainCamera.as<std::uint32_t>());
+            if (camera)
+                m_Scene->SetMainCamera(camera.GetEntityId());
+        } catch (const YAML::Exception&) {
+            ENGINE_ERROR("Scene file {0}: line {1}: MainCamera is not an identifier; no main camera is set", path,
+                         ReadContext::Line(mainCamera.Mark()));
+            context.Complete = false;
+        }
+    }
+    return context.Complete;
+}
+
+bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& context, EntityMap& entityById)
+{
+    if (!entities.IsSequence()) {
+        ENGINE_ERROR("Scene file {0}: line {1}: Entities is not a sequence; no entity is read", context.Path,
+                     ReadContext::Line(entities.Mark()));
+        return false;
+    }
+
+    Registry& registry = m_Scene->GetRegistry();
+    std::map<std::uint32_t, YAML::Node> nodeById;
+
+    // Pass 1: every entity under its file identifier, in file order.
+    for (const YAML::Node& element : entities) {
+        const int line = ReadContext::Line(element.Mark());
+        std::uint32_t id = 0;
+        try {
+            if (!element.IsMap())
+                throw YAML::Exception(element.Mark(), "an entity must be a map");
+            id = Required<std::uint32_t>(element, "Entity");
+        } catch (const YAML::Exception& error) {
+            ENGINE_ERROR("Scene file {0}: line {1}: an entity without a usable identifier is left out: {2}",
+                         context.Path, line, error.msg);
+            context.Complete = false;
+            continue;
+        }
+        if (id == 0) {
+            // 0 names no entity, so nothing could ever refer to it or reach its blocks.
+            ENGINE_WARN("Scene file {0}: line {1}: an entity with the identifier 0 is left out", context.Path, line);
+            continue;
+        }
+
+        std::string name = "Unknown Entity";
+        if (const YAML::Node tag = element["TagComponent"]) {
+            try {
+                name = Required<std::string>(tag, "Tag");
+            } catch (const YAML::Exception& error) {
+                context.Entity = id;
+                context.SkippedBlock("TagComponent", tag, error);
+            }
+        }
+        if (nodeById.count(id) != 0)
+            ENGINE_WARN("Scene file {0}: line {1}: a second entity with the identifier {2}; the later one gets the "
+                        "components and every reference",
+                        context.Path, line, id);
+
+        entityById[id] = CreateEntityWithID(registry, name, id);
+        nodeById[id] = element;
+    }
+    entityById[0] = Entity();
+
+    // Pass 2: parents and transforms, in ascending identifier order.
+    for (const auto& [id, node] : nodeById) {
+        context.Entity = id;
+        DeserializeParentAndTransform(entityById[id], node, entityById, context);
+    }
+    BreakParentCycles(entityById, context);
+
+    // Pass 3: the other components, then the game's, entity by entity.
+    for (const auto& [id, node] : nodeById) {
+        context.Entity = id;
+        const Entity entity = entityById[id];
+        DeserializeComponents(entity, node, entityById, context);
+        try {
+            DeserializeGameComponents(entity, node);
+        } catch (const YAML::Exception& error) {
+            context.SkippedBlock("a game component", node, error);
+        }
+    }
+    return true;
+}
+
+void SceneSerializer::DeserializeParentAndTransform(Entity entity, const YAML::Node& node,
+                                                    const EntityMap& entityById, ReadContext& context)
+{
+    if (const YAML::Node block = node["ParentComponent"]) {
+        try {
+            const Entity parent = Lookup(entityById, Required<std::uint32_t>(block, "Parent"));
+            entity.AddComponent<ParentComponent>(parent ? parent.GetEntityId() : NullEntity);
+        } catch (const YAML::Exception& error) {
+            context.SkippedBlock("ParentComponent", block, error);
+        }
+    }
+    if (const YAML::Node block = node["TransformComponent"]) {
+        try {
+            TransformComponent read;
+            ReadValue(block, "Translation", read.Translation, "TransformComponent", context);
+            ReadValue(block, "Rotation", read.Rotation, "TransformComponent", context);
+            ReadValue(block, "Scale", read.Scale, "TransformComponent", context);
+            entity.GetComponent<TransformComponent>() = read;
+        } catch (const YAML::Exception& error) {
+            context.SkippedBlock("TransformComponent", block, error);
+        }
+    }
+}
+
+void SceneSerializer::BreakParentCycles(const EntityMap& entityById, const ReadContext& context)
+{
+    Registry& registry = m_Scene->GetRegistry();
+    for (const auto& [id, entity] : entityById) {
+        if (!entity || !entity.HasComponent<ParentComponent>())
+            continue;
+        // Walk up from the entity; coming back to it means it is part of a loop,
+        // which is cut here so that the others keep their parents.
+        std::set<EntityId> seen;
+        EntityId current = entity.GetComponent<ParentComponent>().Parent;
+        while (!IsNull(current) && registry.Valid(current) && seen.insert(current).second) {
+            if (current == entity.GetEntityId()) {
+                ENGINE_WARN("Scene file {0}: entity {1} is its own ancestor; it becomes a root", context.Path, id);
+                entity.RemoveComponent<ParentComponent>();
+                break;
+            }
+            const auto* parent = registry.TryGet<ParentComponent>(current);
+            current = parent ? parent->Parent : NullEntity;
+        }
+    }
+}
+
+void SceneSerializer::DeserializeComponents(Entity entity, const YAML::Node& node, const EntityMap& entityById,
+                                            ReadContext& context)
+{
+    // Each block is read into a value first and added only when all of it was
+    // read, so a broken block leaves nothing half made.
+    auto block = [&](const char* key, auto&& read) {
+        const YAML::Node value = node[key];
+        if (!value)
+            return;
+        try {
+            read(value);
+        } catch (const YAML::Exception& error) {
+            context.SkippedBlock(key, value, error);
+        }
+    };
+
+    block("MeshComponent", [&](const YAML::Node& b) { entity.AddComponent<MeshComponent>(Required<std::string>(b, "Mesh")); });
+    block("MaterialComponent", [&](const YAML::Node& b) {
+        MaterialComponent material;
+        material.Materials = Required<std::vector<std::string>>(b, "Materials");
+        entity.AddComponent<MaterialComponent>(std::move(material));
+    });
+    block("ShadowComponent", [&](const YAML::Node&) { entity.AddComponent<ShadowComponent>(); });
+    block("DirectionalLightComponent", [&](const YAML::Node& b) {
+        DirectionalLightComponent light;
+        ReadValue(b, "Direction", light.Direction, "DirectionalLightComponent", context);
+        ReadValue(b, "Color", light.Color, "DirectionalLightComponent", context);
+        entity.AddComponent<DirectionalLightComponent>(light);
+    });
+    block("PointLightComponent", [&](const YAML::Node& b) {
+        PointLightComponent light;
+        ReadValue(b, "Color", light.Color, "PointLightComponent", context);
+        ReadValue(b, "Constant", light.Constant, "PointLightComponent", context);
+        ReadValue(b, "Linear", light.Linear, "PointLightComponent", context);
+        ReadValue(b, "Quadratic", light.Quadratic, "PointLightComponent", context);
+        entity.AddComponent<PointLightComponent>(light);
+    });
+    block("CameraComponent", [&](const YAML::Node& b) {
+        CameraComponent camera;
+        const CameraComponent defaults;
+        ReadValue(b, "FOV", camera.FOV, "CameraComponent", context);
+        ReadValue(b, "Near", camera.Near, "CameraComponent", context);
+        ReadValue(b, "Far", camera.Far, "CameraComponent", context);
+        if (!(camera.FOV > 0.0f && camera.FOV < 3.1415926f)) {
+            context.Refused(b, "CameraComponent", "has a field of view outside (0, pi)");
+            camera.FOV = defaults.FOV;
+        }
+        if (!(camera.Near > 0.0f && camera.Near < camera.Far)) {
+            context.Refused(b, "CameraComponent", "needs 0 < Near < Far");
+            camera.Near = defaults.Near;
+            camera.Far = defaults.Far;
+        }
+        entity.AddComponent<CameraComponent>(camera);
+    });
+    block("ParticleSystemComponent", [&](const YAML::Node& b) {
+        ParticleSystemComponent particles;
+        particles.Type = static_cast<std::int32_t>(Required<std::uint32_t>(b, "Type"));
+        ReadValue(b, "EmitPower", particles.EmitPower, "ParticleSystemComponent", context);
+        ReadValue(b, "Cooling", particles.Cooling, "ParticleSystemComponent", context);
+        ReadValue(b, "ParticleSize", particles.ParticleSize, "ParticleSystemComponent", context);
+        ReadValue(b, "ColorStart", particles.ColorStart, "ParticleSystemComponent", context);
+        ReadValue(b, "ColorEnd", particles.ColorEnd, "ParticleSystemComponent", context);
+        entity.AddComponent<ParticleSystemComponent>(std::move(particles));
+    });
+    block("PhysicsMaterialComponent", [&](const YAML::Node& b) {
+        PhysicsMaterialComponent material;
+        ReadValue(b, "StaticFriction", material.StaticFriction, "PhysicsMaterialComponent", context);
+        ReadValue(b, "DynamicFriction", material.DynamicFriction, "PhysicsMaterialComponent", context);
+        ReadValue(b, "Restitution", material.Restitution, "PhysicsMaterialComponent", context);
+        entity.AddComponent<PhysicsMaterialComponent>(std::move(material));
+    });
+    block("StaticColliderComponent", [&](const YAML::Node&) { entity.AddComponent<StaticColliderComponent>(); });
+    block("DynamicConvexComponent", [&](const YAML::Node&) { entity.AddComponent<DynamicConvexComponent>(); });
+    block("CharacterControllerComponent", [&](const YAML::Node& b) {
+        CharacterControllerComponent controller;
+        const CharacterControllerComponent defaults;
+        const char* name = "CharacterControllerComponent";
+        const Entity head = Lookup(entityById, Required<std::uint32_t>(b, "Head"));
+        controller.Head = head ? head.GetEntityId() : NullEntity;
+        ReadValue(b, "StandingHeight", controller.StandingHeight, name, context);
+        ReadValue(b, "CrouchingHeight", controller.CrouchingHeight, name, context);
+        ReadValue(b, "Radius", controller.Radius, name, context);
+        ReadValue(b, "TranslationSpeed", controller.TranslationSpeed, name, context);
+        ReadValue(b, "RotationSpeed", controller.RotationSpeed, name, context);
+        controller.Active = Required<bool>(b, "Active");
+        const float diameter = 2.0f * controller.Radius;
+        if (!(controller.Radius > 0.0f && controller.StandingHeight > diameter && controller.CrouchingHeight > diameter)) {
+            context.Refused(b, name, "needs Radius > 0 and both heights above twice the radius");
+            controller.Radius = defaults.Radius;
+            controller.StandingHeight = defaults.StandingHeight;
+            controller.CrouchingHeight = defaults.CrouchingHeight;
+        }
+        entity.AddComponent<CharacterControllerComponent>(std::move(controller));
+    });
+    block("Sound2DComponent", [&](const YAML::Node& b) {
+        Sound2DComponent sound(Required<std::string>(b, "SoundSource"), Required<bool>(b, "Loop"), 0.5f);
+        ReadValue(b, "Volume", sound.Volume, "Sound2DComponent", context);
+        entity.AddComponent<Sound2DComponent>(std::move(sound));
+    });
+    block("Sound3DComponent", [&](const YAML::Node& b) {
+        Sound3DComponent sound(Required<std::string>(b, "SoundSource"), Required<bool>(b, "Loop"),
+                               Required<bool>(b, "Paused"), 0.5f);
+        ReadValue(b, "Volume", sound.Volume, "Sound3DComponent", context);
+        entity.AddComponent<Sound3DComponent>(std::move(sound));
+    });
+    block("ListenerComponent", [&](const YAML::Node&) { entity.AddComponent<ListenerComponent>(); });
+}
+
+} // namespace Engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Engine/scene/Entity.h"
+
+namespace YAML {
+class Emitter;
+class Node;
+} // namespace YAML
+
+namespace Engine {
+
+class Scene;
+
+// Writes a scene into a scene file and reads one into a scene. Entities refer
+// to each other in the file by their identifiers; reading maps them onto the
+// entities it creates, so parents, heads and the main camera survive even when
+// an entity gets a fresh identifier.
+class SceneSerializer {
+public:
+    // What the game adds to each entity's map, and reads back from it.
+    using GameComponentWriter = std::function<void(YAML::Emitter& out, Entity entity)>;
+    using GameComponentReader = std::function<void(Entity entity, const YAML::Node& node)>;
+
+    explicit SceneSerializer(std::shared_ptr<Scene> scene);
+
+    // Writes through a temporary file that replaces the target only when the
+    // whole text was written; false (after an error line) leaves the old file.
+    bool Serialize(const std::string& path);
+    // Adds the file's entities to the scene. Problems are logged with the file,
+    // line and entity and the rest is still read: a broken block is skipped, a
+    // value that cannot be used keeps the component's default. False when the
+    // file could not be read or a block had to be skipped.
+    bool Deserialize(const std::string& path);
+
+    // The text Serialize writes.
+    std::string SerializeToText();
+
+    // Installed by the game; until then entities carry only engine blocks.
+    static void SetGameComponentHooks(GameComponentWriter writer, GameComponentReader reader);
+    static void SerializeGameComponents(YAML::Emitter& out, Entity entity);
+    static void DeserializeGameComponents(Entity entity, const YAML::Node& node);
+
+public:
+    // Where the reader is, for its log lines.
+    struct ReadContext;
+
+private:
+    using EntityMap = std::map<std::uint32_t, Entity>;
+
+    bool HasSerializableEntities();
+    void SerializeEntities(YAML::Emitter& out);
+    void SerializeComponents(YAML::Emitter& out, Entity entity);
+
+    bool ReadEntities(const YAML::Node& entities, ReadContext& context, EntityMap& entityById);
+    void DeserializeParentAndTransform(Entity entity, const YAML::Node& node, const EntityMap& entityById,
+                                       ReadContext& context);
+    void BreakParentCycles(const EntityMap& entityById, const ReadContext& context);
+    void DeserializeComponents(Entity entity, const YAML::Node& node, const EntityMap& entityById,
+                               ReadContext& context);
+
+    std::shared_ptr<Scene> m_Scene;
+};
+
+} // namespace Engine

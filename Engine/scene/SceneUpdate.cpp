@@ -1,0 +1,134 @@
+// The scene in time: one fixed physics step of 1/60 s at most per frame
+// (kinematic movement, scripts, character controllers, the simulation with its
+// collision events, the pose sync), then every frame the spectator camera,
+// sound and particles with the frame's own step.
+#include <glm/gtc/quaternion.hpp>
+
+#include "Engine/audio/SoundEngine.h"
+#include "Engine/physics/PsRigidActor.h"
+#include "Engine/physics/PsCapsuleController.h"
+#include "Engine/physics/PsScene.h"
+#include "Engine/renderer/ParticleSystem.h"
+#include "Engine/scene/Components.h"
+#include "Engine/scene/EulerAngles.h"
+#include "Engine/scene/Scene.h"
+#include "Engine/scene/ScriptableEntity.h"
+#include "Engine/scene/Transform.h"
+
+namespace Engine {
+
+using Component::Audio::ListenerComponent;
+using Component::Audio::Sound3DComponent;
+using Component::Core::NativeScriptComponent;
+using Component::Core::TransformComponent;
+using Component::Physics::CharacterControllerComponent;
+using Component::Physics::DynamicConvexComponent;
+using Component::Physics::KinematicMovementComponent;
+using Component::Physics::RigidDynamicComponent;
+using Component::Renderer::ParticleSystemComponent;
+
+void Scene::OnUpdate(float timeStep)
+{
+    m_Accumulator += timeStep;
+    // Strictly greater: a frame of exactly 1/60 s leaves its time for the next.
+    if (m_Accumulator > FixedStep) {
+        m_Accumulator -= FixedStep;
+        UpdateKinematicMovement(FixedStep);
+        UpdateNativeScripts(FixedStep);
+        UpdateCharacterControllers(FixedStep);
+        if (m_PhysicsScene)
+            m_PhysicsScene->Simulate(FixedStep);
+        SyncPhysicsTransforms();
+    }
+
+    if (m_Spectating)
+        m_SpectatorCamera.OnUpdate(timeStep);
+    UpdateAudio();
+    UpdateParticleSystems(timeStep);
+}
+
+void Scene::UpdateKinematicMovement(float step)
+{
+    m_Registry.ViewOf<RigidDynamicComponent, KinematicMovementComponent, TransformComponent>().Each(
+        [&](EntityId entity) {
+            auto& transform = m_Registry.Get<TransformComponent>(entity);
+            const auto& movement = m_Registry.Get<KinematicMovementComponent>(entity);
+            transform.Translation += movement.Movement * step;
+            const auto& body = m_Registry.Get<RigidDynamicComponent>(entity).Actor;
+            if (!body)
+                return;
+            const TransformComponent world = GetWorldTransform(m_Registry, entity);
+            body->setKinematicTarget({world.Translation, movement.Rotation});
+        });
+}
+
+void Scene::UpdateNativeScripts(float step)
+{
+    m_Registry.ViewOf<NativeScriptComponent>().Each([&](EntityId entity) {
+        // Fetched per entity: a script may add or remove others' scripts.
+        const auto* script = m_Registry.TryGet<NativeScriptComponent>(entity);
+        if (script && script->Enabled && script->Instance)
+            script->Instance->OnUpdate(step);
+    });
+}
+
+namespace {
+
+template <typename BodyComponent>
+void SyncBodies(Registry& registry)
+{
+    registry.ViewOf<BodyComponent, TransformComponent>().Each(
+        [](BodyComponent& body, TransformComponent& transform) {
+            if (!body.Actor)
+                return;
+            const Physics::PsTransform pose = body.Actor->getGlobalPose();
+            transform.Translation = pose.Position;
+            transform.Rotation = Math::QuatToEuler(pose.Rotation.x, pose.Rotation.y, pose.Rotation.z, pose.Rotation.w);
+        });
+}
+
+} // namespace
+
+void Scene::SyncPhysicsTransforms()
+{
+    // The bodies' world values go into the entity's own transform as they are.
+    SyncBodies<RigidDynamicComponent>(m_Registry);
+    m_Registry.ViewOf<CharacterControllerComponent, TransformComponent>().Each(
+        [](CharacterControllerComponent& controller, TransformComponent& transform) {
+            if (!controller.Controller)
+                return;
+            const glm::dvec3 position = controller.Controller->getPosition();
+            transform.Translation = glm::vec3(static_cast<float>(position.x), static_cast<float>(position.y),
+                                              static_cast<float>(position.z));
+        });
+    SyncBodies<DynamicConvexComponent>(m_Registry);
+}
+
+void Scene::UpdateAudio()
+{
+    const EntityId listener = m_Registry.ViewOf<ListenerComponent, TransformComponent>().Front();
+    if (!IsNull(listener)) {
+        const TransformComponent world = GetWorldTransform(m_Registry, listener);
+        const glm::vec3 look = glm::mat3_cast(glm::quat(world.Rotation)) * glm::vec3(0.0f, 0.0f, 1.0f);
+        SoundEngine::SetListenerPosition(world.Translation, look);
+    }
+
+    m_Registry.ViewOf<Sound3DComponent, TransformComponent>().Each([&](EntityId entity) {
+        auto& sound = m_Registry.Get<Sound3DComponent>(entity);
+        if (sound.SoundHandle)
+            sound.SoundHandle.SetPosition(GetWorldPosition(m_Registry, entity));
+    });
+}
+
+void Scene::UpdateParticleSystems(float timeStep)
+{
+    m_Registry.ViewOf<ParticleSystemComponent>().Each([&](EntityId entity) {
+        auto& particles = m_Registry.Get<ParticleSystemComponent>(entity);
+        if (!particles.System)
+            return;
+        particles.System->Update(timeStep, GetWorldPosition(m_Registry, entity), particles.EmitPower,
+                                 particles.Cooling, particles.ParticleSize, particles.ColorStart, particles.ColorEnd);
+    });
+}
+
+} // namespace Engine

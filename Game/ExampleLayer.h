@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Engine/core/Layer.h"
+
+namespace Engine {
+class Scene;
+}
+
+// The world layer: owns the current scene, loads the start scene, runs and
+// draws it every frame and hands it every event, and offers the scene-file
+// actions New, Open and Save.
+class ExampleLayer : public Engine::Layer {
+public:
+    ExampleLayer();
+    ~ExampleLayer() override;
+
+    void OnAttach() override;
+    void OnDetach() override;
+    void OnUpdate(float timeStep) override;
+    void OnEvent(Engine::Event& event) override;
+    void OnImGuiDraw() override;
+
+    void NewScene();
+    void OpenScene();
+    void SaveScene();
+
+    const std::shared_ptr<Engine::Scene>& GetScene() const { return m_Scene; }
+
+    static constexpr const char* StartScene = "assets/scenes/test.scene";
+    static constexpr const char* SceneFilter = "Scene (*.scene)\0*.scene\0";
+
+private:
+    std::shared_ptr<Engine::Scene> m_Scene;
+};

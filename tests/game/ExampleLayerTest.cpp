@@ -1,0 +1,291 @@
+// The world layer in a real application: the start scene, its failures, and
+// the game events it acts on.
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "Engine/core/Application.h"
+#include "Engine/core/CommandRunner.h"
+#include "Engine/core/FilePicker.h"
+#include "Engine/physics/PsCapsuleController.h"
+#include "Engine/scene/Components.h"
+#include "Engine/scene/Scene.h"
+#include "ExampleLayer.h"
+#include "GameEvents.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedInput.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using namespace Engine;
+using Engine::Component::Physics::CharacterControllerComponent;
+
+namespace {
+
+// Runs the application in a folder whose assets are the repository's, but for
+// the start scene, which the test supplies (or leaves out).
+class WorldLayerTest : public ::testing::Test {
+protected:
+    void StartIn(const char* startScene)
+    {
+        const fs::path repository = fs::current_path();
+        fs::create_directories(m_Folder.Path() / "assets");
+        for (const auto& entry : fs::directory_iterator(repository / "assets")) {
+            if (entry.path().filename() != "scenes")
+                fs::create_symlink(entry.path(), m_Folder.Path() / "assets" / entry.path().filename());
+        }
+        if (startScene)
+            m_Folder.Write("assets/scenes/test.scene", startScene);
+        else
+            fs::create_directories(m_Folder.Path() / "assets" / "scenes");
+        fs::current_path(m_Folder.Path());
+
+        WindowSettings window;
+        window.Width = 64;
+        window.Height = 64;
+        m_App = std::make_unique<Application>(DisplaySettings{}, window);
+        m_Layer = new ExampleLayer();
+        m_App->PushLayer(m_Layer);
+    }
+
+    void TearDown() override { m_App.reset(); }
+
+    std::shared_ptr<Scene> TheScene() { return m_Layer->GetScene(); }
+
+    TestSupport::TempDir m_Folder{};
+    TestSupport::LogCapture m_Log;
+    std::unique_ptr<Application> m_App;
+    ExampleLayer* m_Layer = nullptr;
+};
+
+const char* const SmallScene = R"(MainCamera: 7002
+Entities:
+  - Entity: 7001
+    TagComponent: {Tag: Player}
+    TransformComponent: {Translation: [0, 1.2, 0], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
+    CharacterControllerComponent: {Active: false, Head: 7002, TranslationSpeed: 5, RotationSpeed: 0.002,
+                                   StandingHeight: 2, CrouchingHeight: 1.2, Radius: 0.3}
+  - Entity: 7002
+    TagComponent: {Tag: Head}
+    ParentComponent: {Parent: 7001}
+    CameraComponent: {FOV: 1, Near: 0.05, Far: 100}
+)";
+
+} // namespace
+
+TEST_F(WorldLayerTest, LoadsTheStartSceneWithActiveControllersAndASky)
+{
+    StartIn(SmallScene);
+    auto scene = TheScene();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->GetRegistry().Alive(), 2u);
+    EXPECT_TRUE(scene->GetSkybox());
+    EXPECT_FALSE(IsNull(scene->GetMainCamera()));
+    scene->GetRegistry().ViewOf<CharacterControllerComponent>().Each(
+        [](CharacterControllerComponent& controller) { EXPECT_TRUE(controller.Active); });
+    m_App->RunFrame();
+    m_App->RunFrame();
+    EXPECT_TRUE(m_Log.Errors().empty()) << m_Log.Text();
+    EXPECT_EQ(m_Layer->GetName(), "Example");
+}
+
+TEST_F(WorldLayerTest, AMissingStartSceneLeavesARunningGameAndAClearError)
+{
+    StartIn(nullptr);
+    ASSERT_TRUE(TheScene());
+    EXPECT_EQ(TheScene()->GetRegistry().Alive(), 0u);
+    m_App->RunFrame();
+    EXPECT_TRUE(m_App->IsRunning());
+    EXPECT_GT(m_Log.Count("The start scene assets/scenes/test.scene could not be read completely"), 0)
+        << m_Log.Text();
+}
+
+TEST_F(WorldLayerTest, ABrokenStartSceneLeavesARunningGameAndAClearError)
+{
+    StartIn("Entities:\n  - Entity: 1\n   Broken: [\n");
+    m_App->RunFrame();
+    EXPECT_TRUE(m_App->IsRunning());
+    EXPECT_GT(m_Log.Count("could not be read completely"), 0) << m_Log.Text();
+    EXPECT_GT(m_Log.Count("assets/scenes/test.scene: line"), 0) << m_Log.Text();
+}
+
+TEST_F(WorldLayerTest, MenuEventsSwitchTheControllersAndTheEndOfTheGameRemovesTheLayer)
+{
+    StartIn(SmallScene);
+    auto scene = TheScene();
+    auto active = [&scene] {
+        bool any = false;
+        scene->GetRegistry().ViewOf<CharacterControllerComponent>().Each(
+            [&any](CharacterControllerComponent& controller) { any = any || controller.Active; });
+        return any;
+    };
+
+    MenuEvent open(true);
+    m_App->OnEvent(open);
+    EXPECT_FALSE(active());
+    EXPECT_FALSE(open.Handled);
+    MenuEvent closed(false);
+    m_App->OnEvent(closed);
+    EXPECT_TRUE(active());
+
+    const std::weak_ptr<Scene> watch = scene;
+    scene.reset();
+    RaiseGameWon();
+    EXPECT_FALSE(watch.expired()) << "the layer goes at the start of the next frame";
+    m_App->RunFrame();
+    EXPECT_TRUE(watch.expired()) << "the detached layer released its scene";
+    EXPECT_TRUE(m_App->GetLayerStack().begin() == m_App->GetLayerStack().end());
+}
+
+namespace {
+
+template <typename T>
+int CountOf(Scene& scene)
+{
+    int count = 0;
+    scene.GetRegistry().ViewOf<T>().Each([&count](EntityId) { ++count; });
+    return count;
+}
+
+Entity Tagged(Scene& scene, const std::string& tag)
+{
+    for (EntityId id : scene.GetRegistry().Entities()) {
+        Entity entity = scene.GetEntity(id);
+        if (entity.GetComponent<Engine::Component::Core::TagComponent>().Tag == tag)
+            return entity;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(WorldLayerTest, TheShippedStartSceneReadsCompletelyAndHoldsTheArena)
+{
+    namespace R = Engine::Component::Renderer;
+    namespace P = Engine::Component::Physics;
+    namespace S = Engine::Component::Audio;
+    StartIn(TestSupport::ReadFile(fs::current_path() / "assets/scenes/test.scene").c_str());
+    EXPECT_EQ(m_Log.Count("Scene file"), 0) << m_Log.Text();
+    EXPECT_TRUE(m_Log.Errors().empty()) << m_Log.Text();
+    auto scene = TheScene();
+
+    Entity player = Tagged(*scene, "Player");
+    ASSERT_TRUE(player);
+    const auto& controller = player.GetComponent<P::CharacterControllerComponent>();
+    EXPECT_TRUE(controller.Active);
+    EXPECT_TRUE(controller.Controller);
+    const Entity head = scene->GetEntity(controller.Head);
+    EXPECT_EQ(head.GetEntityId(), scene->GetMainCamera());
+    EXPECT_EQ(head.GetParent(), player);
+    EXPECT_TRUE(head.HasComponent<R::CameraComponent>());
+    EXPECT_TRUE(head.HasComponent<S::ListenerComponent>());
+
+    Entity arena = Tagged(*scene, "Arena");
+    ASSERT_TRUE(arena);
+    EXPECT_TRUE(arena.GetComponent<P::StaticColliderComponent>().Actor);
+    EXPECT_EQ(CountOf<R::DirectionalLightComponent>(*scene), 1);
+    EXPECT_GE(CountOf<R::PointLightComponent>(*scene), 3);
+    EXPECT_GE(CountOf<P::DynamicConvexComponent>(*scene), 3);
+    scene->GetRegistry().ViewOf<P::DynamicConvexComponent>().Each(
+        [](P::DynamicConvexComponent& body) { EXPECT_TRUE(body.Actor); });
+    Entity flame = Tagged(*scene, "Flame");
+    ASSERT_TRUE(flame);
+    EXPECT_NE(flame.GetComponent<R::ParticleSystemComponent>().System, nullptr);
+    EXPECT_TRUE(flame.GetComponent<S::Sound3DComponent>().Loop);
+    m_App->RunFrame();
+    EXPECT_TRUE(m_Log.Errors().empty()) << m_Log.Text();
+}
+
+TEST_F(WorldLayerTest, ThePlayerWalksUpTheRampAndTheStepsAndNotThroughAWall)
+{
+    namespace P = Engine::Component::Physics;
+    StartIn(TestSupport::ReadFile(fs::current_path() / "assets/scenes/test.scene").c_str());
+    auto scene = TheScene();
+    Entity player = Tagged(*scene, "Player");
+    ASSERT_TRUE(player);
+    auto controller = player.GetComponent<P::CharacterControllerComponent>().Controller;
+    ASSERT_TRUE(controller);
+    TestSupport::ScriptedInput input;
+
+    const struct {
+        const char* what;
+        glm::dvec3 start;
+        int key;
+        int steps;
+        glm::vec3 near; // where the capsule's centre should end, within 0.15
+    } rows[] = {
+        // The ramp rises 1.2 towards -Z onto a platform; the capsule's centre
+        // rides 1.05 above what it stands on.
+        {"up the ramp", {5.5, 1.1, 4.0}, Key::W, 120, {5.5f, 2.25f, -6.0f}},
+        // Six steps of 0.14 onto a platform at 0.84.
+        {"up the steps", {-5.5, 1.1, 3.0}, Key::W, 84, {-5.5f, 1.89f, -4.0f}},
+        // Backwards into the southern wall at z = 15.
+        {"into a wall", {0.0, 1.1, 12.0}, Key::S, 120, {0.0f, 1.05f, 14.65f}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        controller->setPosition(row.start);
+        input.ReleaseAll();
+        input.Press(row.key);
+        for (int i = 0; i < row.steps; ++i)
+            scene->OnUpdate(0.017f);
+        const glm::vec3 end(controller->getPosition());
+        EXPECT_NEAR(end.x, row.near.x, 0.15f);
+        EXPECT_NEAR(end.y, row.near.y, 0.15f);
+        EXPECT_NEAR(end.z, row.near.z, 0.15f);
+    }
+}
+
+namespace {
+
+// A file chooser that answers with a fixed path, or is cancelled when the path is empty.
+class AnsweringChooser : public Engine::CommandRunner {
+public:
+    explicit AnsweringChooser(std::string answer) : m_Answer(std::move(answer)) {}
+    std::string FindProgram(std::string_view name) const override
+    {
+        return name == "zenity" ? "/usr/bin/zenity" : std::string();
+    }
+    Engine::CommandResult Run(const std::vector<std::string>&) const override
+    {
+        Engine::CommandResult result;
+        result.Launched = true;
+        result.ExitCode = m_Answer.empty() ? 1 : 0;
+        result.Output = m_Answer.empty() ? "" : m_Answer + "\n";
+        return result;
+    }
+
+private:
+    std::string m_Answer;
+};
+
+} // namespace
+
+TEST_F(WorldLayerTest, OpenAndSaveGoThroughTheFileDialogAndCancellingChangesNothing)
+{
+    StartIn(SmallScene);
+    const auto started = TheScene();
+
+    Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>(""));
+    m_Layer->OpenScene();
+    m_Layer->SaveScene();
+    EXPECT_EQ(TheScene(), started);
+
+    const fs::path saved = m_Folder.Path() / "saved.scene";
+    Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>(saved.string()));
+    m_Layer->SaveScene();
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_NE(TestSupport::ReadFile(saved).find("Tag: Player"), std::string::npos);
+
+    // Opening reads the file into a new scene, with new identifiers in this run.
+    m_Layer->OpenScene();
+    EXPECT_NE(TheScene(), started);
+    EXPECT_EQ(TheScene()->GetRegistry().Alive(), 2u);
+    EXPECT_TRUE(Tagged(*TheScene(), "Player"));
+    EXPECT_FALSE(TheScene()->GetSkybox()) << "only the start scene gets the sky";
+    Engine::FilePicker::SetCommandRunner(nullptr);
+
+    m_Layer->NewScene();
+    EXPECT_EQ(TheScene()->GetRegistry().Alive(), 0u);
+}

@@ -1,0 +1,408 @@
+// The scene reader against small hand-written files: references by identifier,
+// the identifiers it keeps, and every way a file can be wrong.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
+
+#include "Engine/scene/Components.h"
+#include "Engine/scene/IdentifierPool.h"
+#include "Engine/scene/Scene.h"
+#include "Engine/scene/SceneSerializer.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+using namespace Engine;
+namespace Core = Engine::Component::Core;
+namespace Renderer = Engine::Component::Renderer;
+namespace Phys = Engine::Component::Physics;
+
+namespace {
+
+std::shared_ptr<Scene> NewScene()
+{
+    SceneContext context;
+    context.ViewportWidth = 1280;
+    context.ViewportHeight = 720;
+    return std::make_shared<Scene>(context);
+}
+
+std::vector<Entity> WithTag(Scene& scene, const std::string& tag)
+{
+    std::vector<Entity> found;
+    for (EntityId id : scene.GetRegistry().Entities()) {
+        Entity entity = scene.GetEntity(id);
+        if (entity.HasComponent<Core::TagComponent>() && entity.GetComponent<Core::TagComponent>().Tag == tag)
+            found.push_back(entity);
+    }
+    return found;
+}
+
+Entity Only(Scene& scene, const std::string& tag)
+{
+    const std::vector<Entity> found = WithTag(scene, tag);
+    EXPECT_EQ(found.size(), 1u) << tag;
+    return found.empty() ? Entity() : found.front();
+}
+
+struct ReadResult {
+    std::shared_ptr<Scene> scene;
+    bool complete;
+    std::vector<std::string> warnings;
+    std::vector<std::string> errors;
+};
+
+ReadResult Read(const std::string& text)
+{
+    TestSupport::TempDir folder;
+    const auto path = folder.Write("test.scene", text);
+    TestSupport::LogCapture log;
+    ReadResult result{NewScene(), false, {}, {}};
+    result.complete = SceneSerializer(result.scene).Deserialize(path.string());
+    result.errors = log.Errors();
+    for (const std::string& warning : log.Warnings()) {
+        if (std::find(result.errors.begin(), result.errors.end(), warning) == result.errors.end())
+            result.warnings.push_back(warning);
+    }
+    return result;
+}
+
+bool AnyContains(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+struct ReaderRow {
+    const char* name;
+    std::string text;
+    bool complete;     // Deserialize reports the whole file read
+    int warnings;      // warning lines
+    std::function<void(const ReadResult&)> check;
+};
+
+} // namespace
+
+TEST(SceneFileReader, Table)
+{
+    const ReaderRow rows[] = {
+        {"child listed before its parent", R"(Scene: Untitled
+Entities:
+  - Entity: 1002
+    TagComponent: {Tag: Child}
+    ParentComponent: {Parent: 1001}
+    CharacterHead: {}
+  - Entity: 1001
+    TagComponent: {Tag: Parent}
+)",
+         true, 0,
+         [](const ReadResult& r) {
+             Entity child = Only(*r.scene, "Child");
+             EXPECT_EQ(child.GetParent(), Only(*r.scene, "Parent"));
+         }},
+        {"unknown parent gives a null parent", R"(Entities:
+  - Entity: 1003
+    TagComponent: {Tag: Orphan}
+    ParentComponent: {Parent: 4242}
+)",
+         true, 0,
+         [](const ReadResult& r) {
+             Entity orphan = Only(*r.scene, "Orphan");
+             ASSERT_TRUE(orphan.HasComponent<Core::ParentComponent>());
+             EXPECT_TRUE(IsNull(orphan.GetComponent<Core::ParentComponent>().Parent));
+             EXPECT_FALSE(orphan.GetParent());
+         }},
+        {"no tag and an empty tag", R"(Entities:
+  - Entity: 1004
+  - Entity: 1005
+    TagComponent: {Tag: ""}
+)",
+         true, 0,
+         [](const ReadResult& r) {
+             EXPECT_EQ(Only(*r.scene, "Unknown Entity").GetID(), 1004u);
+             EXPECT_EQ(Only(*r.scene, "Entity").GetID(), 1005u);
+         }},
+        {"duplicate identifier: the later entity gets components and references", R"(MainCamera: 1006
+Entities:
+  - Entity: 1006
+    TagComponent: {Tag: First}
+    TransformComponent: {Translation: [1, 2, 3], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
+  - Entity: 1006
+    TagComponent: {Tag: Second}
+    TransformComponent: {Translation: [4, 5, 6], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
+    CameraComponent: {FOV: 1, Near: 0.1, Far: 100}
+)",
+         true, 1,
+         [](const ReadResult& r) {
+             Entity first = Only(*r.scene, "First");
+             Entity second = Only(*r.scene, "Second");
+             EXPECT_EQ(first.GetComponent<Core::TransformComponent>().Translation, glm::vec3(0.0f));
+             EXPECT_FALSE(first.HasComponent<Renderer::CameraComponent>());
+             EXPECT_EQ(second.GetComponent<Core::TransformComponent>().Translation, glm::vec3(4, 5, 6));
+             EXPECT_EQ(r.scene->GetMainCamera(), second.GetEntityId());
+             EXPECT_TRUE(AnyContains(r.warnings, "second entity with the identifier 1006"));
+         }},
+        {"identifier 0 is left out", R"(Entities:
+  - Entity: 0
+    TagComponent: {Tag: Nobody}
+    ParentComponent: {Parent: 0}
+  - Entity: 1007
+    TagComponent: {Tag: Somebody}
+)",
+         true, 1,
+         [](const ReadResult& r) {
+             EXPECT_TRUE(WithTag(*r.scene, "Nobody").empty());
+             EXPECT_EQ(Only(*r.scene, "Somebody").GetID(), 1007u);
+             EXPECT_TRUE(AnyContains(r.warnings, "line 2"));
+         }},
+        {"a parent cycle is cut at its lowest identifier", R"(Entities:
+  - Entity: 1010
+    TagComponent: {Tag: A}
+    ParentComponent: {Parent: 1012}
+  - Entity: 1011
+    TagComponent: {Tag: B}
+    ParentComponent: {Parent: 1010}
+  - Entity: 1012
+    TagComponent: {Tag: C}
+    ParentComponent: {Parent: 1011}
+  - Entity: 1013
+    TagComponent: {Tag: Self}
+    ParentComponent: {Parent: 1013}
+)",
+         true, 2,
+         [](const ReadResult& r) {
+             Entity a = Only(*r.scene, "A");
+             EXPECT_FALSE(a.HasComponent<Core::ParentComponent>());
+             EXPECT_EQ(Only(*r.scene, "B").GetParent(), a);
+             EXPECT_EQ(Only(*r.scene, "C").GetParent(), Only(*r.scene, "B"));
+             EXPECT_FALSE(Only(*r.scene, "Self").HasComponent<Core::ParentComponent>());
+         }},
+        {"a vector of four numbers leaves the transform out", R"(Entities:
+  - Entity: 1020
+    TagComponent: {Tag: Bad}
+    TransformComponent:
+      Translation: [1, 2, 3, 4]
+      Rotation: [0, 0, 0]
+      Scale: [1, 1, 1]
+    MeshComponent: {Mesh: Cube}
+)",
+         false, 0,
+         [](const ReadResult& r) {
+             Entity bad = Only(*r.scene, "Bad");
+             EXPECT_EQ(bad.GetComponent<Core::TransformComponent>().Translation, glm::vec3(0.0f));
+             EXPECT_EQ(bad.GetComponent<Renderer::MeshComponent>().Mesh, "Cube");
+             ASSERT_EQ(r.errors.size(), 1u);
+             EXPECT_TRUE(AnyContains(r.errors, "line 5: entity 1020: TransformComponent is left out: Translation has a value of the wrong form"))
+                 << r.errors.front();
+         }},
+        {"a block missing a key is left out, the rest is read", R"(Entities:
+  - Entity: 1021
+    TagComponent: {Tag: Eye}
+    CameraComponent: {FOV: 1, Near: 0.1}
+    PointLightComponent: {Color: [1, 0, 0], Constant: 1, Linear: 0.5, Quadratic: 0.25}
+  - Entity: 1022
+    TagComponent: {Tag: Next}
+)",
+         false, 0,
+         [](const ReadResult& r) {
+             Entity eye = Only(*r.scene, "Eye");
+             EXPECT_FALSE(eye.HasComponent<Renderer::CameraComponent>());
+             EXPECT_EQ(eye.GetComponent<Renderer::PointLightComponent>().Linear, 0.5f);
+             EXPECT_EQ(WithTag(*r.scene, "Next").size(), 1u);
+             EXPECT_TRUE(AnyContains(r.errors, "entity 1021: CameraComponent is left out"));
+             EXPECT_TRUE(AnyContains(r.errors, "it has no Far"));
+         }},
+        {"a value of the wrong kind", R"(Entities:
+  - Entity: 1023
+    TagComponent: {Tag: Light}
+    PointLightComponent: {Color: red, Constant: 1, Linear: 0.5, Quadratic: 0.25}
+)",
+         false, 0,
+         [](const ReadResult& r) {
+             EXPECT_FALSE(Only(*r.scene, "Light").HasComponent<Renderer::PointLightComponent>());
+             EXPECT_TRUE(AnyContains(r.errors, "line 4: entity 1023: PointLightComponent"));
+         }},
+        {"non-finite numbers and unusable camera sizes keep the defaults", R"(Entities:
+  - Entity: 1024
+    TagComponent: {Tag: Odd}
+    TransformComponent: {Translation: [.nan, 1, 2], Rotation: [0, .inf, 0], Scale: [2, 2, 2]}
+    CameraComponent: {FOV: 0, Near: 10, Far: 1}
+    PointLightComponent: {Color: [1, 1, 1], Constant: .nan, Linear: 0.5, Quadratic: 0.25}
+)",
+         true, 5,
+         [](const ReadResult& r) {
+             Entity odd = Only(*r.scene, "Odd");
+             const auto& transform = odd.GetComponent<Core::TransformComponent>();
+             EXPECT_EQ(transform.Translation, glm::vec3(0.0f));
+             EXPECT_EQ(transform.Rotation, glm::vec3(0.0f));
+             EXPECT_EQ(transform.Scale, glm::vec3(2.0f));
+             const auto& camera = odd.GetComponent<Renderer::CameraComponent>();
+             EXPECT_EQ(camera.FOV, 0.7853982f);
+             EXPECT_EQ(camera.Near, 0.01f);
+             EXPECT_EQ(camera.Far, 1000.0f);
+             EXPECT_EQ(odd.GetComponent<Renderer::PointLightComponent>().Constant, 1.0f);
+             EXPECT_EQ(odd.GetComponent<Renderer::PointLightComponent>().Linear, 0.5f);
+         }},
+        {"controller sizes the capsule cannot take keep the defaults", R"(Entities:
+  - Entity: 1025
+    TagComponent: {Tag: Flat}
+    CharacterControllerComponent: {Active: true, Head: 0, TranslationSpeed: 3, RotationSpeed: .inf,
+                                   StandingHeight: 0.5, CrouchingHeight: 0.4, Radius: 0.3}
+  - Entity: 1026
+    TagComponent: {Tag: Thin}
+    CharacterControllerComponent: {Active: false, Head: 1025, TranslationSpeed: 3, RotationSpeed: 0.01,
+                                   StandingHeight: 2, CrouchingHeight: 1, Radius: 0}
+)",
+         true, 3,
+         [](const ReadResult& r) {
+             const auto& flat = Only(*r.scene, "Flat").GetComponent<Phys::CharacterControllerComponent>();
+             EXPECT_EQ(flat.StandingHeight, 2.0f);
+             EXPECT_EQ(flat.CrouchingHeight, 1.2f);
+             EXPECT_EQ(flat.Radius, 0.3f);
+             EXPECT_EQ(flat.TranslationSpeed, 3.0f);
+             EXPECT_EQ(flat.RotationSpeed, 0.002f);
+             EXPECT_TRUE(flat.Active);
+             const auto& thin = Only(*r.scene, "Thin").GetComponent<Phys::CharacterControllerComponent>();
+             EXPECT_EQ(thin.Radius, 0.3f);
+             EXPECT_EQ(thin.Head, Only(*r.scene, "Flat").GetEntityId());
+             EXPECT_EQ(thin.RotationSpeed, 0.01f);
+         }},
+        {"an empty scene", "Scene: Untitled\nSpectator: true\nEntities: []\n", true, 0,
+         [](const ReadResult& r) {
+             EXPECT_EQ(r.scene->GetRegistry().Alive(), 0u);
+             EXPECT_TRUE(r.scene->IsSpectating());
+         }},
+        {"main camera without entities, and one not in the file", R"(MainCamera: 1030
+Spectator: false
+)",
+         true, 0, [](const ReadResult& r) { EXPECT_TRUE(IsNull(r.scene->GetMainCamera())); }},
+        {"main camera that names no entity of the file", R"(MainCamera: 9999
+Entities:
+  - Entity: 1031
+    CameraComponent: {FOV: 1, Near: 0.1, Far: 100}
+)",
+         true, 0, [](const ReadResult& r) { EXPECT_TRUE(IsNull(r.scene->GetMainCamera())); }},
+        {"shadow block as an empty map and as null", R"(Entities:
+  - Entity: 1032
+    TagComponent: {Tag: Map}
+    ShadowComponent: {}
+  - Entity: 1033
+    TagComponent: {Tag: Nil}
+    ShadowComponent: ~
+)",
+         true, 0,
+         [](const ReadResult& r) {
+             EXPECT_TRUE(Only(*r.scene, "Map").HasComponent<Renderer::ShadowComponent>());
+             EXPECT_TRUE(Only(*r.scene, "Nil").HasComponent<Renderer::ShadowComponent>());
+         }},
+        {"entities that are not maps or lack an identifier", R"(Entities:
+  - just text
+  - TagComponent: {Tag: NoId}
+  - Entity: minus one
+  - Entity: 1034
+    TagComponent: {Tag: Good}
+)",
+         false, 0,
+         [](const ReadResult& r) {
+             EXPECT_EQ(r.scene->GetRegistry().Alive(), 1u);
+             EXPECT_EQ(r.errors.size(), 3u);
+         }},
+    };
+
+    for (const ReaderRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ReadResult result = Read(row.text);
+        EXPECT_EQ(result.complete, row.complete);
+        EXPECT_EQ(static_cast<int>(result.warnings.size()), row.warnings);
+        if (row.complete)
+            EXPECT_TRUE(result.errors.empty()) << result.errors.front();
+        row.check(result);
+    }
+}
+
+TEST(SceneFileReader, FilesThatCannotBeReadLeaveTheSceneEmpty)
+{
+    struct Row {
+        const char* name;
+        const char* text; // null: no file at all
+        const char* error;
+    };
+    const Row rows[] = {
+        {"missing file", nullptr, "cannot be opened"},
+        {"text that does not parse", "Entities:\n  - Entity: 1\n   bad: [\n", "line"},
+        {"top level is not a map", "- 1\n- 2\n", "holds no scene"},
+        {"Entities is not a sequence", "Entities: {Entity: 5}\n", "Entities is not a sequence"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestSupport::TempDir folder;
+        const auto path = row.text ? folder.Write("broken.scene", row.text) : folder.Path() / "absent.scene";
+        auto scene = NewScene();
+        TestSupport::LogCapture log;
+        EXPECT_FALSE(SceneSerializer(scene).Deserialize(path.string()));
+        EXPECT_EQ(scene->GetRegistry().Alive(), 0u);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors().front().find(path.string()), std::string::npos);
+        EXPECT_NE(log.Errors().front().find(row.error), std::string::npos) << log.Errors().front();
+        EXPECT_TRUE(log.Contains(spdlog::level::info, "Deserialize Scene...\n\tfile: " + path.string()));
+    }
+}
+
+TEST(SceneFileReader, FirstReadKeepsIdentifiersAndASecondReadGetsFreshOnes)
+{
+    const std::string text = R"(MainCamera: 2002
+Entities:
+  - Entity: 2001
+    TagComponent: {Tag: Body}
+  - Entity: 2002
+    TagComponent: {Tag: Head}
+    ParentComponent: {Parent: 2001}
+    CameraComponent: {FOV: 1, Near: 0.1, Far: 100}
+)";
+    const ReadResult first = Read(text);
+    EXPECT_EQ(Only(*first.scene, "Body").GetID(), 2001u);
+    EXPECT_EQ(Only(*first.scene, "Head").GetID(), 2002u);
+
+    const ReadResult second = Read(text);
+    Entity body = Only(*second.scene, "Body");
+    Entity head = Only(*second.scene, "Head");
+    EXPECT_NE(body.GetID(), 2001u);
+    EXPECT_NE(head.GetID(), 2002u);
+    EXPECT_EQ(head.GetParent(), body);
+    EXPECT_EQ(second.scene->GetMainCamera(), head.GetEntityId());
+    // The camera takes the scene's viewport aspect, not 1.
+    EXPECT_FLOAT_EQ(head.GetComponent<Renderer::CameraComponent>().AspectRatio, 1280.0f / 720.0f);
+}
+
+TEST(SceneFileReader, GameHooksWriteAtTheEndOfEachEntityAndReadAfterItsEngineBlocks)
+{
+    std::vector<std::string> read;
+    SceneSerializer::SetGameComponentHooks(
+        [](YAML::Emitter& out, Entity entity) {
+            if (entity.GetComponent<Core::TagComponent>().Tag == "Hero")
+                out << YAML::Key << "HeroComponent" << YAML::Value << YAML::Flow << YAML::BeginMap << YAML::EndMap;
+        },
+        [&read](Entity entity, const YAML::Node& node) {
+            // The engine's blocks of the same entity are already there.
+            if (node["HeroComponent"])
+                read.push_back(entity.GetComponent<Core::TagComponent>().Tag +
+                               (entity.HasComponent<Renderer::MeshComponent>() ? " with mesh" : ""));
+        });
+
+    auto scene = NewScene();
+    Entity hero = scene->CreateEntity("Hero");
+    hero.AddComponent<Renderer::MeshComponent>("Knight");
+    scene->CreateEntity("Bystander");
+    const std::string text = SceneSerializer(scene).SerializeToText();
+    EXPECT_NE(text.find("      Mesh: Knight\n    HeroComponent: {}\n"), std::string::npos) << text;
+
+    const ReadResult result = Read(text);
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(read, std::vector<std::string>{"Hero with mesh"});
+    SceneSerializer::SetGameComponentHooks({}, {});
+}

@@ -1,0 +1,74 @@
+// Meshes of the start scene's arena: the level itself (floor, walls, a ramp and
+// steps, one static collider), a torch and a barrel.
+#include <filesystem>
+
+#include "Generator.h"
+#include "MeshBuilder.h"
+
+namespace {
+
+// The arena is 40 x 30 units (x from -15 to 25, z from -15 to 15) with walls
+// 3 units high; the sky's showcase figure stands in its eastern part. The ramp climbs 1.2
+// units over 5 (about 13.5 degrees) and the steps are 0.14 high, both within
+// what the character controller climbs (25 degrees, 0.15 units).
+void WriteArena(const std::filesystem::path& assets)
+{
+    MeshBuilder mesh;
+
+    mesh.BeginShape("Floor");
+    mesh.AddBox({-15.0f, -0.5f, -15.0f}, {25.0f, 0.0f, 15.0f}, 2.0f);
+
+    mesh.BeginShape("Walls");
+    mesh.AddBox({-15.5f, -0.5f, -15.5f}, {25.5f, 3.0f, -15.0f}, 2.0f);
+    mesh.AddBox({-15.5f, -0.5f, 15.0f}, {25.5f, 3.0f, 15.5f}, 2.0f);
+    mesh.AddBox({-15.5f, -0.5f, -15.0f}, {-15.0f, 3.0f, 15.0f}, 2.0f);
+    mesh.AddBox({25.0f, -0.5f, -15.0f}, {25.5f, 3.0f, 15.0f}, 2.0f);
+
+    mesh.BeginShape("Structures");
+    // Ramp up to a platform on the right.
+    mesh.AddRamp({4.0f, 0.0f, -3.0f}, {7.0f, 1.2f, 2.0f}, 1.0f);
+    mesh.AddBox({4.0f, 0.0f, -8.0f}, {7.0f, 1.2f, -3.0f}, 1.0f);
+    // Six steps up to a platform on the left.
+    const int steps = 6;
+    const float rise = 0.14f;
+    const float depth = 0.4f;
+    for (int i = 0; i < steps; ++i) {
+        const float front = 1.0f - depth * static_cast<float>(i);
+        mesh.AddBox({-7.0f, 0.0f, front - depth}, {-4.0f, rise * static_cast<float>(i + 1), front}, 1.0f);
+    }
+    const float top = rise * static_cast<float>(steps);
+    const float back = 1.0f - depth * static_cast<float>(steps);
+    mesh.AddBox({-7.0f, 0.0f, back - 4.0f}, {-4.0f, top, back}, 1.0f);
+    // A low beam to crouch under, between the two platforms.
+    // Its underside at 1.6 leaves room for the crouched capsule (1.2 with the
+    // controller's step and contact offsets) but not for the standing one.
+    mesh.AddBox({-1.5f, 1.6f, -6.0f}, {1.5f, 2.0f, -5.0f}, 1.0f);
+    mesh.AddBox({-1.5f, 0.0f, -6.0f}, {-1.2f, 1.6f, -5.0f}, 1.0f);
+    mesh.AddBox({1.2f, 0.0f, -6.0f}, {1.5f, 1.6f, -5.0f}, 1.0f);
+
+    mesh.Write(assets / "objects" / "arena.obj");
+}
+
+void WriteTorch(const std::filesystem::path& assets)
+{
+    MeshBuilder mesh;
+    mesh.BeginShape("Pole");
+    mesh.AddPrism({0.0f, 0.0f, 0.0f}, 0.06f, 1.3f, 8);
+    mesh.BeginShape("Bowl");
+    mesh.AddPrism({0.0f, 1.3f, 0.0f}, 0.18f, 0.15f, 8);
+    mesh.Write(assets / "objects" / "torch.obj");
+}
+
+void WriteBarrel(const std::filesystem::path& assets)
+{
+    MeshBuilder mesh;
+    mesh.BeginShape("Barrel");
+    mesh.AddPrism({0.0f, -0.45f, 0.0f}, 0.35f, 0.9f, 12);
+    mesh.Write(assets / "objects" / "barrel.obj");
+}
+
+AssetGenerator s_Arena("arena mesh", WriteArena);
+AssetGenerator s_Torch("torch mesh", WriteTorch);
+AssetGenerator s_Barrel("barrel mesh", WriteBarrel);
+
+} // namespace
