@@ -3,6 +3,7 @@
 // every entity has its place in the world before the handlers build physics
 // actors, controllers, sounds and particle systems from it.
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -107,6 +108,14 @@ Entity Lookup(const std::map<std::uint32_t, Entity>& entityById, std::uint32_t i
 bool SceneSerializer::Deserialize(const std::string& path)
 {
     ENGINE_INFO("Deserialize Scene...\n\tfile: {}", path);
+
+    // The YAML reader takes a folder for an empty file, which would pass as an
+    // empty scene read successfully.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        ENGINE_ERROR("Scene file {0} is a folder; nothing is read", path);
+        return false;
+    }
 
     YAML::Node document;
     try {

@@ -1,5 +1,6 @@
 // The scene reader against small hand-written files: references by identifier,
 // the identifiers it keeps, and every way a file can be wrong.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -329,11 +330,12 @@ TEST(SceneFileReader, FilesThatCannotBeReadLeaveTheSceneEmpty)
 {
     struct Row {
         const char* name;
-        const char* text; // null: no file at all
+        const char* text; // null: no file at all; empty: a folder in its place
         const char* error;
     };
     const Row rows[] = {
         {"missing file", nullptr, "cannot be opened"},
+        {"a folder where the file should be", "", "is a folder"},
         {"text that does not parse", "Entities:\n  - Entity: 1\n   bad: [\n", "line"},
         {"top level is not a map", "- 1\n- 2\n", "holds no scene"},
         {"Entities is not a sequence", "Entities: {Entity: 5}\n", "Entities is not a sequence"},
@@ -341,7 +343,11 @@ TEST(SceneFileReader, FilesThatCannotBeReadLeaveTheSceneEmpty)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TestSupport::TempDir folder;
-        const auto path = row.text ? folder.Write("broken.scene", row.text) : folder.Path() / "absent.scene";
+        auto path = row.text ? folder.Write("broken.scene", row.text) : folder.Path() / "absent.scene";
+        if (row.text && *row.text == '\0') {
+            path = folder.Path() / "folder.scene";
+            std::filesystem::create_directory(path);
+        }
         auto scene = NewScene();
         TestSupport::LogCapture log;
         EXPECT_FALSE(SceneSerializer(scene).Deserialize(path.string()));
