@@ -116,6 +116,14 @@ public:
             }
         }
         m_Destroying.erase(std::find(m_Destroying.begin(), m_Destroying.end(), entity));
+        // Asked from a destroy listener of a Remove, whose pool still holds the
+        // entity: that Remove finishes it, and the slot is freed then.
+        for (const auto& pool : m_Pools) {
+            if (pool->Contains(entity)) {
+                m_Deferred.push_back(entity);
+                return;
+            }
+        }
         const std::uint32_t index = IndexOf(entity);
         m_Versions[index] = (m_Versions[index] + 1) & EntityIdBits::VersionMask;
         m_Alive[index] = false;
@@ -199,6 +207,11 @@ public:
     {
         if (ComponentPool<T>* pool = FindPool<T>())
             pool->Remove(*this, entity);
+        const auto deferred = std::find(m_Deferred.begin(), m_Deferred.end(), entity);
+        if (deferred != m_Deferred.end()) {
+            m_Deferred.erase(deferred);
+            Destroy(entity);
+        }
     }
 
     template <typename T>
@@ -322,6 +335,7 @@ private:
     std::vector<bool> m_Alive;
     std::vector<std::uint32_t> m_Free;      // freed slots; the back is reused first
     std::vector<EntityId> m_Destroying;     // destructions under way
+    std::vector<EntityId> m_Deferred;       // destroyed while a Remove was still under way
     std::vector<std::unique_ptr<PoolBase>> m_Pools;
     std::vector<std::size_t> m_PoolByType;
 };

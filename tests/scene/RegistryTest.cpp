@@ -432,10 +432,11 @@ TEST(Registry, ListenersThatTakeTheEntityAwayLeaveTheRegistrySound)
         EXPECT_FALSE(registry.Valid(e));
         EXPECT_TRUE(registry.Pool<Position>().Empty());
     }
-    // A destroy listener that destroys its entity again and makes a new one
-    // with the same component: the new one must not take the dying entity's
-    // slot while that entity still sits in the pool.
-    {
+    // A destroy listener that destroys its entity (again, or during a Remove)
+    // and makes a new one with the same component: the new one must not take
+    // the dying entity's slot while that entity still sits in the pool.
+    for (const bool byRemove : {false, true}) {
+        SCOPED_TRACE(byRemove ? "during Remove" : "during Destroy");
         Registry registry;
         bool spawned = false;
         EntityId spawn = NullEntity;
@@ -449,7 +450,10 @@ TEST(Registry, ListenersThatTakeTheEntityAwayLeaveTheRegistrySound)
         });
         const EntityId e = registry.Create();
         registry.Emplace<Position>(e, 1);
-        registry.Destroy(e);
+        if (byRemove)
+            registry.Remove<Position>(e);
+        else
+            registry.Destroy(e);
         EXPECT_FALSE(registry.Valid(e));
         EXPECT_TRUE(registry.Valid(spawn));
         EXPECT_EQ(registry.Alive(), 1u);
