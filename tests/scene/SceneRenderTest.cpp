@@ -17,7 +17,7 @@
 #include "Engine/renderer/opengl/GlFramebuffer.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Scene.h"
-#include "support/GlContext.h"
+#include "support/RendererFixture.h"
 
 using namespace Engine;
 namespace Core = Engine::Component::Core;
@@ -25,18 +25,13 @@ namespace Renderer3D = Engine::Component::Renderer;
 
 namespace {
 
-class SceneRenderTest : public TestSupport::GlContextTest {
+class SceneRenderTest : public RendererTests::RendererFixture {
 protected:
     void SetUp() override
     {
-        GlContextTest::SetUp();
+        RendererFixture::SetUp();
         if (HasFatalFailure())
             return;
-        Texture2DLibrary::Init();
-        ShaderLibrary::Init();
-        MaterialLibrary::Init();
-        MeshLibrary::Init();
-        Engine::Renderer::Init(Width, Height);
         ShadowMap::Init();
         ParticleSystem::Init();
         MaterialLibrary::Add(MaterialProperties("Red", glm::vec3(1.0f), {1.0f, 0.0f, 0.0f}, glm::vec3(0.0f), 1.0f,
@@ -48,11 +43,7 @@ protected:
     void TearDown() override
     {
         m_Scene.reset();
-        MeshLibrary::Clear();
-        MaterialLibrary::Clear();
-        ShaderLibrary::Clear();
-        Texture2DLibrary::Clear();
-        GlContextTest::TearDown();
+        RendererFixture::TearDown();
     }
 
     // A camera at z looking along -Z (its rotation turns it by yaw).
