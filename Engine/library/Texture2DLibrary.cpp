@@ -29,12 +29,12 @@ const bool s_HookConnected = [] {
 
 void Texture2DLibrary::Init()
 {
-    TextureSpecification specification;
-    specification.Width = 1;
-    specification.Height = 1;
-    specification.InternalFormat = GL_RGBA8;
-    specification.DataFormat = GL_RGBA;
-    s_DefaultTexture = std::make_shared<GlTexture2D>("DefaultTexture", specification);
+    TextureSpecification spec;
+    spec.Width = 1;
+    spec.Height = 1;
+    spec.InternalFormat = GL_RGBA8;
+    spec.DataFormat = GL_RGBA;
+    s_DefaultTexture = std::make_shared<GlTexture2D>("DefaultTexture", spec);
     const uint8_t white[4] = {255, 255, 255, 255};
     s_DefaultTexture->SetData(white);
 
@@ -57,7 +57,7 @@ std::shared_ptr<GlTexture2D> Texture2DLibrary::DeserializeTexture(const YAML::No
     const auto path = entry["Path"].as<std::string>();
 
     // Size and formats come from the image; the file gives sampling only.
-    TextureSpecification specification;
+    TextureSpecification spec;
     const YAML::Node values = entry["Specification"];
     auto read = [&values](const char* key, auto& field) {
         const YAML::Node value = values[key];
@@ -67,15 +67,15 @@ std::shared_ptr<GlTexture2D> Texture2DLibrary::DeserializeTexture(const YAML::No
     if (!values.IsNull()) {
         if (!values.IsMap())
             throw YAML::Exception(values.Mark(), "\"Specification\" is not a map");
-        read("Wrap_S", specification.WrapS);
-        read("Wrap_T", specification.WrapT);
-        read("Border", specification.BorderColor);
-        read("Min_Filter", specification.MinFilter);
-        read("Mag_Filter", specification.MagFilter);
-        read("ComparisonMode", specification.ComparisonMode);
-        read("Mipmaps", specification.GenerateMipmaps);
+        read("Wrap_S", spec.WrapS);
+        read("Wrap_T", spec.WrapT);
+        read("Border", spec.BorderColor);
+        read("Min_Filter", spec.MinFilter);
+        read("Mag_Filter", spec.MagFilter);
+        read("ComparisonMode", spec.ComparisonMode);
+        read("Mipmaps", spec.GenerateMipmaps);
     }
-    return std::make_shared<GlTexture2D>(name, specification, path);
+    return std::make_shared<GlTexture2D>(name, spec, path);
 }
 
 std::shared_ptr<GlTexture2D> Texture2DLibrary::Get(const std::string& name)
@@ -134,18 +134,18 @@ void Texture2DLibrary::SerializeTexture(YAML::Emitter& out, std::shared_ptr<GlTe
 {
     if (texture->IsFromSpecification())
         return;
-    const TextureSpecification& specification = texture->GetSpecification();
+    const TextureSpecification& spec = texture->GetSpecification();
     out << YAML::BeginMap;
     out << YAML::Key << "Texture" << YAML::Value << texture->GetName();
     out << YAML::Key << "Path" << YAML::Value << texture->GetPath();
     out << YAML::Key << "Specification" << YAML::Value << YAML::BeginMap;
-    out << YAML::Key << "Wrap_S" << YAML::Value << specification.WrapS;
-    out << YAML::Key << "Wrap_T" << YAML::Value << specification.WrapT;
-    out << YAML::Key << "Border" << YAML::Value << specification.BorderColor;
-    out << YAML::Key << "Min_Filter" << YAML::Value << specification.MinFilter;
-    out << YAML::Key << "Mag_Filter" << YAML::Value << specification.MagFilter;
-    out << YAML::Key << "ComparisonMode" << YAML::Value << specification.ComparisonMode;
-    out << YAML::Key << "Mipmaps" << YAML::Value << specification.GenerateMipmaps;
+    out << YAML::Key << "Wrap_S" << YAML::Value << spec.WrapS;
+    out << YAML::Key << "Wrap_T" << YAML::Value << spec.WrapT;
+    out << YAML::Key << "Border" << YAML::Value << spec.BorderColor;
+    out << YAML::Key << "Min_Filter" << YAML::Value << spec.MinFilter;
+    out << YAML::Key << "Mag_Filter" << YAML::Value << spec.MagFilter;
+    out << YAML::Key << "ComparisonMode" << YAML::Value << spec.ComparisonMode;
+    out << YAML::Key << "Mipmaps" << YAML::Value << spec.GenerateMipmaps;
     out << YAML::EndMap;
     out << YAML::EndMap;
 }

@@ -34,7 +34,7 @@ public:
     static void Remove(const std::string& name);
     static void Rename(std::string oldName, std::string newName);
 
-    // Textures made from a specification (render targets) are not written.
+    // Textures made from a spec (render targets) are not written.
     // Return whether the file was written; a failed save leaves it as it was.
     static bool Save(const std::string& path);
     static bool Serialize(const std::string& path);

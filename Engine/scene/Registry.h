@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -97,9 +98,16 @@ public:
     {
         if (!Valid(entity))
             return;
+        // Asked again by one of its own destroy listeners: the outer call
+        // finishes the job. Freeing the slot now would let a new entity take
+        // its index while this one still sits in the pool being emptied.
+        for (EntityId dying : m_Destroying)
+            if (dying == entity)
+                return;
+        m_Destroying.push_back(entity);
         // A destroy listener may add a component to the dying entity; go round
         // until nothing holds it.
-        for (bool removed = true; removed && Valid(entity);) {
+        for (bool removed = true; removed;) {
             removed = false;
             for (std::size_t i = m_Pools.size(); i-- > 0;) {
                 PoolBase* pool = m_Pools[i].get();
@@ -107,9 +115,15 @@ public:
                     removed = true;
             }
         }
-        // A listener may have destroyed it meanwhile.
-        if (!Valid(entity))
-            return;
+        m_Destroying.erase(std::find(m_Destroying.begin(), m_Destroying.end(), entity));
+        // Asked from a destroy listener of a Remove, whose pool still holds the
+        // entity: that Remove finishes it, and the slot is freed then.
+        for (const auto& pool : m_Pools) {
+            if (pool->Contains(entity)) {
+                m_Deferred.push_back(entity);
+                return;
+            }
+        }
         const std::uint32_t index = IndexOf(entity);
         m_Versions[index] = (m_Versions[index] + 1) & EntityIdBits::VersionMask;
         m_Alive[index] = false;
@@ -160,8 +174,8 @@ public:
         }
         pool.Insert(entity, std::forward<Args>(args)...);
         pool.OnConstruct().Publish(*this, entity);
-        // Listeners may have grown this pool; fetch again.
-        return pool.Get(entity);
+        // Listeners may have grown this pool, or taken the component away again.
+        return Fetch(pool, entity);
     }
 
     // Adds T, or assigns the new value to the present one and publishes update
@@ -175,7 +189,7 @@ public:
         T value = ComponentPool<T>::Make(std::forward<Args>(args)...);
         pool.Get(entity) = std::move(value);
         pool.OnUpdate().Publish(*this, entity);
-        return pool.Get(entity);
+        return Fetch(pool, entity);
     }
 
     // Publishes T's update signal and changes nothing; absent T does nothing.
@@ -193,6 +207,11 @@ public:
     {
         if (ComponentPool<T>* pool = FindPool<T>())
             pool->Remove(*this, entity);
+        const auto deferred = std::find(m_Deferred.begin(), m_Deferred.end(), entity);
+        if (deferred != m_Deferred.end()) {
+            m_Deferred.erase(deferred);
+            Destroy(entity);
+        }
     }
 
     template <typename T>
@@ -215,13 +234,8 @@ public:
         ComponentPool<T>* pool = FindPool<T>();
         const bool present = pool && pool->Contains(entity);
         assert(present && "Registry::Get on an entity without the component");
-        if (!present) {
-            ENGINE_ERROR("Registry: entity {0:#x} has no {1}", ToIntegral(entity), Detail::ComponentTypeName<T>());
-            if constexpr (std::is_default_constructible_v<T>)
-                return Discard<T>();
-            else
-                std::abort();
-        }
+        if (!present)
+            return Missing<T>(entity);
         return pool->Get(entity);
     }
 
@@ -300,9 +314,28 @@ private:
         return *scratch;
     }
 
+    template <typename T>
+    static T& Missing(EntityId entity)
+    {
+        ENGINE_ERROR("Registry: entity {0:#x} has no {1}", ToIntegral(entity), Detail::ComponentTypeName<T>());
+        if constexpr (std::is_default_constructible_v<T>)
+            return Discard<T>();
+        else
+            std::abort();
+    }
+
+    template <typename T>
+    static T& Fetch(ComponentPool<T>& pool, EntityId entity)
+    {
+        T* component = pool.TryGet(entity);
+        return component ? *component : Missing<T>(entity);
+    }
+
     std::vector<std::uint16_t> m_Versions; // per slot, 12 bits used
     std::vector<bool> m_Alive;
     std::vector<std::uint32_t> m_Free;      // freed slots; the back is reused first
+    std::vector<EntityId> m_Destroying;     // destructions under way
+    std::vector<EntityId> m_Deferred;       // destroyed while a Remove was still under way
     std::vector<std::unique_ptr<PoolBase>> m_Pools;
     std::vector<std::size_t> m_PoolByType;
 };

@@ -29,6 +29,9 @@ std::shared_ptr<Audio::SoundSource> SourceNamed(const std::string& name)
 void Scene::OnSound2DConstruct(Registry& registry, EntityId entity)
 {
     auto& sound = registry.Get<Sound2DComponent>(entity);
+    // A component copied from another carries that one's sound; it is not ours
+    // to stop.
+    sound.SoundHandle = {};
     const auto source = SourceNamed(sound.SoundSource);
     if (!source)
         return;
@@ -50,6 +53,7 @@ void Scene::OnSound2DDestroy(Registry& registry, EntityId entity)
 
 void Scene::OnSound3DConstruct(Registry& registry, EntityId entity)
 {
+    registry.Get<Sound3DComponent>(entity).SoundHandle = {};
     const auto source = SourceNamed(registry.Get<Sound3DComponent>(entity).SoundSource);
     if (!source)
         return;

@@ -11,9 +11,9 @@ void Scene::OnParticleSystemConstruct(Registry& registry, EntityId entity)
 {
     const glm::vec3 emitter = GetWorldPosition(registry, entity);
     auto& component = registry.Get<ParticleSystemComponent>(entity);
-    // A component handed in with a system of its own keeps it rather than leak it.
-    if (component.System)
-        return;
+    // Always a system of its own: a component copied from another (to start a
+    // second fire like the first) carries the other's pointer, and keeping it
+    // would delete that system twice.
     component.System = new ParticleSystem(component.Type, emitter, component.EmitPower, component.Cooling,
                                           component.ParticleSize, component.ColorStart, component.ColorEnd);
 }

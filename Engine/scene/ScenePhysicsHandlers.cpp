@@ -41,7 +41,13 @@ void BuildCollider(Registry& registry, EntityId entity, Physics::PsScene& scene,
                    MakeShape makeShape)
 {
     using Component::Renderer::MeshComponent;
-    if (!registry.Has<Collider>(entity) || !registry.Has<MeshComponent>(entity))
+    Collider* collider = registry.TryGet<Collider>(entity);
+    if (!collider)
+        return;
+    // A component copied from another carries that one's actor, which this
+    // entity must neither keep nor later take out of the physics scene.
+    collider->Actor.reset();
+    if (!registry.Has<MeshComponent>(entity))
         return;
     if (!registry.Has<PhysicsMaterialComponent>(entity))
         registry.Emplace<PhysicsMaterialComponent>(entity);
@@ -138,6 +144,8 @@ void Scene::OnDynamicConvexDestroy(Registry& registry, EntityId entity)
 void Scene::OnCharacterControllerConstruct(Registry& registry, EntityId entity)
 {
     auto& component = registry.Get<CharacterControllerComponent>(entity);
+    // Not the controller of a component this one was copied from.
+    component.Controller.reset();
     const auto* transform = registry.TryGet<TransformComponent>(entity);
     if (!transform) {
         ENGINE_WARN("{0} has a character controller but no transform; no capsule is made",

@@ -150,20 +150,20 @@ Library TextureLibraryAdapter()
     l.EntryKeys = {"Texture", "Path", "Specification"};
     l.DefaultName = "DefaultTexture";
     l.MakeDefault = [](const TestSupport::TempDir&) {
-        Engine::TextureSpecification specification;
-        specification.Width = specification.Height = 1;
-        specification.InternalFormat = 0x8058;
-        specification.DataFormat = 0x1908;
-        Texture2DLibrary::s_DefaultTexture = std::make_shared<Engine::OpenGL::GlTexture2D>("DefaultTexture", specification);
+        Engine::TextureSpecification spec;
+        spec.Width = spec.Height = 1;
+        spec.InternalFormat = 0x8058;
+        spec.DataFormat = 0x1908;
+        Texture2DLibrary::s_DefaultTexture = std::make_shared<Engine::OpenGL::GlTexture2D>("DefaultTexture", spec);
     };
     l.Make = [](const TestSupport::TempDir& dir, const std::string& name, int variant) {
         const auto texture = Texture2DLibrary::Load(name, ImageFile(dir, variant));
-        Engine::TextureSpecification& specification = texture->GetSpecification();
-        specification.WrapS = variant % 2 ? 0x812D : 0x2901; // GL_CLAMP_TO_BORDER or GL_REPEAT
-        specification.BorderColor = {0.1f * variant, 0.5f, 1.0f / 3.0f, 1.0f};
-        specification.MinFilter = 0x2600;
-        specification.ComparisonMode = variant % 2;
-        specification.GenerateMipmaps = variant % 2 == 0;
+        Engine::TextureSpecification& spec = texture->GetSpecification();
+        spec.WrapS = variant % 2 ? 0x812D : 0x2901; // GL_CLAMP_TO_BORDER or GL_REPEAT
+        spec.BorderColor = {0.1f * variant, 0.5f, 1.0f / 3.0f, 1.0f};
+        spec.MinFilter = 0x2600;
+        spec.ComparisonMode = variant % 2;
+        spec.GenerateMipmaps = variant % 2 == 0;
         texture->Reload();
     };
     l.Describe = [](const std::string& name) {

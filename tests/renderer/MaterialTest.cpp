@@ -50,12 +50,12 @@ protected:
 
     static std::shared_ptr<Engine::OpenGL::GlTexture2D> MakeTexture(const std::string& name)
     {
-        Engine::TextureSpecification specification;
-        specification.Width = 1;
-        specification.Height = 1;
-        specification.InternalFormat = GL_RGBA8;
-        specification.DataFormat = GL_RGBA;
-        return std::make_shared<Engine::OpenGL::GlTexture2D>(name, specification);
+        Engine::TextureSpecification spec;
+        spec.Width = 1;
+        spec.Height = 1;
+        spec.InternalFormat = GL_RGBA8;
+        spec.DataFormat = GL_RGBA;
+        return std::make_shared<Engine::OpenGL::GlTexture2D>(name, spec);
     }
 
     static GLint TextureOnUnit(int unit)

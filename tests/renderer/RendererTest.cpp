@@ -11,7 +11,7 @@
 #include "Engine/renderer/opengl/GlVertexArray.h"
 #include "Engine/scene/components/RendererComponents.h"
 #include "Engine/renderer/RenderCalls.h"
-#include "RendererFixture.h"
+#include "support/RendererFixture.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -9,7 +9,7 @@
 #include "Engine/renderer/opengl/GlTexture2D.h"
 #include "Engine/renderer/opengl/GlVertexArray.h"
 #include "Engine/scene/components/RendererComponents.h"
-#include "RendererFixture.h"
+#include "support/RendererFixture.h"
 
 using namespace RendererTests;
 using Engine::Renderer;

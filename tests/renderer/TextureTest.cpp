@@ -77,12 +77,12 @@ TEST_F(TextureTest, ImagesRoundTripWithTheImageTopAtTheTextureTop)
         std::string path = WritePng(dir, std::to_string(c.channels) + ".png", 3, 2, c.channels, file);
 
         GlTexture2D texture("Image", path);
-        const TextureSpecification& specification = texture.GetSpecification();
-        EXPECT_EQ(specification.Width, 3u);
-        EXPECT_EQ(specification.Height, 2u);
-        EXPECT_EQ(specification.InternalFormat, c.internalFormat);
-        EXPECT_EQ(specification.DataFormat, c.dataFormat);
-        EXPECT_EQ(specification.Type, static_cast<uint32_t>(GL_UNSIGNED_BYTE));
+        const TextureSpecification& spec = texture.GetSpecification();
+        EXPECT_EQ(spec.Width, 3u);
+        EXPECT_EQ(spec.Height, 2u);
+        EXPECT_EQ(spec.InternalFormat, c.internalFormat);
+        EXPECT_EQ(spec.DataFormat, c.dataFormat);
+        EXPECT_EQ(spec.Type, static_cast<uint32_t>(GL_UNSIGNED_BYTE));
         EXPECT_FALSE(texture.IsFromSpecification());
         EXPECT_EQ(texture.GetPath(), path);
 
@@ -98,7 +98,7 @@ TEST_F(TextureTest, ImagesRoundTripWithTheImageTopAtTheTextureTop)
                 }
             }
         }
-        EXPECT_EQ(ReadTexture(texture.GetRendererID(), specification.DataFormat, 3, 2), expected);
+        EXPECT_EQ(ReadTexture(texture.GetRendererID(), spec.DataFormat, 3, 2), expected);
     }
 }
 
@@ -129,45 +129,45 @@ TEST_F(TextureTest, SpecificationParametersReachOpenGL)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TextureSpecification specification;
-        c.change(specification);
-        TextureSpecification empty = specification;
+        TextureSpecification spec;
+        c.change(spec);
+        TextureSpecification empty = spec;
         empty.Width = 3;
         empty.Height = 2;
         empty.InternalFormat = GL_RGBA8;
         empty.DataFormat = GL_RGBA;
-        GlTexture2D fromFile("File", specification, path);
+        GlTexture2D fromFile("File", spec, path);
         GlTexture2D fromSpec("Empty", empty);
         EXPECT_TRUE(fromSpec.IsFromSpecification());
         EXPECT_TRUE(fromSpec.GetPath().empty());
 
         for (const GlTexture2D* texture : {&fromFile, &fromSpec}) {
             uint32_t id = texture->GetRendererID();
-            EXPECT_EQ(TextureParameter(id, GL_TEXTURE_WRAP_S), static_cast<GLint>(specification.WrapS));
-            EXPECT_EQ(TextureParameter(id, GL_TEXTURE_WRAP_T), static_cast<GLint>(specification.WrapT));
-            EXPECT_EQ(TextureParameter(id, GL_TEXTURE_MIN_FILTER), static_cast<GLint>(specification.MinFilter));
-            EXPECT_EQ(TextureParameter(id, GL_TEXTURE_MAG_FILTER), static_cast<GLint>(specification.MagFilter));
+            EXPECT_EQ(TextureParameter(id, GL_TEXTURE_WRAP_S), static_cast<GLint>(spec.WrapS));
+            EXPECT_EQ(TextureParameter(id, GL_TEXTURE_WRAP_T), static_cast<GLint>(spec.WrapT));
+            EXPECT_EQ(TextureParameter(id, GL_TEXTURE_MIN_FILTER), static_cast<GLint>(spec.MinFilter));
+            EXPECT_EQ(TextureParameter(id, GL_TEXTURE_MAG_FILTER), static_cast<GLint>(spec.MagFilter));
             EXPECT_EQ(TextureParameter(id, GL_TEXTURE_COMPARE_MODE),
-                      specification.ComparisonMode ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
+                      spec.ComparisonMode ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
             glm::vec4 read(-1.0f);
             glGetTextureParameterfv(id, GL_TEXTURE_BORDER_COLOR, &read.x);
             EXPECT_EQ(read, c.borderSet ? border : glm::vec4(0.0f));
             GLint level1Width = 0;
             glGetTextureLevelParameteriv(id, 1, GL_TEXTURE_WIDTH, &level1Width);
-            EXPECT_EQ(level1Width != 0, specification.GenerateMipmaps);
+            EXPECT_EQ(level1Width != 0, spec.GenerateMipmaps);
         }
     }
 }
 
 TEST_F(TextureTest, SetDataReplacesTightlyPackedPixels)
 {
-    TextureSpecification specification;
-    specification.Width = 3;
-    specification.Height = 2;
-    specification.InternalFormat = GL_RGB8;
-    specification.DataFormat = GL_RGB;
-    specification.GenerateMipmaps = false;
-    GlTexture2D texture("Data", specification);
+    TextureSpecification spec;
+    spec.Width = 3;
+    spec.Height = 2;
+    spec.InternalFormat = GL_RGB8;
+    spec.DataFormat = GL_RGB;
+    spec.GenerateMipmaps = false;
+    GlTexture2D texture("Data", spec);
     std::vector<uint8_t> pixels = TestPixels(3);
     texture.SetData(pixels.data());
     EXPECT_EQ(ReadTexture(texture.GetRendererID(), GL_RGB, 3, 2), pixels);
@@ -191,10 +191,10 @@ TEST_F(TextureTest, UnreadableImageGivesAWhitePlaceholder)
         TestSupport::LogCapture log;
         GlTexture2D texture("Broken", c.path);
         EXPECT_TRUE(RendererTests::AnyContains(log.Warnings(), "Could not load texture file '" + c.path + "': "));
-        const TextureSpecification& specification = texture.GetSpecification();
-        EXPECT_EQ(specification.Width, 1u);
-        EXPECT_EQ(specification.Height, 1u);
-        EXPECT_EQ(specification.InternalFormat, static_cast<uint32_t>(GL_RGBA8));
+        const TextureSpecification& spec = texture.GetSpecification();
+        EXPECT_EQ(spec.Width, 1u);
+        EXPECT_EQ(spec.Height, 1u);
+        EXPECT_EQ(spec.InternalFormat, static_cast<uint32_t>(GL_RGBA8));
         EXPECT_EQ(texture.GetPath(), c.path);
         EXPECT_EQ(ReadTexture(texture.GetRendererID(), GL_RGBA, 1, 1), (std::vector<uint8_t>{255, 255, 255, 255}));
     }
@@ -239,13 +239,13 @@ TEST_F(TextureTest, ReloadKeepsTheTextureWhenTheFileCannotBeRead)
     // The changed parameter still applies to the texture that stays.
     EXPECT_EQ(TextureParameter(before, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
 
-    // A texture made from a specification is never read from a file.
-    TextureSpecification specification;
-    specification.Width = 1;
-    specification.Height = 1;
-    specification.InternalFormat = GL_RGBA8;
-    specification.DataFormat = GL_RGBA;
-    GlTexture2D target("Target", specification);
+    // A texture made from a spec is never read from a file.
+    TextureSpecification spec;
+    spec.Width = 1;
+    spec.Height = 1;
+    spec.InternalFormat = GL_RGBA8;
+    spec.DataFormat = GL_RGBA;
+    GlTexture2D target("Target", spec);
     const uint32_t targetId = target.GetRendererID();
     target.GetSpecification().MinFilter = GL_NEAREST;
     target.Reload();
@@ -274,10 +274,10 @@ void main() { o_Color = texture(u_Texture, v_TexCoord); }
     std::vector<uint8_t> pixels = Solid(2, 1, {255, 0, 0});
     std::vector<uint8_t> bottom = Solid(2, 1, {0, 0, 255});
     pixels.insert(pixels.end(), bottom.begin(), bottom.end());
-    TextureSpecification specification;
-    specification.MinFilter = specification.MagFilter = GL_NEAREST;
-    GlTexture2D texture("Picture", specification, WritePng(dir, "picture.png", 2, 2, 3, pixels));
-    GlTexture2D other("Other", specification, WritePng(dir, "green.png", 2, 2, 3, Solid(2, 2, {0, 255, 0})));
+    TextureSpecification spec;
+    spec.MinFilter = spec.MagFilter = GL_NEAREST;
+    GlTexture2D texture("Picture", spec, WritePng(dir, "picture.png", 2, 2, 3, pixels));
+    GlTexture2D other("Other", spec, WritePng(dir, "green.png", 2, 2, 3, Solid(2, 2, {0, 255, 0})));
 
     other.Bind(0);
     texture.Bind(3);
@@ -290,14 +290,14 @@ void main() { o_Color = texture(u_Texture, v_TexCoord); }
 
 TEST_F(TextureTest, Texture1DHoldsItsTexelsAndParameters)
 {
-    Texture1DSpecification specification;
-    specification.Width = 4;
-    specification.InternalFormat = GL_RGB32F;
-    specification.DataFormat = GL_RGB;
-    specification.Type = GL_FLOAT;
-    specification.MinFilter = GL_LINEAR;
-    specification.MagFilter = GL_LINEAR;
-    GlTexture1D texture("RandomTexture", specification);
+    Texture1DSpecification spec;
+    spec.Width = 4;
+    spec.InternalFormat = GL_RGB32F;
+    spec.DataFormat = GL_RGB;
+    spec.Type = GL_FLOAT;
+    spec.MinFilter = GL_LINEAR;
+    spec.MagFilter = GL_LINEAR;
+    GlTexture1D texture("RandomTexture", spec);
     const float texels[12] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 0.25f};
     texture.SetData(texels);
 

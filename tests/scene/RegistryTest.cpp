@@ -414,3 +414,52 @@ TEST(Registry, DestroyListenerThatDestroysOrReAddsIsSafe)
     EXPECT_TRUE(registry.Pool<Name>().Empty());
     EXPECT_EQ(registry.Create(), MakeEntityId(0, 2)); // each destroy raised the version once
 }
+
+TEST(Registry, ListenersThatTakeTheEntityAwayLeaveTheRegistrySound)
+{
+    // A construct or update listener that takes the component away again: the
+    // caller gets a usable object, not the pool's memory at a stale position.
+    {
+        Registry registry;
+        registry.OnConstruct<Position>().Connect([](Registry& r, EntityId e) { r.Destroy(e); });
+        registry.OnUpdate<Velocity>().Connect([](Registry& r, EntityId e) { r.Remove<Velocity>(e); });
+        const EntityId e = registry.Create();
+        registry.Emplace<Velocity>(e, 1);
+        TestSupport::LogCapture log;
+        registry.EmplaceOrReplace<Velocity>(e, 2).V = 3;
+        EXPECT_FALSE(registry.Has<Velocity>(e));
+        registry.Emplace<Position>(e, 5).X = 6;
+        EXPECT_FALSE(registry.Valid(e));
+        EXPECT_TRUE(registry.Pool<Position>().Empty());
+    }
+    // A destroy listener that destroys its entity (again, or during a Remove)
+    // and makes a new one with the same component: the new one must not take
+    // the dying entity's slot while that entity still sits in the pool.
+    for (const bool byRemove : {false, true}) {
+        SCOPED_TRACE(byRemove ? "during Remove" : "during Destroy");
+        Registry registry;
+        bool spawned = false;
+        EntityId spawn = NullEntity;
+        registry.OnDestroy<Position>().Connect([&](Registry& r, EntityId e) {
+            if (spawned)
+                return;
+            spawned = true;
+            r.Destroy(e);
+            spawn = r.Create();
+            r.Emplace<Position>(spawn, 9);
+        });
+        const EntityId e = registry.Create();
+        registry.Emplace<Position>(e, 1);
+        if (byRemove)
+            registry.Remove<Position>(e);
+        else
+            registry.Destroy(e);
+        EXPECT_FALSE(registry.Valid(e));
+        EXPECT_TRUE(registry.Valid(spawn));
+        EXPECT_EQ(registry.Alive(), 1u);
+        EXPECT_EQ(Indices(registry.Pool<Position>().Entities()), (std::vector<std::uint32_t>{IndexOf(spawn)}));
+        EXPECT_EQ(registry.Get<Position>(spawn).X, 9);
+        registry.Destroy(spawn);
+        EXPECT_TRUE(registry.Pool<Position>().Empty());
+    }
+}

@@ -107,3 +107,24 @@ TEST_F(SceneFixture, SceneEndAlsoEndsWhatAScriptSpawnsOnDestroy)
     ASSERT_TRUE(SpawnsOnDestroy::Spawned);
     EXPECT_FALSE(SpawnsOnDestroy::Spawned.IsPlaying());
 }
+
+TEST_F(SceneFixture, ComponentsCopiedFromAnotherEntityOwnNothingOfIt)
+{
+    Entity source = m_Scene->CreateEntity("Source");
+    const auto& playing = source.AddComponent<Sound2DComponent>("Tone", true, 0.5f);
+    ASSERT_TRUE(playing.SoundHandle.IsPlaying());
+    auto& controller = source.AddComponent<Component::Physics::CharacterControllerComponent>();
+    ASSERT_TRUE(controller.Controller);
+
+    // Copies onto an entity where nothing can be made: no name, no transform.
+    Entity copy = m_Scene->CreateEntity("Copy");
+    copy.RemoveComponent<Component::Core::TransformComponent>();
+    Sound2DComponent silent = source.GetComponent<Sound2DComponent>();
+    silent.SoundSource.clear();
+    EXPECT_FALSE(copy.AddComponent<Sound2DComponent>(silent).SoundHandle);
+    const auto settings = source.GetComponent<Component::Physics::CharacterControllerComponent>();
+    EXPECT_FALSE(copy.AddComponent<Component::Physics::CharacterControllerComponent>(settings).Controller);
+
+    copy.Destroy();
+    EXPECT_TRUE(source.GetComponent<Sound2DComponent>().SoundHandle.IsPlaying());
+}

@@ -171,3 +171,15 @@ TEST_F(SceneColliderTest, DuplicateBuildsItsOwnActors)
         EXPECT_EQ(m_Scene->GetPhysicsScene().GetEntity(copied.get()), copy);
     }
 }
+
+TEST_F(SceneColliderTest, AColliderCopiedOntoAnEntityWithoutMeshLeavesTheSourceActorAlone)
+{
+    Entity floor = MakeEntity("Floor", "Cube");
+    const auto actor = floor.AddComponent<StaticColliderComponent>().Actor;
+    ASSERT_TRUE(actor);
+    Entity bare = MakeEntity("Bare", nullptr);
+    const StaticColliderComponent copied = floor.GetComponent<StaticColliderComponent>();
+    EXPECT_FALSE(bare.AddComponent<StaticColliderComponent>(copied).Actor);
+    bare.Destroy();
+    EXPECT_TRUE(m_Scene->GetPhysicsScene().HasActor(actor.get()));
+}

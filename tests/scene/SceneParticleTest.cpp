@@ -75,3 +75,18 @@ TEST_F(SceneParticleTest, SystemIsMadeAtTheWorldPositionAndDeletedWithItsCompone
     torch.Destroy();
     m_Scene.reset();
 }
+
+TEST_F(SceneParticleTest, AComponentCopiedFromAnotherGetsItsOwnSystem)
+{
+    Entity first = m_Scene->CreateEntity("First");
+    const ParticleSystemComponent& original = first.AddComponent<ParticleSystemComponent>();
+    ASSERT_NE(original.System, nullptr);
+    Entity second = m_Scene->CreateEntity("Second");
+    const ParticleSystemComponent copy = first.GetComponent<ParticleSystemComponent>();
+    const auto& added = second.AddComponent<ParticleSystemComponent>(copy);
+    ASSERT_NE(added.System, nullptr);
+    EXPECT_NE(added.System, first.GetComponent<ParticleSystemComponent>().System);
+    // Each deletes only its own (AddressSanitizer would report a second delete).
+    first.Destroy();
+    second.Destroy();
+}

@@ -17,7 +17,7 @@
 #include "Engine/renderer/opengl/GlFramebuffer.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Scene.h"
-#include "renderer/RendererFixture.h"
+#include "support/RendererFixture.h"
 
 using namespace Engine;
 namespace Core = Engine::Component::Core;
@@ -43,10 +43,6 @@ protected:
     void TearDown() override
     {
         m_Scene.reset();
-        MeshLibrary::Clear();
-        MaterialLibrary::Clear();
-        ShaderLibrary::Clear();
-        Texture2DLibrary::Clear();
         RendererFixture::TearDown();
     }
 

@@ -1,5 +1,6 @@
 #include "support/TestApplication.h"
 
+#include <GLFW/glfw3.h>
 #include <imgui.h>
 
 namespace TestSupport {
@@ -21,6 +22,13 @@ TestApplication::TestApplication() : Engine::Application(Engine::DisplaySettings
 {
     // Tests run in the repository root; keep ImGui's layout file out of it.
     ImGui::GetIO().IniFilename = nullptr;
+
+    // The X server reports the new window's size and mapping a little later;
+    // take those events now, before a test pushes layers and counts what they
+    // see. On a loaded machine they can otherwise land inside a test's first
+    // frame (a real resize would, say, end a simulated minimize).
+    for (int i = 0; i < 5; ++i)
+        glfwWaitEventsTimeout(0.01);
 }
 
 JournalLayer::JournalLayer(std::string name, std::shared_ptr<Journal> journal)

@@ -65,22 +65,22 @@ std::shared_ptr<GlTexture2D> GlFramebuffer::GetDepthAttachment() const
 std::shared_ptr<GlTexture2D> GlFramebuffer::MakeAttachment(const AttachmentSettings& attachment,
                                                            const char* defaultName) const
 {
-    TextureSpecification specification;
-    specification.Width = m_Settings.Width;
-    specification.Height = m_Settings.Height;
-    specification.InternalFormat = attachment.InternalFormat;
-    specification.DataFormat = attachment.DataFormat;
-    specification.Type = attachment.Type;
-    specification.WrapS = attachment.WrapS;
-    specification.WrapT = attachment.WrapT;
-    specification.BorderColor = attachment.BorderColor;
-    specification.MinFilter = attachment.MinFilter;
-    specification.MagFilter = attachment.MagFilter;
-    specification.ComparisonMode = attachment.ComparisonMode;
-    specification.GenerateMipmaps = false;
+    TextureSpecification spec;
+    spec.Width = m_Settings.Width;
+    spec.Height = m_Settings.Height;
+    spec.InternalFormat = attachment.InternalFormat;
+    spec.DataFormat = attachment.DataFormat;
+    spec.Type = attachment.Type;
+    spec.WrapS = attachment.WrapS;
+    spec.WrapT = attachment.WrapT;
+    spec.BorderColor = attachment.BorderColor;
+    spec.MinFilter = attachment.MinFilter;
+    spec.MagFilter = attachment.MagFilter;
+    spec.ComparisonMode = attachment.ComparisonMode;
+    spec.GenerateMipmaps = false;
 
     auto texture = std::make_shared<GlTexture2D>(attachment.Name.empty() ? defaultName : attachment.Name,
-                                                 specification);
+                                                 spec);
     if (attachment.AddToLibrary)
         TextureLibraryHook::Add(texture);
     return texture;

@@ -6,8 +6,8 @@
 
 namespace Engine::OpenGL {
 
-GlTexture1D::GlTexture1D(const std::string& name, const Texture1DSpecification& specification)
-    : m_Name(name), m_Specification(specification)
+GlTexture1D::GlTexture1D(const std::string& name, const Texture1DSpecification& spec)
+    : m_Name(name), m_Specification(spec)
 {
     glGenTextures(1, &m_RendererID);
     glBindTexture(GL_TEXTURE_1D, m_RendererID);

@@ -15,16 +15,16 @@ GlTexture2D::GlTexture2D(const std::string& name, const std::string& path)
 {
 }
 
-GlTexture2D::GlTexture2D(const std::string& name, const TextureSpecification& specification,
+GlTexture2D::GlTexture2D(const std::string& name, const TextureSpecification& spec,
                          const std::string& path)
     : m_Name(name), m_Path(path)
 {
-    if (!LoadFromFile(specification, path))
-        MakePlaceholder(specification);
+    if (!LoadFromFile(spec, path))
+        MakePlaceholder(spec);
 }
 
-GlTexture2D::GlTexture2D(const std::string& name, const TextureSpecification& specification)
-    : m_Name(name), m_FromSpecification(true), m_Specification(specification)
+GlTexture2D::GlTexture2D(const std::string& name, const TextureSpecification& spec)
+    : m_Name(name), m_FromSpecification(true), m_Specification(spec)
 {
     glGenTextures(1, &m_RendererID);
     glBindTexture(GL_TEXTURE_2D, m_RendererID);
@@ -52,7 +52,7 @@ void GlTexture2D::SetData(const void* pixels)
                         m_Specification.Type, pixels);
 }
 
-bool GlTexture2D::LoadFromFile(const TextureSpecification& specification, const std::string& path)
+bool GlTexture2D::LoadFromFile(const TextureSpecification& spec, const std::string& path)
 {
     ENGINE_TRACE("Loading 2D texture file {} ...", path);
     std::string error;
@@ -62,7 +62,7 @@ bool GlTexture2D::LoadFromFile(const TextureSpecification& specification, const 
         return false;
     }
 
-    m_Specification = specification;
+    m_Specification = spec;
     m_Specification.Width = image.Width;
     m_Specification.Height = image.Height;
     m_Specification.InternalFormat = image.InternalFormat();
@@ -77,7 +77,7 @@ bool GlTexture2D::LoadFromFile(const TextureSpecification& specification, const 
         glDeleteTextures(1, &previous);
     {
         TightUnpackAlignment alignment;
-        // The loader gives 8-bit channels whatever the specification's type says.
+        // The loader gives 8-bit channels whatever the spec's type says.
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(m_Specification.InternalFormat),
                      static_cast<GLsizei>(image.Width), static_cast<GLsizei>(image.Height), 0,
                      m_Specification.DataFormat, GL_UNSIGNED_BYTE, image.Pixels.get());
@@ -96,10 +96,10 @@ void GlTexture2D::Reload()
     ApplySpecification();
 }
 
-void GlTexture2D::MakePlaceholder(const TextureSpecification& specification)
+void GlTexture2D::MakePlaceholder(const TextureSpecification& spec)
 {
     static constexpr std::array<uint8_t, 4> White{255, 255, 255, 255};
-    m_Specification = specification;
+    m_Specification = spec;
     m_Specification.Width = 1;
     m_Specification.Height = 1;
     m_Specification.InternalFormat = GL_RGBA8;
@@ -115,17 +115,17 @@ void GlTexture2D::MakePlaceholder(const TextureSpecification& specification)
 
 void GlTexture2D::ApplySpecification() const
 {
-    const TextureSpecification& specification = m_Specification;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(specification.WrapS));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(specification.WrapT));
-    if (specification.WrapS == GL_CLAMP_TO_BORDER || specification.WrapT == GL_CLAMP_TO_BORDER)
-        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, glm::value_ptr(specification.BorderColor));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(specification.MinFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(specification.MagFilter));
-    if (specification.GenerateMipmaps)
+    const TextureSpecification& spec = m_Specification;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(spec.WrapS));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(spec.WrapT));
+    if (spec.WrapS == GL_CLAMP_TO_BORDER || spec.WrapT == GL_CLAMP_TO_BORDER)
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, glm::value_ptr(spec.BorderColor));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(spec.MinFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(spec.MagFilter));
+    if (spec.GenerateMipmaps)
         glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE,
-                    specification.ComparisonMode != 0 ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
+                    spec.ComparisonMode != 0 ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
 }
 
 } // namespace Engine::OpenGL

@@ -32,6 +32,16 @@ protected:
         Engine::Renderer::Init(Width, Height);
     }
 
+    // The libraries let go of their GL objects while the context still exists.
+    void TearDown() override
+    {
+        MeshLibrary::Clear();
+        MaterialLibrary::Clear();
+        ShaderLibrary::Clear();
+        Texture2DLibrary::Clear();
+        GlContextTest::TearDown();
+    }
+
     // RGBA floats of one pixel of a colour attachment of a framebuffer.
     static std::array<float, 4> ReadFloatPixel(Engine::OpenGL::GlFramebuffer& framebuffer, int attachment, int x, int y)
     {
