@@ -5,6 +5,10 @@
 #include "Engine/core/Log.h"
 #include "GameApp.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main()
 {
     // Logging starts before the configuration is read so that its problems are reported.
@@ -48,5 +52,10 @@ int main()
         return 1;
     }
     app.reset();
+#if defined(__SANITIZE_ADDRESS__)
+    // In sanitizer builds, look for leaks now, while the GL driver's threads
+    // are idle; during the exit handlers LeakSanitizer's tracer can crash.
+    __lsan_do_leak_check();
+#endif
     return 0;
 }
