@@ -69,3 +69,29 @@ TEST(ImGuiHarness, RowsAreRecordedPerFrameWithTheirWindows)
     EXPECT_EQ(ui.Rows().size(), 1u);
     EXPECT_EQ(ui.FindRow("Name", "Material"), nullptr);
 }
+
+TEST(ImGuiHarness, TheUsageExampleOfItsHeaderWorks)
+{
+    ImGuiHarness ui;
+    float speed = 1.0f;
+    int mesh = 0;
+    std::string name = "Entity";
+    ui.SetContent([&] {
+        EditorUI::DragFloatRow("Speed", &speed, 0.0f, 10.0f, 0.1f);
+        EditorUI::ComboIndexRow("Mesh", &mesh, {"Cube", "Sphere"});
+        EditorUI::InputTextRow("Name", &name);
+    });
+    ui.Frame();
+    EXPECT_EQ(ui.Row("Speed").Value, "1.00");
+    ui.Drag(ui.Row("Speed").Center(), {40.0f, 0.0f});
+    EXPECT_FLOAT_EQ(speed, 5.0f);
+    ui.Click(ui.Row("Mesh").Center());
+    ASSERT_NE(ui.Row("Mesh").Part("Sphere"), nullptr);
+    ui.Click(ui.Row("Mesh").Part("Sphere")->Center());
+    EXPECT_EQ(mesh, 1);
+    ui.Click(ui.Row("Name").Center());
+    ui.Type("Hero");
+    EXPECT_EQ(name, "Entity");
+    ui.TapKey(ImGuiKey_Enter);
+    EXPECT_EQ(name, "EntityHero");
+}

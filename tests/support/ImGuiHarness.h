@@ -9,16 +9,20 @@
 //     TestSupport::ImGuiHarness ui;
 //     float speed = 1.0f;
 //     int mesh = 0;
+//     std::string name = "Entity";
 //     ui.SetContent([&] {
 //         EditorUI::DragFloatRow("Speed", &speed, 0.0f, 10.0f, 0.1f);
 //         EditorUI::ComboIndexRow("Mesh", &mesh, {"Cube", "Sphere"});
+//         EditorUI::InputTextRow("Name", &name);
 //     });
 //     ui.Frame();                                          // draws once; rows are recorded
 //     EXPECT_EQ(ui.Row("Speed").Value, "1.00");
 //     ui.Drag(ui.Row("Speed").Center(), {40.0f, 0.0f});    // press, move 40 px right, release
 //     ui.Click(ui.Row("Mesh").Center());                   // opens the combo ...
 //     ui.Click(ui.Row("Mesh").Part("Sphere")->Center());   // ... and picks "Sphere"
-//     ui.Click(ui.Row("Name").Center()); ui.Type("Hero"); ui.TapKey(ImGuiKey_Enter);
+//     ui.Click(ui.Row("Name").Center());                   // focuses the field, cursor at the end
+//     ui.Type("Hero");                                     // name is still "Entity" ...
+//     ui.TapKey(ImGuiKey_Enter);                           // ... and now "EntityHero"
 //
 // Content set with SetContent runs inside a borderless window "Rows" that
 // covers the display; pass ContentWindow::None when the code under test opens
@@ -30,7 +34,9 @@
 // DoubleClick for a double one. An exception thrown by the content fails the
 // test and the frame is still closed cleanly; ImGui's own asserts (an
 // unbalanced push or pop) abort the test. Pair it with ScriptedChooser to
-// answer file dialogs.
+// answer file dialogs. Styled buttons and headings are recorded too, labelled
+// by their text. The fonts are the game's when the working folder is the
+// repository's (as under ctest), ImGui's built-in one otherwise.
 // One harness at a time: it owns the process's ImGui context.
 
 #include <cstdarg>
