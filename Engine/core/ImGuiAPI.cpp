@@ -50,7 +50,16 @@ void ImGuiAPI::Init()
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
+    ConfigureContext();
 
+    auto* window = static_cast<GLFWwindow*>(Application::Get().GetWindow().GetHandle());
+    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    ImGui_ImplOpenGL3_Init("#version 410");
+    s_Initialized = true;
+}
+
+void ImGuiAPI::ConfigureContext()
+{
     ImGuiIO& io = ImGui::GetIO();
     // This ImGui has neither docking nor extra viewports; keyboard navigation only.
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
@@ -65,11 +74,6 @@ void ImGuiAPI::Init()
     style.Colors[ImGuiCol_WindowBg].w = 1.0f;
 
     ApplyEditorColors();
-
-    auto* window = static_cast<GLFWwindow*>(Application::Get().GetWindow().GetHandle());
-    ImGui_ImplGlfw_InitForOpenGL(window, true);
-    ImGui_ImplOpenGL3_Init("#version 410");
-    s_Initialized = true;
 }
 
 void ImGuiAPI::Begin()

@@ -15,6 +15,10 @@ public:
     static void Shutdown();
 
     static void ApplyEditorColors();
+    // Keyboard navigation, the three fonts and the editor's style, on the
+    // current context. Init calls it; tests build the same context without a
+    // window or backends.
+    static void ConfigureContext();
 
     // Font indices in the atlas.
     static constexpr int RegularFont = 0;

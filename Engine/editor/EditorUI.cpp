@@ -1,0 +1,408 @@
+#include "Engine/editor/EditorUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <imgui_internal.h>
+
+#include "Engine/core/FilePicker.h"
+#include "Engine/core/ImGuiAPI.h"
+#include "Engine/core/Log.h"
+#include "Engine/editor/RowProbe.h"
+
+namespace EditorUI {
+
+namespace {
+
+// Text fields edit a buffer of this size; one byte is the terminating zero.
+constexpr size_t TextFieldBytes = 256;
+
+const ImVec4 s_ButtonColors[3][3] = {
+    {},
+    {{0.19f, 0.49f, 0.29f, 1.0f}, {0.35f, 0.62f, 0.44f, 1.0f}, {0.15f, 0.38f, 0.22f, 1.0f}},
+    {{0.60f, 0.21f, 0.27f, 1.0f}, {0.78f, 0.32f, 0.41f, 1.0f}, {0.49f, 0.18f, 0.24f, 1.0f}},
+};
+
+bool HasColors(ButtonStyle style)
+{
+    return style == ButtonStyle::Green || style == ButtonStyle::Red;
+}
+
+void Text(const std::string& text)
+{
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+}
+
+// The label column and the value column of one row, closed again however the
+// row ends.
+class RowFrame {
+public:
+    RowFrame(const std::string& label, float labelWidth)
+    {
+        ImGui::PushID(label.data(), label.data() + label.size());
+        ImGui::Columns(2, nullptr, false);
+        ImGui::SetColumnWidth(0, labelWidth);
+        Text(label);
+        ImGui::NextColumn();
+        ImGui::PushItemWidth(0.0f);
+    }
+    ~RowFrame()
+    {
+        ImGui::PopItemWidth();
+        ImGui::Columns(1, nullptr, true);
+        ImGui::PopID();
+    }
+    RowFrame(const RowFrame&) = delete;
+    RowFrame& operator=(const RowFrame&) = delete;
+};
+
+class ScopedButtonStyle {
+public:
+    explicit ScopedButtonStyle(ButtonStyle style) : m_Style(style) { PushButtonStyle(style); }
+    ~ScopedButtonStyle() { PopButtonStyle(m_Style); }
+    ScopedButtonStyle(const ScopedButtonStyle&) = delete;
+    ScopedButtonStyle& operator=(const ScopedButtonStyle&) = delete;
+
+private:
+    ButtonStyle m_Style;
+};
+
+// The probe's view of the item just drawn. Everything here runs only while a
+// probe is installed.
+ProbedPart LastItem(std::string text)
+{
+    return {std::move(text), ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
+}
+
+void Record(RowKind kind, const std::string& label, std::string value, const ProbedPart& item,
+            std::vector<ProbedPart> parts = {})
+{
+    RowProbe* probe = GetRowProbe();
+    ProbedRow row;
+    row.Kind = kind;
+    row.Window = ImGui::GetCurrentWindowRead()->Name;
+    row.Label = label;
+    row.Value = std::move(value);
+    row.Min = item.Min;
+    row.Max = item.Max;
+    row.Parts = std::move(parts);
+    probe->Record(std::move(row));
+}
+
+std::string Format(const char* format, const float* values, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        char number[64];
+        std::snprintf(number, sizeof number, format, static_cast<double>(values[i]));
+        if (i > 0)
+            text += ", ";
+        text += number;
+    }
+    return text;
+}
+
+// The fields of an n-float widget share its width the way ImGui lays them out:
+// equal widths, inner spacing between, the last one taking what is left.
+std::vector<ProbedPart> SplitFields(const ProbedPart& whole, int count)
+{
+    static const char* const names[] = {"X", "Y", "Z", "W"};
+    const float spacing = ImGui::GetStyle().ItemInnerSpacing.x;
+    const float width = whole.Max.x - whole.Min.x;
+    const float one = std::max(1.0f, std::floor((width - spacing * static_cast<float>(count - 1)) / static_cast<float>(count)));
+    std::vector<ProbedPart> parts;
+    for (int i = 0; i < count; ++i) {
+        const float left = whole.Min.x + static_cast<float>(i) * (one + spacing);
+        const float right = i == count - 1 ? whole.Max.x : left + one;
+        parts.push_back({names[i], {left, whole.Min.y}, {right, whole.Max.y}});
+    }
+    return parts;
+}
+
+bool DragRow(RowKind kind, const char* format, const std::string& label, float* value, int count, float minimum,
+             float maximum, float speed, float labelWidth)
+{
+    RowFrame row(label, labelWidth);
+    // ImGui bounds a drag only when minimum < maximum, which is what callers
+    // rely on for their unbounded rows (0 and 0, or 0.01 and 0).
+    const bool changed = count == 3 ? ImGui::DragFloat3("##DragFloat3", value, speed, minimum, maximum, format, 0)
+                                    : ImGui::DragFloat("##DragFloat", value, speed, minimum, maximum, format, 0);
+    if (GetRowProbe()) {
+        const ProbedPart item = LastItem("");
+        Record(kind, label, Format(format, value, count), item, count == 3 ? SplitFields(item, 3) : std::vector<ProbedPart>{});
+    }
+    return changed;
+}
+
+// The longest start of text that fits a field: at most maxBytes bytes, never
+// ending inside a UTF-8 sequence.
+size_t FittingLength(const std::string& text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text.size();
+    size_t length = maxBytes;
+    // Step back over continuation bytes (10xxxxxx) to the start of the
+    // character that does not fit.
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    return length;
+}
+
+// The text field shared by the text and path rows. Stores the field's text in
+// the value only when Enter was pressed; returns whether it was.
+bool TextField(const std::string& label, std::string* value, ProbedPart* probed)
+{
+    char buffer[TextFieldBytes] = {};
+    const size_t shown = FittingLength(*value, TextFieldBytes - 1);
+    std::memcpy(buffer, value->data(), shown);
+
+    const bool entered = ImGui::InputText("##InputText", buffer, sizeof buffer, ImGuiInputTextFlags_EnterReturnsTrue);
+    if (probed)
+        *probed = LastItem(std::string(buffer, shown));
+    if (!entered)
+        return false;
+    if (value->size() > shown)
+        ENGINE_WARN("{0}: the field holds at most {1} bytes; only the first {2} of the {3} were kept", label,
+                    TextFieldBytes - 1, shown, value->size());
+    *value = buffer;
+    return true;
+}
+
+template <typename IsCurrent, typename Choose>
+bool ComboRow(RowKind kind, const std::string& label, const std::string& preview, const std::vector<std::string>& items,
+              IsCurrent isCurrent, Choose choose, float labelWidth)
+{
+    RowFrame row(label, labelWidth);
+    const bool probing = GetRowProbe() != nullptr;
+    std::vector<ProbedPart> listed;
+    int clicked = -1;
+    if (ImGui::BeginCombo("##BeginCombo", preview.c_str())) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            const bool current = isCurrent(i);
+            // Keyed by position too, so that two items with the same text stay two items.
+            ImGui::PushID(static_cast<int>(i));
+            if (ImGui::Selectable(items[i].c_str(), current))
+                clicked = static_cast<int>(i);
+            ImGui::PopID();
+            if (current)
+                ImGui::SetItemDefaultFocus();
+            if (probing)
+                listed.push_back(LastItem(items[i]));
+        }
+        ImGui::EndCombo();
+    }
+    // After EndCombo the last item is the combo box again.
+    if (probing)
+        Record(kind, label, preview, LastItem(""), std::move(listed));
+    if (clicked < 0)
+        return false;
+    choose(static_cast<size_t>(clicked));
+    return true;
+}
+
+bool DrawButton(const std::string& text, const ImVec2& size, ButtonStyle style)
+{
+    ImGui::PushID(text.data(), text.data() + text.size());
+    bool pressed = false;
+    {
+        ScopedButtonStyle colors(style);
+        pressed = ImGui::Button(text.c_str(), size);
+    }
+    ImGui::PopID();
+    return pressed;
+}
+
+} // namespace
+
+bool DragFloat3Row(const std::string& label, float* values, float minimum, float maximum, float speed, float labelWidth)
+{
+    return DragRow(RowKind::DragFloat3, "%.2f", label, values, 3, minimum, maximum, speed, labelWidth);
+}
+
+bool DragFloatRow(const std::string& label, float* value, float minimum, float maximum, float speed, float labelWidth)
+{
+    return DragRow(RowKind::DragFloat, "%.2f", label, value, 1, minimum, maximum, speed, labelWidth);
+}
+
+bool DragFloatPreciseRow(const std::string& label, float* value, float minimum, float maximum, float speed,
+                         float labelWidth)
+{
+    return DragRow(RowKind::DragFloatPrecise, "%.5f", label, value, 1, minimum, maximum, speed, labelWidth);
+}
+
+bool CheckboxRow(const std::string& label, bool* value, float labelWidth)
+{
+    RowFrame row(label, labelWidth);
+    const bool toggled = ImGui::Checkbox("", value);
+    if (GetRowProbe())
+        Record(RowKind::Checkbox, label, *value ? "true" : "false", LastItem(""));
+    return toggled;
+}
+
+bool ColorEdit4Row(const std::string& label, float* rgba, float labelWidth)
+{
+    RowFrame row(label, labelWidth);
+    const ImGuiColorEditFlags flags = ImGuiColorEditFlags_Uint8 | ImGuiColorEditFlags_DisplayRGB |
+                                      ImGuiColorEditFlags_PickerHueBar | ImGuiColorEditFlags_InputRGB;
+    const bool changed = ImGui::ColorEdit4("##ColorEdit4", rgba, flags);
+    if (GetRowProbe())
+        Record(RowKind::ColorEdit4, label, Format("%.2f", rgba, 4), LastItem(""));
+    return changed;
+}
+
+bool ComboIndexRow(const std::string& label, int* index, std::vector<std::string> items, float labelWidth)
+{
+    const bool valid = *index >= 0 && static_cast<size_t>(*index) < items.size();
+    const std::string preview = valid ? items[static_cast<size_t>(*index)] : std::string();
+    return ComboRow(
+        RowKind::ComboIndex, label, preview, items, [&](size_t i) { return valid && i == static_cast<size_t>(*index); },
+        [&](size_t i) { *index = static_cast<int>(i); }, labelWidth);
+}
+
+bool ComboValueRow(const std::string& label, std::string* value, std::vector<std::string> items, float labelWidth)
+{
+    const std::string preview = *value;
+    return ComboRow(
+        RowKind::ComboValue, label, preview, items, [&](size_t i) { return items[i] == preview; },
+        [&](size_t i) { *value = items[i]; }, labelWidth);
+}
+
+bool InputTextRow(const std::string& label, std::string* value, float labelWidth)
+{
+    RowFrame row(label, labelWidth);
+    ProbedPart field;
+    const bool entered = TextField(label, value, GetRowProbe() ? &field : nullptr);
+    if (GetRowProbe())
+        Record(RowKind::InputText, label, field.Text, field);
+    return entered;
+}
+
+bool PathInputRow(const std::string& label, std::string* value, const char* filter, float labelWidth)
+{
+    RowFrame row(label, labelWidth);
+    const bool probing = GetRowProbe() != nullptr;
+    ProbedPart field;
+    TextField(label, value, probing ? &field : nullptr);
+    ImGui::SameLine(0.0f, -1.0f);
+    const bool pressed = ImGui::Button("...");
+    if (probing) {
+        const std::string shown = field.Text;
+        field.Text = "field";
+        Record(RowKind::PathInput, label, shown, field, {field, LastItem("...")});
+    }
+    if (pressed) {
+        std::string path = PickAssetPath(filter);
+        if (!path.empty())
+            *value = std::move(path);
+    }
+    return pressed;
+}
+
+bool ButtonRow(const std::string& label, const std::string& text, ButtonStyle style, float labelWidth)
+{
+    RowFrame row(label, labelWidth);
+    const bool pressed = DrawButton(text, ImVec2(0.0f, 0.0f), style);
+    if (GetRowProbe())
+        Record(RowKind::Button, label, text, LastItem(text));
+    return pressed;
+}
+
+bool TwoButtonRow(const std::string& label, const std::string& firstText, bool* firstPressed, ButtonStyle firstStyle,
+                  const std::string& secondText, bool* secondPressed, ButtonStyle secondStyle, float labelWidth)
+{
+    RowFrame row(label, labelWidth);
+    const bool probing = GetRowProbe() != nullptr;
+    std::vector<ProbedPart> parts;
+    *firstPressed = DrawButton(firstText, ImVec2(0.0f, 0.0f), firstStyle);
+    if (probing)
+        parts.push_back(LastItem(firstText));
+    ImGui::SameLine(0.0f, -1.0f);
+    *secondPressed = DrawButton(secondText, ImVec2(0.0f, 0.0f), secondStyle);
+    if (probing) {
+        parts.push_back(LastItem(secondText));
+        const ProbedPart both{"", parts[0].Min, parts[1].Max};
+        Record(RowKind::TwoButton, label, firstText + ", " + secondText, both, std::move(parts));
+    }
+    return *firstPressed || *secondPressed;
+}
+
+void TextRow(const std::string& label, const std::string& value, float labelWidth)
+{
+    RowFrame row(label, labelWidth);
+    Text(value);
+    if (GetRowProbe())
+        Record(RowKind::Text, label, value, LastItem(""));
+}
+
+bool StyledButton(const std::string& text, const ImVec2& size, ButtonStyle style)
+{
+    const bool pressed = DrawButton(text, size, style);
+    if (GetRowProbe())
+        Record(RowKind::StyledButton, text, "", LastItem(text));
+    return pressed;
+}
+
+void PushButtonStyle(ButtonStyle style)
+{
+    if (!HasColors(style))
+        return;
+    const ImVec4* colors = s_ButtonColors[static_cast<int>(style)];
+    ImGui::PushStyleColor(ImGuiCol_Button, colors[0]);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, colors[1]);
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, colors[2]);
+}
+
+void PopButtonStyle(ButtonStyle style)
+{
+    if (HasColors(style))
+        ImGui::PopStyleColor(3);
+}
+
+void Heading(const std::string& text)
+{
+    // A missing heading font pushes ImGui's default one.
+    ImGui::PushFont(Engine::ImGuiAPI::GetFont(Engine::ImGuiAPI::HeadingFont));
+    Text(text);
+    ImGui::PopFont();
+    if (GetRowProbe())
+        Record(RowKind::Heading, text, "", LastItem(text));
+}
+
+std::string PickAssetPath(const char* filter)
+{
+    const std::string chosen = Engine::FilePicker::PickOpenPath(filter);
+    if (chosen.empty())
+        return {}; // cancelled; the picker has logged any failure
+
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::current_path(error);
+    if (error) {
+        ENGINE_WARN("{0} is not used: the working folder cannot be read ({1})", chosen, error.message());
+        return {};
+    }
+    // Both sides with links resolved, so a file reached through a link into
+    // the working folder (or the folder through a link) is still found inside it.
+    fs::path base = fs::weakly_canonical(folder, error);
+    if (error)
+        base = folder;
+    fs::path file = fs::absolute(chosen, error);
+    if (error)
+        file = chosen;
+    fs::path resolved = fs::weakly_canonical(file, error);
+    file = error ? file.lexically_normal() : std::move(resolved);
+
+    const fs::path relative = file.lexically_relative(base);
+    if (relative.empty() || relative == "." || *relative.begin() == "..") {
+        ENGINE_WARN("{0} is not used: it lies outside the working folder {1}, and assets are named relative to it",
+                    chosen, base.string());
+        return {};
+    }
+    return relative.generic_string();
+}
+
+} // namespace EditorUI

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+namespace EditorUI {
+
+// What kind of editor row (or button, or heading) was drawn.
+enum class RowKind {
+    DragFloat3,
+    DragFloat,
+    DragFloatPrecise,
+    Checkbox,
+    ColorEdit4,
+    ComboIndex,
+    ComboValue,
+    InputText,
+    PathInput,
+    Button,
+    TwoButton,
+    Text,
+    StyledButton,
+    Heading,
+};
+
+// A named piece of a row's widget in screen pixels: one field of a three-float
+// drag ("X", "Y", "Z"), one button of a two-button row (its text), the field
+// ("field") and the "..." button of a path row, or one item of an open combo
+// list (the item's text).
+struct ProbedPart {
+    std::string Text;
+    ImVec2 Min;
+    ImVec2 Max;
+
+    ImVec2 Center() const { return {(Min.x + Max.x) * 0.5f, (Min.y + Max.y) * 0.5f}; }
+};
+
+// One row as it was drawn in a frame. Min and Max are the value widget's item
+// rectangle in screen pixels (for a styled button, its button; for a heading,
+// its text).
+struct ProbedRow {
+    RowKind Kind = RowKind::Text;
+    std::string Window; // the ImGui window the row was drawn in
+    std::string Label;  // the row's label; a styled button's or heading's text
+    std::string Value;  // the value as the row showed it when drawn
+    ImVec2 Min;
+    ImVec2 Max;
+    std::vector<ProbedPart> Parts;
+
+    ImVec2 Center() const { return {(Min.x + Max.x) * 0.5f, (Min.y + Max.y) * 0.5f}; }
+    // The part of that text, or null.
+    const ProbedPart* Part(const std::string& text) const
+    {
+        for (const ProbedPart& part : Parts) {
+            if (part.Text == text)
+                return &part;
+        }
+        return nullptr;
+    }
+};
+
+// Receives every row the editor draws, as it is drawn. Tests install one to
+// find rows on the screen; the editor itself never does, and without a probe
+// the rows describe nothing.
+class RowProbe {
+public:
+    virtual ~RowProbe() = default;
+    virtual void Record(ProbedRow row) = 0;
+};
+
+// Null removes the probe.
+void SetRowProbe(RowProbe* probe);
+RowProbe* GetRowProbe();
+
+} // namespace EditorUI

@@ -1,0 +1,211 @@
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Engine/editor/EditorUI.h"
+#include "support/ImGuiHarness.h"
+#include "support/LogCapture.h"
+
+using TestSupport::ImGuiHarness;
+
+namespace {
+
+// Somewhere in the covering window that holds no widget.
+const ImVec2 EmptySpot{1200.0f, 700.0f};
+
+} // namespace
+
+TEST(ComboRows, ClickingAnItemChoosesIt)
+{
+    ImGuiHarness ui;
+    int index = 0;
+    std::string value = "Knight";
+    int indexReports = 0, valueReports = 0;
+    ui.SetContent([&] {
+        indexReports += EditorUI::ComboIndexRow("Loop", &index, {"false", "true"});
+        valueReports += EditorUI::ComboValueRow("Mesh", &value, {"Cube", "Sphere", "Knight"});
+    });
+    ui.Frame();
+    EXPECT_EQ(ui.Row("Loop").Value, "false");
+    EXPECT_TRUE(ui.Row("Loop").Parts.empty()) << "a closed combo lists nothing";
+
+    ui.Click(ui.Row("Loop").Center());
+    const EditorUI::ProbedRow open = ui.Row("Loop");
+    ASSERT_EQ(open.Parts.size(), 2u);
+    EXPECT_EQ(open.Parts[0].Text, "false");
+    EXPECT_EQ(open.Parts[1].Text, "true");
+    EXPECT_EQ(indexReports, 0) << "opening the list chooses nothing";
+
+    ui.Click(open.Part("true")->Center());
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(indexReports, 1);
+    EXPECT_EQ(ui.Row("Loop").Value, "true");
+    EXPECT_TRUE(ui.Row("Loop").Parts.empty()) << "the list closes after a click";
+
+    // The current item, clicked again, still reports a choice.
+    ui.Click(ui.Row("Mesh").Center());
+    ui.Click(ui.Row("Mesh").Part("Knight")->Center());
+    EXPECT_EQ(value, "Knight");
+    EXPECT_EQ(valueReports, 1);
+
+    ui.Click(ui.Row("Mesh").Center());
+    ui.Click(ui.Row("Mesh").Part("Sphere")->Center());
+    EXPECT_EQ(value, "Sphere");
+    EXPECT_EQ(valueReports, 2);
+}
+
+TEST(ComboRows, AValueOutsideTheItemsIsPreviewedAsItIs)
+{
+    ImGuiHarness ui;
+    std::string value = "add...";
+    int index = 5; // no item of the list
+    ui.SetContent([&] {
+        EditorUI::ComboValueRow("Add Comp.", &value, {"MeshComponent", "LightComponent"});
+        EditorUI::ComboIndexRow("Paused", &index, {"false", "true"});
+    });
+    ui.Frame();
+    EXPECT_EQ(ui.Row("Add Comp.").Value, "add...");
+    EXPECT_EQ(ui.Row("Paused").Value, "");
+    ui.Click(ui.Row("Add Comp.").Center());
+    ui.Click(ui.Row("Add Comp.").Part("LightComponent")->Center());
+    EXPECT_EQ(value, "LightComponent");
+}
+
+TEST(DragRows, StayWithinBoundsOnlyWhenTheMinimumIsBelowTheMaximum)
+{
+    const struct {
+        float minimum, maximum, start, pixels, expected;
+    } cases[] = {
+        {0.0f, 10.0f, 1.0f, 40.0f, 5.0f},    // within the bounds
+        {0.0f, 10.0f, 1.0f, 200.0f, 10.0f},  // beyond the maximum
+        {0.0f, 10.0f, 1.0f, -100.0f, 0.0f},  // below the minimum
+        {0.0f, 0.0f, 1.0f, 200.0f, 21.0f},   // 0 and 0: unbounded
+        {0.01f, 0.0f, 1.0f, -200.0f, -19.0f}, // minimum above maximum: unbounded
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "[" << row.minimum << ", " << row.maximum << "] by " << row.pixels << " px");
+        ImGuiHarness ui;
+        float value = row.start;
+        int changes = 0;
+        ui.SetContent([&] { changes += EditorUI::DragFloatRow("Volume", &value, row.minimum, row.maximum, 0.1f); });
+        ui.Frame();
+        ui.Drag(ui.Row("Volume").Center(), {row.pixels, 0.0f});
+        EXPECT_FLOAT_EQ(value, row.expected);
+        EXPECT_GT(changes, 0);
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.2f", static_cast<double>(row.expected));
+        EXPECT_EQ(ui.Row("Volume").Value, shown);
+    }
+}
+
+TEST(DragRows, ThreeFloatFieldsDragOneComponentAndThePreciseRowShowsFiveDecimals)
+{
+    ImGuiHarness ui;
+    float translation[3] = {1.0f, 2.0f, 3.0f};
+    float cooling = 0.5f;
+    ui.SetContent([&] {
+        EditorUI::DragFloat3Row("Translation", translation, 0.0f, 0.0f, 0.01f);
+        EditorUI::DragFloatPreciseRow("Cooling", &cooling, 0.00001f, 1.0f, 0.00001f);
+    });
+    ui.Frame();
+    const EditorUI::ProbedRow row = ui.Row("Translation");
+    EXPECT_EQ(row.Value, "1.00, 2.00, 3.00");
+    EXPECT_EQ(ui.Row("Cooling").Value, "0.50000");
+    ASSERT_NE(row.Part("Y"), nullptr);
+
+    ui.Drag(row.Part("Y")->Center(), {-100.0f, 0.0f});
+    EXPECT_FLOAT_EQ(translation[0], 1.0f);
+    EXPECT_FLOAT_EQ(translation[1], 1.0f);
+    EXPECT_FLOAT_EQ(translation[2], 3.0f);
+}
+
+TEST(CheckboxRow, AClickTogglesTheValue)
+{
+    ImGuiHarness ui;
+    bool serializable = true;
+    int toggles = 0;
+    ui.SetContent([&] { toggles += EditorUI::CheckboxRow("Serializable", &serializable); });
+    ui.Frame();
+    EXPECT_EQ(ui.Row("Serializable").Value, "true");
+    ui.Click(ui.Row("Serializable").Center());
+    EXPECT_FALSE(serializable);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(ui.Row("Serializable").Value, "false");
+    ui.Click(ui.Row("Serializable").Center());
+    EXPECT_TRUE(serializable);
+    EXPECT_EQ(toggles, 2);
+}
+
+TEST(InputTextRow, StoresTheTextOnlyWhenEnterIsPressed)
+{
+    ImGuiHarness ui;
+    std::string tag = "Entity";
+    int entered = 0;
+    ui.SetContent([&] { entered += EditorUI::InputTextRow("Tag", &tag); });
+    ui.Frame();
+    EXPECT_EQ(ui.Row("Tag").Value, "Entity");
+
+    // Typed, then the field is left without Enter: nothing is stored.
+    ui.Click(ui.Row("Tag").Center());
+    ui.Type("Hero");
+    EXPECT_EQ(tag, "Entity");
+    ui.Click(EmptySpot);
+    ui.Frame();
+    EXPECT_EQ(tag, "Entity");
+    EXPECT_EQ(entered, 0);
+    EXPECT_EQ(ui.Row("Tag").Value, "Entity") << "the field shows the stored value again";
+
+    // Typed and confirmed: stored once, the row reports it once.
+    ui.Click(ui.Row("Tag").Center());
+    ui.Type("Hero");
+    ui.TapKey(ImGuiKey_Enter);
+    EXPECT_EQ(tag, "EntityHero");
+    EXPECT_EQ(entered, 1);
+    ui.Frame();
+    EXPECT_EQ(ui.Row("Tag").Value, "EntityHero");
+}
+
+TEST(InputTextRow, ALongValueShowsAndEditsOnlyItsFirst255Bytes)
+{
+    const std::string a254(254, 'a');
+    const struct {
+        std::string value, shown;
+    } cases[] = {
+        {std::string(255, 'a'), std::string(255, 'a')},        // fits exactly
+        {std::string(255, 'a') + std::string(45, 'b'), std::string(255, 'a')},
+        {a254 + "\xC3\xA9" + "tail", a254},                     // never half a character
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.value.size() << " bytes");
+        ImGuiHarness ui;
+        TestSupport::LogCapture log;
+        std::string value = row.value;
+        ui.SetContent([&] { EditorUI::InputTextRow("Name", &value); });
+        ui.Frame();
+        EXPECT_EQ(ui.Row("Name").Value, row.shown);
+
+        // Without Enter the whole value stays.
+        ui.Click(ui.Row("Name").Center());
+        ui.Type("x"); // the field is full: ImGui takes no more
+        ui.Click(EmptySpot);
+        EXPECT_EQ(value, row.value);
+
+        ui.Click(ui.Row("Name").Center());
+        ui.TapKey(ImGuiKey_Enter);
+        EXPECT_EQ(value, row.shown);
+        EXPECT_EQ(log.Count("only the first"), row.value.size() > row.shown.size() ? 1 : 0) << log.Text();
+    }
+}
+
+TEST(TextRow, ShowsLabelAndValueVerbatim)
+{
+    ImGuiHarness ui;
+    ui.SetContent([] { EditorUI::TextRow("Load %s%n", "100% done %d"); });
+    ui.Frame();
+    const EditorUI::ProbedRow row = ui.Row("Load %s%n");
+    EXPECT_EQ(row.Value, "100% done %d");
+    // The drawn text is as wide as the string itself, not a formatted one.
+    EXPECT_FLOAT_EQ(row.Max.x - row.Min.x, ImGui::CalcTextSize("100% done %d").x);
+}
