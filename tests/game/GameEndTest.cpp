@@ -11,6 +11,7 @@
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Scene.h"
+#include "Engine/scene/ScriptableEntity.h"
 #include "ExampleLayer.h"
 #include "GameApp.h"
 #include "GameEvents.h"
@@ -137,4 +138,54 @@ TEST(GameEnd, TwoEndsBeforeTheNextFrameRemoveEachLayerOnceAndTheLastOutcomeShows
     EXPECT_EQ(CountDifferent(probe->Pixels(), CentredPictures(W, H, {"assets/textures/Defeat.png"}, {0, 0, 0})), 0);
     app.RunFrame();
     EXPECT_EQ(std::count(journal->begin(), journal->end(), "world:Detach"), 1);
+}
+
+namespace {
+
+// Strikes the hero down in its first fixed step, as a monster's blow does:
+// the health event is raised from inside the world layer's scene update.
+class DeathBlow : public ScriptableEntity {
+public:
+    using ScriptableEntity::ScriptableEntity;
+    void OnUpdate(float) override
+    {
+        if (Struck)
+            return;
+        Struck = true;
+        CharacterHealthEvent blow(0.0f);
+        Application::Get().OnEvent(blow);
+    }
+    static inline bool Struck = false;
+};
+
+} // namespace
+
+TEST(GameEnd, ABlowInsideTheSceneUpdateEndsTheGameAndTheSceneIsNotDrawnAgain)
+{
+    TestApplication app;
+    PushGameLayers(app);
+    auto probe = new GameTests::PixelProbe(W, H);
+    app.PushOverlay(probe);
+    auto* world = FindLayer<ExampleLayer>(app);
+    auto* menu = FindLayer<MenuLayer>(app);
+    ASSERT_TRUE(world && menu);
+    world->GetScene()->CreateEntity("Monster").AddNativeScript<DeathBlow>();
+
+    for (int frame = 0; frame < 20 && !DeathBlow::Struck; ++frame)
+        app.RunFrame();
+    ASSERT_TRUE(DeathBlow::Struck) << "no fixed step ran";
+    EXPECT_EQ(menu->GetEndScreen(), MenuLayer::EndScreen::Defeat);
+    EXPECT_TRUE(app.IsQueuedForRemoval(world));
+
+    // That frame drew no scene: below the HUD's sprites (which go with the
+    // next frame) the defeat picture shows over the clear colour already.
+    const auto expected = CentredPictures(W, H, {"assets/textures/Defeat.png"}, {0, 77, 128});
+    const size_t below = static_cast<size_t>(W) * 20;
+    EXPECT_EQ(CountDifferent({probe->Pixels().begin(), probe->Pixels().begin() + below},
+                             {expected.begin(), expected.begin() + below}),
+              0);
+
+    app.RunFrame();
+    EXPECT_EQ(LayerNames(app), (std::vector<std::string>{"Menu", "PixelProbe"}));
+    EXPECT_EQ(CountDifferent(probe->Pixels(), expected), 0);
 }
