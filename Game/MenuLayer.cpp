@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Engine/core/Application.h"
+#include "Engine/core/Log.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/WindowEvents.h"
 #include "Engine/renderer/Renderer.h"
@@ -83,6 +84,8 @@ void MenuLayer::OnEvent(Engine::Event& event)
         // A later end overwrites the outcome; the world layer is queued once
         // however often this comes before the next frame.
         m_EndScreen = end->IsWon() ? EndScreen::Victory : EndScreen::Defeat;
+        // The run's log tells how it ended (and a driver of the program can wait for it).
+        ENGINE_INFO("End of the game: {}", end->IsWon() ? "victory" : "defeat");
         if (Engine::Application::Exists())
             Engine::Application::Get().QueuePopTopLayer();
         event.Handled = false;

@@ -18,6 +18,7 @@
 #include "HudLayer.h"
 #include "MenuLayer.h"
 #include "OverlayPixels.h"
+#include "support/LogCapture.h"
 #include "support/TestApplication.h"
 
 using namespace Engine;
@@ -76,8 +77,10 @@ TEST(GameEnd, AfterAWonGameOnlyTheMenuIsLeftAndItShowsVictory)
     const int active = ActiveControllers(*world->GetScene());
     ASSERT_GT(active, 0) << "the start scene has the player's controller";
 
+    TestSupport::LogCapture log;
     RaiseGameWon();
     EXPECT_EQ(menu->GetEndScreen(), MenuLayer::EndScreen::Victory);
+    EXPECT_EQ(log.Count("End of the game: victory"), 1) << log.Text();
     EXPECT_TRUE(app.IsQueuedForRemoval(world));
     EXPECT_TRUE(app.IsQueuedForRemoval(hud));
     EXPECT_FALSE(app.IsQueuedForRemoval(menu));

@@ -1,6 +1,7 @@
 // The menu overlay on a real application: its keys, the cursor it frees, the
 // exposure steps, and the pictures it draws (read back from the window).
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -160,6 +161,11 @@ struct WindowSize {
     uint32_t Width;
     uint32_t Height;
 };
+
+void PrintTo(const WindowSize& size, std::ostream* out)
+{
+    *out << size.Width << " x " << size.Height;
+}
 
 // Opening the menu moves the real cursor, which needs the pointer of the X
 // server to itself: these run alone.
