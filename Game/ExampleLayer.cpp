@@ -79,7 +79,8 @@ void ExampleLayer::OnEvent(Engine::Event& event)
 
 void ExampleLayer::OnImGuiDraw()
 {
-    // The editor's windows show the scene; a leaving scene is not offered to them.
+    // The editor's windows, drawn below this guard, are never offered a scene
+    // whose layer the end of the game has queued for removal.
     if (IsLeaving())
         return;
 }
