@@ -34,19 +34,32 @@ void ExampleLayer::OnDetach()
     m_Scene.reset();
 }
 
+bool ExampleLayer::IsLeaving() const
+{
+    return Engine::Application::Exists() && Engine::Application::Get().IsQueuedForRemoval(this);
+}
+
 void ExampleLayer::OnUpdate(float timeStep)
 {
-    if (!m_Scene)
+    if (!m_Scene || IsLeaving())
         return;
     m_Scene->OnUpdate(timeStep);
-    m_Scene->OnRender();
+    // The step may have ended the game; the scene then goes without another
+    // picture, and the end screen shows over an empty world from this frame on.
+    if (!IsLeaving())
+        m_Scene->OnRender();
 }
 
 void ExampleLayer::OnEvent(Engine::Event& event)
 {
     if (!m_Scene)
         return;
-    m_Scene->OnEvent(event);
+    // Once the end of the game has queued this layer, the scene sees no more
+    // events: what arrives before the next frame (the rest of the deciding
+    // event's dispatch, input, a second end) is passed on without touching it.
+    const bool leaving = IsLeaving();
+    if (!leaving)
+        m_Scene->OnEvent(event);
 
     if (AsGameEvent<GameEndEvent>(event, GameEventType::GameEnd)) {
         if (Engine::Application::Exists())
@@ -54,15 +67,23 @@ void ExampleLayer::OnEvent(Engine::Event& event)
         event.Handled = false;
     }
     if (auto* menu = AsGameEvent<MenuEvent>(event, GameEventType::Menu)) {
-        if (menu->IsOpen())
-            m_Scene->DisableCharacterControllers();
-        else
-            m_Scene->EnableCharacterControllers();
+        if (!leaving) {
+            if (menu->IsOpen())
+                m_Scene->DisableCharacterControllers();
+            else
+                m_Scene->EnableCharacterControllers();
+        }
         event.Handled = false;
     }
 }
 
-void ExampleLayer::OnImGuiDraw() {}
+void ExampleLayer::OnImGuiDraw()
+{
+    // The editor's windows, drawn below this guard, are never offered a scene
+    // whose layer the end of the game has queued for removal.
+    if (IsLeaving())
+        return;
+}
 
 void ExampleLayer::NewScene()
 {

@@ -33,5 +33,8 @@ public:
     static constexpr const char* SceneFilter = "Scene (*.scene)\0*.scene\0";
 
 private:
+    // The end of the game has queued this layer's removal.
+    bool IsLeaving() const;
+
     std::shared_ptr<Engine::Scene> m_Scene;
 };

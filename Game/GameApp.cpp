@@ -1,10 +1,20 @@
 #include "GameApp.h"
 
 #include "ExampleLayer.h"
+#include "HudLayer.h"
+#include "MenuLayer.h"
 
 GameApp::GameApp(const Engine::DisplaySettings& display, const Engine::WindowSettings& window)
     : Engine::Application(display, window)
 {
-    // The HUD and menu overlays go on top of the world layer once they exist.
-    PushLayer(new ExampleLayer());
+    PushGameLayers(*this);
+}
+
+GameApp::~GameApp() = default;
+
+void PushGameLayers(Engine::Application& application)
+{
+    application.PushOverlay(new MenuLayer());
+    application.PushOverlay(new HudLayer());
+    application.PushLayer(new ExampleLayer());
 }

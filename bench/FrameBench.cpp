@@ -1,7 +1,8 @@
 // Frame benchmark: starts the game as the program does (window, services,
-// world layer with the start scene), runs a fixed number of frames and prints
-// the median time of a frame and of each of its phases. The GPU is waited for
-// at every phase boundary so that each phase is charged with its own work.
+// world layer with the start scene, HUD and menu overlays), runs a fixed
+// number of frames and prints the median time of a frame and of each of its
+// phases. The GPU is waited for at every phase boundary so that each phase is
+// charged with its own work.
 //
 //     xvfb-run -a -s "-screen 0 1280x800x24" build/release/bench_frame [frames] [screenshot.png]
 #include <algorithm>
@@ -62,9 +63,12 @@ int main(int argc, char** argv)
     GameApp app(Engine::DisplaySettings{}, window);
 
     std::shared_ptr<Engine::Scene> scene;
+    std::vector<Engine::Layer*> overlays;
     for (Engine::Layer* layer : app.GetLayerStack()) {
         if (auto* world = dynamic_cast<ExampleLayer*>(layer))
             scene = world->GetScene();
+        else
+            overlays.push_back(layer);
     }
     if (!scene) {
         std::fprintf(stderr, "the world layer has no scene\n");
@@ -72,7 +76,7 @@ int main(int argc, char** argv)
     }
 
     struct Phases {
-        std::vector<double> Frame, FixedStep, SceneRender, PostProcess, Interface, Swap;
+        std::vector<double> Frame, FixedStep, SceneRender, PostProcess, Overlays, Interface, Swap;
     } times;
     Clock::time_point beforePost;
     scene->SetBeforePostProcess([&beforePost] {
@@ -91,6 +95,10 @@ int main(int argc, char** argv)
         scene->OnRender();
         glFinish();
         const auto rendered = Clock::now();
+        for (Engine::Layer* overlay : overlays)
+            overlay->OnUpdate(step);
+        glFinish();
+        const auto overlaid = Clock::now();
         Engine::ImGuiAPI::Begin();
         Engine::ImGuiAPI::End();
         glFinish();
@@ -105,7 +113,8 @@ int main(int argc, char** argv)
         times.FixedStep.push_back(Milliseconds(start, updated));
         times.SceneRender.push_back(Milliseconds(updated, beforePost));
         times.PostProcess.push_back(Milliseconds(beforePost, rendered));
-        times.Interface.push_back(Milliseconds(rendered, drawn));
+        times.Overlays.push_back(Milliseconds(rendered, overlaid));
+        times.Interface.push_back(Milliseconds(overlaid, drawn));
         times.Swap.push_back(Milliseconds(drawn, swapped));
     }
     scene->SetBeforePostProcess({});
@@ -115,6 +124,7 @@ int main(int argc, char** argv)
     std::printf("  fixed step      %8.3f\n", Median(times.FixedStep));
     std::printf("  scene render    %8.3f\n", Median(times.SceneRender));
     std::printf("  post-processing %8.3f\n", Median(times.PostProcess));
+    std::printf("  overlays        %8.3f\n", Median(times.Overlays));
     std::printf("  interface       %8.3f\n", Median(times.Interface));
     std::printf("  swap            %8.3f\n", Median(times.Swap));
     return 0;

@@ -116,6 +116,11 @@ void Application::QueuePopTopLayer()
         m_RemovalQueue.push_back(top);
 }
 
+bool Application::IsQueuedForRemoval(const Layer* layer) const
+{
+    return std::find(m_RemovalQueue.begin(), m_RemovalQueue.end(), layer) != m_RemovalQueue.end();
+}
+
 void Application::Run()
 {
     while (m_Running)

@@ -43,6 +43,8 @@ public:
     void QueuePopLayer(Layer* layer);
     // Queues the topmost layer below the overlays, if there is one.
     void QueuePopTopLayer();
+    // Whether the layer waits for removal at the start of the next frame.
+    bool IsQueuedForRemoval(const Layer* layer) const;
 
     void Run();
     // One pass of the main loop. Run repeats it while the application runs.

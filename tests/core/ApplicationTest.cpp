@@ -160,9 +160,13 @@ TEST_F(ApplicationTest, QueuedRemovalHappensOnceAtTheNextFrame)
     app->OnEvent(end);
     // Queuing removes nothing yet: every layer saw the event.
     EXPECT_EQ(Take(), (Journal{"hud:Game", "menu:Game", "world:Game"}));
+    EXPECT_TRUE(app->IsQueuedForRemoval(world));
+    EXPECT_TRUE(app->IsQueuedForRemoval(hud));
+    EXPECT_FALSE(app->IsQueuedForRemoval(menu));
 
     app->RunFrame();
     EXPECT_EQ(Take(), (Journal{"hud:Detach", "world:Detach", "menu:Update"}));
+    EXPECT_FALSE(app->IsQueuedForRemoval(world)) << "removed, no longer waiting";
     app->RunFrame();
     EXPECT_EQ(Take(), (Journal{"menu:Update"}));
 

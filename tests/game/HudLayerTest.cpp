@@ -1,0 +1,206 @@
+// The HUD overlay on a real application: where its sprites go, how the bars
+// and the monster row follow the game's events, and how it ends the game.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Engine/core/events/KeyEvents.h"
+#include "Engine/core/events/WindowEvents.h"
+#include "Engine/scene/Transform.h"
+#include "Engine/scene/components/CoreComponents.h"
+#include "Engine/scene/components/Renderer2DComponents.h"
+#include "GameEvents.h"
+#include "HudLayer.h"
+#include "OverlayPixels.h"
+#include "support/TestApplication.h"
+
+using namespace Engine;
+using Engine::Component::Core::TagComponent;
+using Engine::Component::Core::TransformComponent;
+using Engine::Component::Renderer2D::SpriteRendererTextureComponent;
+using TestSupport::TestApplication;
+
+namespace {
+
+// The HUD on top of a stand-in world layer that writes down every end of the
+// game and every event the HUD lets through.
+class HudTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<TestApplication>();
+        auto world = new TestSupport::JournalLayer("world", journal);
+        world->OnEventHook = [this](Event& event) {
+            if (auto* end = AsGameEvent<GameEndEvent>(event, GameEventType::GameEnd))
+                ends.push_back(end->IsWon());
+        };
+        app->PushLayer(world);
+        hud = new HudLayer();
+        app->PushOverlay(hud);
+        journal->clear();
+    }
+
+    void TearDown() override { app.reset(); }
+
+    const TransformComponent& Transform(Entity entity) { return entity.GetComponent<TransformComponent>(); }
+    glm::vec3 WorldPosition(Entity entity) { return GetWorldPosition(hud->GetRegistry(), entity.GetEntityId()); }
+
+    // Whether the event went on down to the world layer.
+    bool PassedOn() const { return !journal->empty(); }
+
+    std::unique_ptr<TestApplication> app;
+    std::shared_ptr<TestSupport::JournalLayer::Journal> journal = std::make_shared<TestSupport::JournalLayer::Journal>();
+    std::vector<bool> ends;
+    HudLayer* hud = nullptr;
+};
+
+} // namespace
+
+TEST_F(HudTest, MakesItsSpritesForTheWindowAndMovesThemOnAResize)
+{
+    EXPECT_EQ(hud->GetName(), "HUD");
+    EXPECT_TRUE(hud->IsVisible());
+    // Crosshair, two bars of three entities each, the row and six icons.
+    EXPECT_EQ(hud->GetRegistry().Alive(), 14u);
+    EXPECT_EQ(hud->GetMonsterDisplay().IconCount(), 6u);
+    EXPECT_FLOAT_EQ(hud->GetCamera().Projection[0][0], 2.0f / TestApplication::Width);
+    // A 64 x 64 window: the bar's top-left corner is 5 pixels in from the window's.
+    EXPECT_EQ(Transform(hud->GetHealthBar().GetBar()).Translation, glm::vec3(150 - 32 + 5, 32 - 7.5f - 5, 0));
+
+    WindowResizeEvent resize(1920, 1080);
+    app->OnEvent(resize);
+    EXPECT_FALSE(resize.Handled);
+    EXPECT_TRUE(PassedOn());
+
+    EXPECT_EQ(Transform(hud->GetHealthBar().GetBar()).Translation, glm::vec3(-805.0f, 527.5f, 0.0f));
+    EXPECT_EQ(Transform(hud->GetManaBar().GetBar()).Translation, glm::vec3(-805.0f, 512.5f, 0.0f));
+    EXPECT_EQ(Transform(hud->GetMonsterDisplay().GetRow()).Translation, glm::vec3(940.0f, 520.0f, 0.0f));
+    const RenderCamera& camera = hud->GetCamera();
+    EXPECT_FLOAT_EQ(camera.Projection[0][0], 2.0f / 1920.0f);
+    EXPECT_FLOAT_EQ(camera.Projection[1][1], 2.0f / 1080.0f);
+    EXPECT_FLOAT_EQ(camera.Projection[2][2], 0.1f);
+    EXPECT_EQ(camera.Transform, glm::mat4(1.0f));
+
+    // The icons run leftward from the window's top-right corner, 5 pixels apart.
+    const auto& icons = hud->GetMonsterDisplay().GetIcons();
+    for (size_t i = 0; i < icons.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(icons[i].GetComponent<TagComponent>().Tag, "MonsterIcon");
+        EXPECT_EQ(WorldPosition(icons[i]), glm::vec3(940.0f - 35.0f * static_cast<float>(i), 520.0f, 0.0f));
+        EXPECT_EQ(Transform(icons[i]).Scale, glm::vec3(30, 30, 1));
+        EXPECT_TRUE(icons[i].GetComponent<SpriteRendererTextureComponent>().Texture);
+    }
+}
+
+TEST_F(HudTest, TheBarsFollowTheValuesAndOnlyAnEmptyHealthBarEndsTheGame)
+{
+    const struct {
+        float value;
+        float length;
+        float centre; // relative to the bar's centre
+    } rows[] = {
+        {100.0f, 300.0f, 0.0f}, {0.5f, 1.5f, -149.25f}, {150.0f, 450.0f, 75.0f}, {0.0f, 0.0f, -150.0f},
+        {-20.0f, 0.0f, -150.0f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        ends.clear();
+        CharacterManaEvent mana(row.value);
+        app->OnEvent(mana);
+        EXPECT_FALSE(mana.Handled);
+        const TransformComponent& manaFill = Transform(hud->GetManaBar().GetFill());
+        EXPECT_FLOAT_EQ(manaFill.Scale.x, row.length);
+        EXPECT_FLOAT_EQ(manaFill.Scale.y, 15.0f);
+        EXPECT_FLOAT_EQ(manaFill.Translation.x, row.centre);
+        EXPECT_FLOAT_EQ(manaFill.Translation.z, -0.1f);
+        EXPECT_TRUE(ends.empty()) << "an empty mana bar ends nothing";
+
+        CharacterHealthEvent health(row.value);
+        app->OnEvent(health);
+        EXPECT_FALSE(health.Handled);
+        const TransformComponent& healthFill = Transform(hud->GetHealthBar().GetFill());
+        EXPECT_FLOAT_EQ(healthFill.Scale.x, row.length);
+        EXPECT_FLOAT_EQ(healthFill.Translation.x, row.centre);
+        if (row.value <= 0.0f)
+            EXPECT_EQ(ends, std::vector<bool>{false}) << "lost, once";
+        else
+            EXPECT_TRUE(ends.empty());
+    }
+    EXPECT_TRUE(app->IsQueuedForRemoval(hud)) << "the end of the game takes the HUD away";
+}
+
+TEST_F(HudTest, EachDeathTakesTheNewestIconAndTheSixthWinsTheGame)
+{
+    std::vector<Entity> icons = hud->GetMonsterDisplay().GetIcons();
+    ASSERT_EQ(icons.size(), 6u);
+    for (int death = 1; death <= 7; ++death) {
+        SCOPED_TRACE(death);
+        journal->clear();
+        MonsterDiedEvent died;
+        app->OnEvent(died);
+        EXPECT_TRUE(died.Handled);
+        // The world layer sees only the end of the game raised inside the death.
+        EXPECT_EQ(*journal, death == 6 ? std::vector<std::string>{"world:Game"} : std::vector<std::string>{});
+        EXPECT_EQ(ends, death >= 6 ? std::vector<bool>{true} : std::vector<bool>{});
+
+        const size_t left = static_cast<size_t>(std::max(0, 6 - death));
+        EXPECT_EQ(hud->GetMonsterDisplay().IconCount(), left);
+        if (death <= 6) {
+            EXPECT_FALSE(icons.back().IsValid()) << "the leftmost icon went, with its components";
+            icons.pop_back();
+        }
+        for (const Entity& icon : icons)
+            EXPECT_TRUE(icon.IsValid());
+        EXPECT_EQ(hud->GetMonsterDisplay().GetIcons(), icons);
+    }
+    EXPECT_EQ(hud->GetRegistry().Alive(), 8u);
+}
+
+TEST_F(HudTest, F2HidesTheDrawingButTheBarsAndIconsKeepFollowingTheEvents)
+{
+    auto probe = new GameTests::PixelProbe(TestApplication::Width, TestApplication::Height);
+    app->PushOverlay(probe);
+    // The health bar's row is 44 to 59 from the bottom and starts at x 5; the
+    // first monster icon covers x 29 to 59 of it.
+    auto barPixel = [&] {
+        app->RunFrame();
+        return probe->At(25, 51);
+    };
+    auto isRed = [](GameTests::Rgb c) { return c.R > 150 && c.G < 40 && c.B < 40; };
+    auto isGrey = [](GameTests::Rgb c) { return c.R > 70 && c.R < 110 && c.G == c.R && c.B == c.R; };
+
+    const GameTests::Rgb full = barPixel();
+    EXPECT_TRUE(isRed(full)) << full.R << " " << full.G << " " << full.B;
+
+    KeyPressedEvent f2(HudLayer::VisibilityKey, false);
+    app->OnEvent(f2);
+    EXPECT_FALSE(f2.Handled);
+    EXPECT_FALSE(hud->IsVisible());
+    const GameTests::Rgb hidden = barPixel();
+    EXPECT_EQ(hidden.R + hidden.G + hidden.B, 0) << "nothing drawn";
+
+    CharacterHealthEvent health(5.0f);
+    app->OnEvent(health);
+    for (int i = 0; i < 5; ++i) {
+        MonsterDiedEvent died;
+        app->OnEvent(died);
+    }
+    EXPECT_FLOAT_EQ(Transform(hud->GetHealthBar().GetFill()).Scale.x, 15.0f);
+    EXPECT_EQ(hud->GetMonsterDisplay().IconCount(), 1u);
+
+    // A held key repeats the toggle.
+    KeyPressedEvent repeat(HudLayer::VisibilityKey, true);
+    app->OnEvent(repeat);
+    EXPECT_TRUE(hud->IsVisible());
+    const GameTests::Rgb past = barPixel();
+    EXPECT_TRUE(isGrey(past)) << past.R << " " << past.G << " " << past.B;
+    EXPECT_TRUE(isRed(probe->At(10, 51)));
+
+    app->OnEvent(f2);
+    EXPECT_FALSE(hud->IsVisible());
+    EXPECT_TRUE(ends.empty());
+    MonsterDiedEvent last;
+    app->OnEvent(last);
+    EXPECT_EQ(ends, std::vector<bool>{true}) << "the hidden HUD still decides the end";
+}
