@@ -2,9 +2,12 @@
 #include <vector>
 
 #include <glad/gl.h>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <yaml-cpp/yaml.h>
 
 #include "Engine/library/MeshLibrary.h"
+#include "Engine/library/YamlVectors.h"
 #include "Engine/renderer/RenderCalls.h"
 #include "Engine/renderer/Skybox.h"
 #include "support/GlContext.h"
@@ -89,8 +92,15 @@ TEST_F(SkyboxTest, SixDirectionsShowTheirFacesUprightWithTheSunAboveTheHorizon)
     const Frame down = Draw(Looking(origin, {0, -1, 0}, {0, 0, 1}));
     EXPECT_GT(At(down, 32, 32).G, At(down, 32, 32).B) << "ground straight down";
 
-    // The sun stands ahead of a camera looking along -Z, right of centre and
-    // above the horizon; behind that camera there is none.
+    // The sun stands where the start scene's sun light comes from, so that
+    // shadows fall away from it; opposite it there is none.
+    glm::vec3 light(0.0f);
+    for (const YAML::Node& entity : YAML::LoadFile("assets/scenes/test.scene")["Entities"]) {
+        if (entity["DirectionalLightComponent"])
+            light = entity["DirectionalLightComponent"]["Direction"].as<glm::vec3>();
+    }
+    ASSERT_GT(glm::length(light), 0.0f);
+    const glm::vec3 toSun = -glm::normalize(light);
     auto brightest = [](const Frame& frame) {
         glm::ivec3 best(0, 0, -1);
         for (int y = 0; y < Height; ++y)
@@ -99,11 +109,12 @@ TEST_F(SkyboxTest, SixDirectionsShowTheirFacesUprightWithTheSunAboveTheHorizon)
                     best = {x, y, At(frame, x, y).Brightness()};
         return best;
     };
-    const glm::ivec3 ahead = brightest(Draw(Looking(origin, {0, 0, -1}, {0, 1, 0})));
-    EXPECT_GT(ahead.z, 3 * 240) << "a white sun";
-    EXPECT_GT(ahead.x, Width / 2) << "to the right";
-    EXPECT_GT(ahead.y, Height / 2) << "above the horizon";
-    EXPECT_LT(brightest(Draw(Looking(origin, {0, 0, 1}, {0, 1, 0}))).z, 3 * 240);
+    const glm::vec3 side = glm::normalize(glm::cross(toSun, glm::vec3(0, 1, 0)));
+    const glm::ivec3 sun = brightest(Draw(Looking(origin, toSun, glm::cross(side, toSun))));
+    EXPECT_GT(sun.z, 3 * 240) << "a white sun";
+    EXPECT_NEAR(sun.x, Width / 2, 3) << "in the middle of the view towards the light";
+    EXPECT_NEAR(sun.y, Height / 2, 3);
+    EXPECT_LT(brightest(Draw(Looking(origin, -toSun, glm::cross(side, toSun)))).z, 3 * 240);
 }
 
 TEST_F(SkyboxTest, TheSkyTurnsWithTheCameraButNeverMovesWithIt)

@@ -1,28 +1,33 @@
 // Meshes of the start scene's arena: the level itself (floor, walls, a ramp and
 // steps, one static collider), a torch and a barrel.
 #include <filesystem>
+#include <utility>
 
 #include "Generator.h"
 #include "MeshBuilder.h"
 
 namespace {
 
-// The arena is 40 x 30 units (x from -15 to 25, z from -15 to 15) with walls
-// 3 units high; the sky's showcase figure stands in its eastern part. The ramp climbs 1.2
-// units over 5 (about 13.5 degrees) and the steps are 0.14 high, both within
-// what the character controller climbs (25 degrees, 0.15 units).
+// The arena is 50 x 45 units (x from -25 to 25, z from -30 to 15) with walls
+// 3 units high: room for six monsters 25 to 40 units from the player's start
+// near the southern wall, each out of its view range. The sky's showcase
+// figure stands in its eastern part. The ramp climbs 1.2 units over 5 (about
+// 13.5 degrees) and the steps are 0.14 high, both within what the character
+// controller climbs (25 degrees, 0.15 units).
 void WriteArena(const std::filesystem::path& assets)
 {
+    const float west = -25.0f, east = 25.0f, north = -30.0f, south = 15.0f;
+    const float wall = 0.5f, height = 3.0f;
     MeshBuilder mesh;
 
     mesh.BeginShape("Floor");
-    mesh.AddBox({-15.0f, -0.5f, -15.0f}, {25.0f, 0.0f, 15.0f}, 2.0f);
+    mesh.AddBox({west, -0.5f, north}, {east, 0.0f, south}, 2.0f);
 
     mesh.BeginShape("Walls");
-    mesh.AddBox({-15.5f, -0.5f, -15.5f}, {25.5f, 3.0f, -15.0f}, 2.0f);
-    mesh.AddBox({-15.5f, -0.5f, 15.0f}, {25.5f, 3.0f, 15.5f}, 2.0f);
-    mesh.AddBox({-15.5f, -0.5f, -15.0f}, {-15.0f, 3.0f, 15.0f}, 2.0f);
-    mesh.AddBox({25.0f, -0.5f, -15.0f}, {25.5f, 3.0f, 15.0f}, 2.0f);
+    mesh.AddBox({west - wall, -0.5f, north - wall}, {east + wall, height, north}, 2.0f);
+    mesh.AddBox({west - wall, -0.5f, south}, {east + wall, height, south + wall}, 2.0f);
+    mesh.AddBox({west - wall, -0.5f, north}, {west, height, south}, 2.0f);
+    mesh.AddBox({east, -0.5f, north}, {east + wall, height, south}, 2.0f);
 
     mesh.BeginShape("Structures");
     // Ramp up to a platform on the right.
@@ -45,6 +50,10 @@ void WriteArena(const std::filesystem::path& assets)
     mesh.AddBox({-1.5f, 1.6f, -6.0f}, {1.5f, 2.0f, -5.0f}, 1.0f);
     mesh.AddBox({-1.5f, 0.0f, -6.0f}, {-1.2f, 1.6f, -5.0f}, 1.0f);
     mesh.AddBox({1.2f, 0.0f, -6.0f}, {1.5f, 1.6f, -5.0f}, 1.0f);
+    // Pillars in the northern half to take cover behind.
+    for (const auto& [x, z] : {std::pair(-8.0f, -12.0f), std::pair(8.0f, -14.0f), std::pair(-16.0f, -18.0f),
+                               std::pair(3.0f, -19.0f)})
+        mesh.AddBox({x - 0.6f, 0.0f, z - 0.6f}, {x + 0.6f, height, z + 0.6f}, 1.0f);
 
     mesh.Write(assets / "objects" / "arena.obj");
 }

@@ -1,54 +1,18 @@
 // Textures of the start scene's arena: stone floor tiles, bricks, wood.
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
-#include <random>
-#include <stdexcept>
-#include <vector>
-
-#include <stb_image_write.h>
 
 #include "Generator.h"
+#include "RgbImage.h"
 
 namespace {
 
 constexpr int Size = 256;
 
-struct Image {
-    std::vector<uint8_t> Pixels = std::vector<uint8_t>(Size * Size * 3);
-
-    void Set(int x, int y, float r, float g, float b)
-    {
-        auto clamp = [](float v) { return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f)); };
-        uint8_t* p = &Pixels[(static_cast<size_t>(y) * Size + static_cast<size_t>(x)) * 3];
-        p[0] = clamp(r);
-        p[1] = clamp(g);
-        p[2] = clamp(b);
-    }
-
-    void Write(const std::filesystem::path& path) const
-    {
-        std::filesystem::create_directories(path.parent_path());
-        if (stbi_write_png(path.string().c_str(), Size, Size, 3, Pixels.data(), Size * 3) == 0)
-            throw std::runtime_error("cannot write " + path.string());
-    }
-};
-
-// A fixed-seed noise value per pixel: std::mt19937's raw output is the same
-// everywhere (its distributions are not).
-class Noise {
-public:
-    explicit Noise(uint32_t seed) : m_Engine(seed) {}
-    float Next() { return static_cast<float>(m_Engine() >> 8) / static_cast<float>(1u << 24); }
-
-private:
-    std::mt19937 m_Engine;
-};
-
 void WriteFloor(const std::filesystem::path& assets)
 {
-    Image image;
-    Noise noise(7);
+    RgbImage image(Size, Size);
+    PixelNoise noise(7);
     // Four tiles per texture with dark grout lines.
     for (int y = 0; y < Size; ++y) {
         for (int x = 0; x < Size; ++x) {
@@ -64,8 +28,8 @@ void WriteFloor(const std::filesystem::path& assets)
 
 void WriteBricks(const std::filesystem::path& assets)
 {
-    Image image;
-    Noise noise(11);
+    RgbImage image(Size, Size);
+    PixelNoise noise(11);
     const int brickWidth = 64;
     const int brickHeight = 32;
     for (int y = 0; y < Size; ++y) {
@@ -85,8 +49,8 @@ void WriteBricks(const std::filesystem::path& assets)
 
 void WriteWood(const std::filesystem::path& assets)
 {
-    Image image;
-    Noise noise(13);
+    RgbImage image(Size, Size);
+    PixelNoise noise(13);
     for (int y = 0; y < Size; ++y) {
         for (int x = 0; x < Size; ++x) {
             const bool seam = (x % 64) < 2;

@@ -1,5 +1,6 @@
-// The six faces of the sky cube map: a blue sky over hills, with a sun above
-// the horizon in front of a camera that looks along -Z.
+// The six faces of the sky cube map: a blue sky over hills, with a sun high
+// up where the start scene's sun light comes from, so shadows fall away from
+// it.
 //
 // Each texel is painted with the colour of the world direction in which the
 // game will show it, so the faces join without seams and stay upright. That
@@ -27,7 +28,9 @@ namespace {
 constexpr int FaceSize = 512;
 constexpr int JpegQuality = 92;
 
-const glm::vec3 SunDirection = glm::normalize(glm::vec3(0.35f, 0.4f, -1.0f));
+// The opposite of the Direction of the "Sun" entity's light in
+// assets/scenes/test.scene; keep the two in step.
+const glm::vec3 SunDirection = glm::normalize(glm::vec3(0.4f, 1.0f, 0.3f));
 
 // Direction that the cube-map lookup sees at face coordinates a, b in -1..1
 // (a along s, b along t), by OpenGL's cube-map face selection table.
