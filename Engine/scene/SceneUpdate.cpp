@@ -2,6 +2,8 @@
 // (kinematic movement, scripts, character controllers, the simulation with its
 // collision events, the pose sync), then every frame the spectator camera,
 // sound and particles with the frame's own step.
+#include <type_traits>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "Engine/audio/SoundEngine.h"
@@ -86,16 +88,6 @@ void Scene::UpdateNativeScripts(float step)
 
 namespace {
 
-bool FollowsItsTransform(const Physics::PsRigidActor&)
-{
-    return false;
-}
-
-bool FollowsItsTransform(const Physics::PsRigidDynamic& body)
-{
-    return body.isKinematic();
-}
-
 // The bodies' world poses go into the entities' own transforms, through the
 // parent's frame for a child, so a child body stays where physics put it.
 template <typename BodyComponent>
@@ -107,8 +99,10 @@ void SyncBodies(Registry& registry)
             return;
         // Its transform leads and the body has just followed it: writing the
         // pose back would only round the transform's angles through a quaternion.
-        if (!registry.Has<KinematicMovementComponent>(entity) && FollowsItsTransform(*actor))
-            return;
+        if constexpr (std::is_same_v<BodyComponent, RigidDynamicComponent>) {
+            if (actor->isKinematic() && !registry.Has<KinematicMovementComponent>(entity))
+                return;
+        }
         const Physics::PsTransform pose = actor->getGlobalPose();
         SetWorldPose(registry, entity, pose.Position,
                      Math::QuatToEuler(pose.Rotation.x, pose.Rotation.y, pose.Rotation.z, pose.Rotation.w));

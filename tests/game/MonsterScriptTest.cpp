@@ -9,7 +9,12 @@
 #include "Engine/physics/PsRigidActor.h"
 #include "Engine/scene/Components.h"
 #include "GameWorld.h"
+#include "Engine/core/Application.h"
+#include "Engine/physics/PhysicsAPI.h"
 #include "components/GameComponents.h"
+#include "scripts/FindHero.h"
+#include "scripts/MonsterScript.h"
+#include "scripts/ScriptBinding.h"
 
 using namespace Engine;
 using namespace Engine::Component;
@@ -126,4 +131,23 @@ TEST_F(GameWorldTest, AChildMonsterMovesInItsParentsFrame)
     EXPECT_NEAR(monster.GetComponent<Core::TransformComponent>().Translation.x, 2.0f / 60.0f, 1e-3f);
     const auto pose = monster.GetComponent<Component::Physics::RigidDynamicComponent>().Actor->getGlobalPose();
     EXPECT_NEAR(pose.Position.x, 10.0f + 2.0f / 60.0f, 1e-3f);
+}
+
+TEST(MonsterWithoutApplication, StrikesAndDiesWithNobodyToTell)
+{
+    ASSERT_FALSE(Application::Exists());
+    PhysicsAPI::Init();
+    {
+        Scene scene;
+        PlainHero(scene, {1.0f, 0.0f, 0.0f});
+        Entity monster = scene.CreateEntity("Monster");
+        monster.AddComponent<MonsterComponent>();
+        BindScript<MonsterScript>(monster, "MonsterComponent");
+        scene.OnUpdate(0.017f);
+        EXPECT_EQ(FindHero(scene.GetRegistry()).GetComponent<HeroComponent>().Hitpoints, 80.0f);
+        monster.GetComponent<MonsterComponent>().Hitpoints = 0.0f;
+        scene.OnUpdate(0.017f);
+        EXPECT_FALSE(monster.IsValid());
+    }
+    PhysicsAPI::Shutdown();
 }
