@@ -211,3 +211,35 @@ TEST_F(GameSceneFileTest, ASecondScriptedBlockKeepsTheFirstScriptWithAWarning)
     EXPECT_EQ(log.Count("Entity{Tag:Both,ID:4} already has a script"), 1) << log.Text();
     EXPECT_EQ(log.Count("WalkingSoundComponent"), 1) << log.Text();
 }
+
+TEST_F(GameSceneFileTest, ASceneWrittenDuringPlayComesBackWithoutItsRunTimeEntities)
+{
+    const std::string text = "Scene: Untitled\nEntities:\n"
+                             "  - Entity: 1\n    TagComponent: {Tag: Hero}\n    HeroComponent: {}\n"
+                             "  - Entity: 2\n    TagComponent: {Tag: Monster}\n"
+                             "    TransformComponent: {Translation: [0, 0, -40], Rotation: [0, 0, 0], Scale: [1, 1, 1]}\n"
+                             "    MeshComponent: {Mesh: Cube}\n"
+                             "    MonsterComponent: {LiveSound: '', DeathSound: '', Hitpoints: 100, Damage: 20, "
+                             "Speed: 0, ViewRange: 22, HitRange: 3}\n"
+                             "  - Entity: 3\n    TagComponent: {Tag: Torch}\n"
+                             "    PointLightComponent: {Color: [1, 1, 1], Constant: 1, Linear: 0.4, Quadratic: 0.1}\n"
+                             "    PointLightFlickerComponent: {Color: [1, 0.5, 0], Duration: 1, DurationVariation: 1, "
+                             "Intensity: 1.2, IntensityVariation: 0.2}\n";
+    ASSERT_TRUE(ReadBack(text));
+    const std::size_t fileEntities = 3;
+    EXPECT_GT(m_Scene->GetRegistry().Alive(), fileEntities); // the hand effect
+    PressButton(0);
+    Step(10); // a Fire ball charging in the hand
+    Named(*m_Scene, "Monster").GetComponent<MonsterComponent>().Hitpoints = 76.0f;
+    Step();
+
+    const std::string played = SceneSerializer(m_Scene).SerializeToText();
+    EXPECT_EQ(played.find("MagicBall"), std::string::npos);
+    EXPECT_EQ(played.find("ParticleSystem"), std::string::npos);
+    ASSERT_TRUE(ReadBack(played));
+    EXPECT_EQ(Named(*m_Scene, "Monster").GetComponent<MonsterComponent>().Hitpoints, 76.0f);
+    EXPECT_EQ(Named(*m_Scene, "Torch").GetComponent<PointLightFlickerComponent>().Color, glm::vec3(1.0f, 0.5f, 0.0f));
+    EXPECT_EQ(Named(*m_Scene, "Hero").GetComponent<HeroComponent>().Mana, 100.0f);
+    // Three from the file and the new hero's hand effect.
+    EXPECT_EQ(m_Scene->GetRegistry().Alive(), fileEntities + 1);
+}

@@ -52,7 +52,10 @@ TEST_F(MagicBallTest, AShotBallFliesAlongTheHerosLookAndHitsAMonster)
     EXPECT_NEAR(moved.y, 0.0f, 1e-4f);
     EXPECT_NEAR(moved.z, 0.0f, 1e-3f);
 
-    Loudness(0.5f); // let the shot sound go by
+    // The cast and shot sounds play out; the loopback device's time moves
+    // only while it is mixed.
+    Loudness(4.0f);
+    ASSERT_LT(Loudness(0.2f), 1e-4f);
     for (int i = 0; i < 60 && ball.IsValid(); ++i)
         Step();
     EXPECT_FALSE(ball.IsValid());
@@ -60,6 +63,9 @@ TEST_F(MagicBallTest, AShotBallFliesAlongTheHerosLookAndHitsAMonster)
     EXPECT_EQ(hit.Hitpoints, 100.0f - 12.0f);
     EXPECT_EQ(hit.ViewRange, 22.0f + 100.0f);
     EXPECT_GT(Loudness(0.2f), 1e-3f); // the impact
+    Loudness(4.0f);
+    Step(10);
+    EXPECT_LT(Loudness(0.5f), 1e-4f); // and only once
 }
 
 TEST_F(MagicBallTest, AWallEndsTheBallWithoutDamage)
