@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "Engine/audio/SoundEngine.h"
 #include "Engine/core/Layer.h"
@@ -58,6 +59,10 @@ private:
 
 void GameWorldTest::SetUp()
 {
+    // Without its shader disk cache Mesa starts no cache thread; with it, the
+    // leak check's thread tracer crashed often at the end of these processes
+    // on a loaded machine ("Tracer caught signal 11").
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     m_App = std::make_unique<TestSupport::TestApplication>();
     // The same sounds, heard on the loopback device.
     SoundLibrary::Clear();
