@@ -3,6 +3,7 @@
 #include "ExampleLayer.h"
 #include "HudLayer.h"
 #include "MenuLayer.h"
+#include "scenefile/GameSceneHooks.h"
 
 GameApp::GameApp(const Engine::DisplaySettings& display, const Engine::WindowSettings& window)
     : Engine::Application(display, window)
@@ -14,6 +15,8 @@ GameApp::~GameApp() = default;
 
 void PushGameLayers(Engine::Application& application)
 {
+    // Before the world layer reads the start scene.
+    InstallGameSceneHooks();
     application.PushOverlay(new MenuLayer());
     application.PushOverlay(new HudLayer());
     application.PushLayer(new ExampleLayer());
