@@ -19,6 +19,9 @@ export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-pulse,alsa,null}"
 # llvmpipe renders on the calling thread: the tests run many processes at once
 # anyway, and LeakSanitizer's exit-time scan is safer with fewer threads alive.
 export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
+# Mesa's shader disk cache runs a thread of its own that LeakSanitizer's
+# exit-time scan trips over under load; the tests gain nothing from the cache.
+export MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 
 run_tests=(ctest --test-dir "$build" --output-on-failure -j"$(nproc)")
 if [ -n "${DISPLAY:-}" ]; then
