@@ -1,10 +1,13 @@
 // Frame benchmark: starts the game as the program does (window, services,
-// world layer with the start scene, HUD and menu overlays), runs a fixed
-// number of frames and prints the median time of a frame and of each of its
-// phases. The GPU is waited for at every phase boundary so that each phase is
-// charged with its own work.
+// world layer with the start scene or another scene in its place, HUD and
+// menu overlays), runs a fixed number of frames and prints the median time of
+// a frame and of each of its phases. The GPU is waited for at every phase
+// boundary so that each phase is charged with its own work.
 //
-//     xvfb-run -a -s "-screen 0 1280x800x24" build/release/bench_frame [frames] [screenshot.png]
+//     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench_frame \
+//         [--scene file.scene] [frames] [screenshot.png] [width height]
+//
+// The screenshot may be left out before the size ("-" also skips it).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,7 +20,9 @@
 
 #include "Engine/core/ImGuiAPI.h"
 #include "Engine/renderer/RenderCalls.h"
+#include "Engine/renderer/Skybox.h"
 #include "Engine/scene/Scene.h"
+#include "Engine/scene/SceneSerializer.h"
 #include "ExampleLayer.h"
 #include "GameApp.h"
 
@@ -49,31 +54,94 @@ void Screenshot(const char* path, int width, int height)
         std::fprintf(stderr, "cannot write %s\n", path);
 }
 
+struct Arguments {
+    int Frames = 120;
+    std::string Screenshot; // empty: none
+    uint32_t Width = 1280;
+    uint32_t Height = 720;
+    std::string Scene; // empty: the start scene
+};
+
+bool IsNumber(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool Parse(int argc, char** argv, Arguments& arguments)
+{
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--scene" && i + 1 < argc)
+            arguments.Scene = argv[++i];
+        else if (argument.rfind("--", 0) == 0)
+            return false;
+        else
+            positional.push_back(argument);
+    }
+    // frames, then an optional screenshot, then an optional width and height.
+    size_t next = 0;
+    if (next < positional.size()) {
+        if (!IsNumber(positional[next]))
+            return false;
+        arguments.Frames = std::max(1, std::atoi(positional[next++].c_str()));
+    }
+    if (next < positional.size() && !IsNumber(positional[next])) {
+        if (positional[next] != "-")
+            arguments.Screenshot = positional[next];
+        ++next;
+    }
+    if (next + 2 == positional.size()) {
+        if (!IsNumber(positional[next]) || !IsNumber(positional[next + 1]))
+            return false;
+        arguments.Width = static_cast<uint32_t>(std::atoi(positional[next].c_str()));
+        arguments.Height = static_cast<uint32_t>(std::atoi(positional[next + 1].c_str()));
+        next += 2;
+    }
+    return next == positional.size() && arguments.Width > 0 && arguments.Height > 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
-    const char* screenshot = argc > 2 ? argv[2] : nullptr;
+    Arguments arguments;
+    if (!Parse(argc, argv, arguments)) {
+        std::fprintf(stderr, "usage: %s [--scene file.scene] [frames] [screenshot.png | -] [width height]\n", argv[0]);
+        return 2;
+    }
+    const int frames = arguments.Frames;
+    const char* screenshot = arguments.Screenshot.empty() ? nullptr : arguments.Screenshot.c_str();
 
     Engine::WindowSettings window;
     window.Title = "Ember Vigil frame benchmark";
-    window.Width = 1280;
-    window.Height = 720;
+    window.Width = arguments.Width;
+    window.Height = arguments.Height;
     GameApp app(Engine::DisplaySettings{}, window);
 
-    std::shared_ptr<Engine::Scene> scene;
+    ExampleLayer* world = nullptr;
     std::vector<Engine::Layer*> overlays;
     for (Engine::Layer* layer : app.GetLayerStack()) {
-        if (auto* world = dynamic_cast<ExampleLayer*>(layer))
-            scene = world->GetScene();
+        if (auto* candidate = dynamic_cast<ExampleLayer*>(layer))
+            world = candidate;
         else
             overlays.push_back(layer);
     }
-    if (!scene) {
+    if (!world || !world->GetScene()) {
         std::fprintf(stderr, "the world layer has no scene\n");
         return 1;
     }
+    if (!arguments.Scene.empty()) {
+        // Set up as the world layer sets up its start scene.
+        world->NewScene();
+        if (!Engine::SceneSerializer(world->GetScene()).Deserialize(arguments.Scene)) {
+            std::fprintf(stderr, "cannot read the scene %s\n", arguments.Scene.c_str());
+            return 1;
+        }
+        world->GetScene()->EnableCharacterControllers();
+        world->GetScene()->SetSkybox(std::make_shared<Engine::Skybox>());
+    }
+    const std::shared_ptr<Engine::Scene> scene = world->GetScene();
 
     struct Phases {
         std::vector<double> Frame, FixedStep, SceneRender, PostProcess, Overlays, Interface, Swap;

@@ -178,6 +178,13 @@ struct PsWorld::Impl {
     uint64_t NextSerial = 1;
     // Touching (trigger, other) pairs of the last step, by serial.
     std::vector<std::pair<uint64_t, uint64_t>> Touches;
+    // Bodies with contact points at the end of the last step, each pair both
+    // ways round, sorted by the first: what a body taken out wakes, found
+    // without going through every contact of the world. A body leaving the
+    // world clears its entries (the second side becomes null).
+    std::vector<std::pair<const btCollisionObject*, btCollisionObject*>> Contacts;
+    // Off while the scene ends: nothing is left to wake.
+    bool WakeOnRemove = true;
 
     Impl();
     ~Impl();
@@ -188,7 +195,10 @@ struct PsWorld::Impl {
     void RemoveBody(btRigidBody* body, Internal::BodyOwner& owner);
     void AddController(PsCapsuleController* controller);
     void RemoveController(PsCapsuleController* controller);
-    void WakeTouching(btRigidBody* body);
+    void WakeTouching(const btCollisionObject* body);
+    // Drops the body's entries from Contacts, on both sides.
+    void ForgetContacts(const btCollisionObject* body);
+    void IndexContacts();
     const Internal::BodyOwner* FindBySerial(uint64_t serial) const;
 };
 

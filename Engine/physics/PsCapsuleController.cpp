@@ -386,8 +386,10 @@ void PsCapsuleController::resize(float height)
     c.Position.y = foot + height * 0.5 + c.Radius;
 
     btDiscreteDynamicsWorld* world = c.World ? c.World->GetImpl().World.get() : nullptr;
-    if (world)
+    if (world) {
+        c.World->GetImpl().ForgetContacts(c.Body.get());
         world->removeRigidBody(c.Body.get());
+    }
     auto shape = std::make_unique<btCapsuleShape>(c.Radius, height);
     shape->setUserPointer(c.Material.get());
     c.Body->setCollisionShape(shape.get());

@@ -74,8 +74,11 @@ int PsRigidActor::Impl::Mask() const
 void PsRigidActor::Impl::Rebuild()
 {
     btDiscreteDynamicsWorld* world = World ? World->GetImpl().World.get() : nullptr;
-    if (world)
+    if (world) {
+        // Back in at once with other shapes: what it touched is found afresh.
+        World->GetImpl().ForgetContacts(Body.get());
         world->removeRigidBody(Body.get());
+    }
 
     while (Compound->getNumChildShapes() > 0)
         Compound->removeChildShapeByIndex(Compound->getNumChildShapes() - 1);

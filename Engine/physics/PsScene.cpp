@@ -28,6 +28,8 @@ void PsScene::RemoveActor(const PsRigidActor* actor)
     m_World->RemoveActor(actor);
 }
 
+void PsScene::SetWakeOnRemove(bool wake) { m_World->SetWakeOnRemove(wake); }
+
 bool PsScene::HasActor(const PsRigidActor* actor) const { return m_World->Contains(actor); }
 
 Entity PsScene::GetEntity(const PsRigidActor* actor) const

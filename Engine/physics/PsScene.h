@@ -50,6 +50,9 @@ public:
     // its pending touches; the actor is not freed while others hold it.
     void RemoveActor(const PsRigidActor* actor);
     bool HasActor(const PsRigidActor* actor) const;
+    // Whether RemoveActor wakes what touched the actor (on at first); the
+    // scene turns it off when it ends and every actor leaves.
+    void SetWakeOnRemove(bool wake);
     // The actor's entity; the null entity when it is not mapped.
     Entity GetEntity(const PsRigidActor* actor) const;
 

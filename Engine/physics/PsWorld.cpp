@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -110,26 +111,68 @@ void PsWorld::Impl::AddBody(btRigidBody* body, BodyOwner& owner, int group, int 
 
 void PsWorld::Impl::RemoveBody(btRigidBody* body, BodyOwner& owner)
 {
-    WakeTouching(body);
+    if (WakeOnRemove)
+        WakeTouching(body);
+    ForgetContacts(body);
     World->removeRigidBody(body);
     const uint64_t serial = owner.Serial;
     std::erase_if(Touches, [serial](const Touch& t) { return t.first == serial || t.second == serial; });
     owner.Serial = 0;
 }
 
-void PsWorld::Impl::WakeTouching(btRigidBody* body)
+namespace {
+
+using ContactEntry = std::pair<const btCollisionObject*, btCollisionObject*>;
+
+bool FirstGoesBefore(const ContactEntry& a, const ContactEntry& b)
 {
+    return std::less<const btCollisionObject*>()(a.first, b.first);
+}
+
+// The entries whose first side is the body.
+auto EntriesOf(std::vector<ContactEntry>& contacts, const btCollisionObject* body)
+{
+    return std::equal_range(contacts.begin(), contacts.end(), ContactEntry{body, nullptr}, FirstGoesBefore);
+}
+
+} // namespace
+
+void PsWorld::Impl::IndexContacts()
+{
+    Contacts.clear();
     for (int i = 0; i < Dispatcher->getNumManifolds(); ++i) {
         btPersistentManifold* manifold = Dispatcher->getManifoldByIndexInternal(i);
         if (manifold->getNumContacts() == 0)
             continue;
-        const btCollisionObject* other = nullptr;
-        if (manifold->getBody0() == body)
-            other = manifold->getBody1();
-        else if (manifold->getBody1() == body)
-            other = manifold->getBody0();
+        auto* a = const_cast<btCollisionObject*>(manifold->getBody0());
+        auto* b = const_cast<btCollisionObject*>(manifold->getBody1());
+        Contacts.emplace_back(a, b);
+        Contacts.emplace_back(b, a);
+    }
+    std::sort(Contacts.begin(), Contacts.end(), FirstGoesBefore);
+}
+
+void PsWorld::Impl::WakeTouching(const btCollisionObject* body)
+{
+    const auto [begin, end] = EntriesOf(Contacts, body);
+    for (auto it = begin; it != end; ++it) {
+        btCollisionObject* other = it->second;
         if (other && !other->isStaticOrKinematicObject())
-            const_cast<btCollisionObject*>(other)->activate(true);
+            other->activate(true);
+    }
+}
+
+void PsWorld::Impl::ForgetContacts(const btCollisionObject* body)
+{
+    const auto [begin, end] = EntriesOf(Contacts, body);
+    for (auto it = begin; it != end; ++it) {
+        if (!it->second)
+            continue;
+        const auto [otherBegin, otherEnd] = EntriesOf(Contacts, it->second);
+        for (auto back = otherBegin; back != otherEnd; ++back)
+            if (back->second == body)
+                back->second = nullptr;
+        it->second = nullptr;
     }
 }
 
@@ -202,6 +245,8 @@ bool PsWorld::RemoveActor(const PsRigidActor* actor)
     return true;
 }
 
+void PsWorld::SetWakeOnRemove(bool wake) { m_Impl->WakeOnRemove = wake; }
+
 // By address only: the pointer may name an object that no longer exists.
 bool PsWorld::Contains(const PsRigidActor* actor) const
 {
@@ -235,6 +280,7 @@ std::vector<PsTouchChange> PsWorld::Step(float step)
     }
     // One internal step of exactly this length, no sub-stepping.
     m_Impl->World->stepSimulation(step, 0);
+    m_Impl->IndexContacts();
 
     std::vector<Touch> current;
     btCollisionDispatcher& dispatcher = *m_Impl->Dispatcher;

@@ -53,6 +53,9 @@ public:
     // with it are forgotten. False when it was not in this world.
     bool RemoveActor(const PsRigidActor* actor);
     bool Contains(const PsRigidActor* actor) const;
+    // Whether taking a body out wakes the bodies that touched it (on at
+    // first). Off while everything leaves, when nothing is left to wake.
+    void SetWakeOnRemove(bool wake);
     bool Contains(const PsCapsuleController* controller) const;
     // What a touch change's serial names, if it is still in this world; safe
     // after the object itself was freed.

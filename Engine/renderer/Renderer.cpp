@@ -1,8 +1,7 @@
 #include "Engine/renderer/Renderer.h"
 
+#include <algorithm>
 #include <array>
-#include <map>
-#include <set>
 
 #include <glad/gl.h>
 #include <glm/matrix.hpp>
@@ -35,9 +34,13 @@ namespace {
 namespace Blocks = ShaderBlocks;
 
 struct RendererData {
-    std::map<Material*, std::set<RenderKey, RenderKey>> DrawQueue;
-    std::set<std::shared_ptr<Material>> KeptMaterials;
-    std::set<std::shared_ptr<OpenGL::GlVertexArray>> KeptVertexArrays;
+    // Appended to by Submit and sorted once in Flush; keys equal under the
+    // order are drawn once.
+    std::vector<RenderKey> DrawQueue;
+    // Shared references to what the keys name, so that it outlives the frame
+    // even if a library lets go of it meanwhile; a repeat is harmless.
+    std::vector<std::shared_ptr<Material>> KeptMaterials;
+    std::vector<std::shared_ptr<OpenGL::GlVertexArray>> KeptVertexArrays;
 
     std::shared_ptr<OpenGL::GlUniformBuffer> SceneBuffer;
     std::shared_ptr<OpenGL::GlUniformBuffer> ModelBuffer;
@@ -229,13 +232,19 @@ void Renderer::BeginScene(const RenderCamera& camera, const Component::Renderer:
 void Renderer::Submit(const std::string& meshName, const std::vector<std::string>& materialNames,
                       const glm::mat4& transform)
 {
-    const std::shared_ptr<Mesh> mesh = MeshLibrary::Get(meshName);
-    if (!mesh || !mesh->GetGlMesh())
+    if (const std::shared_ptr<Mesh> mesh = MeshLibrary::Get(meshName))
+        Submit(*mesh, materialNames, transform);
+}
+
+void Renderer::Submit(const Mesh& mesh, const std::vector<std::string>& materialNames, const glm::mat4& transform)
+{
+    if (!mesh.GetGlMesh())
         return;
-    const auto& submeshes = mesh->GetGlMesh()->GetSubmeshes();
+    static const std::string defaultMaterial;
+    const auto& submeshes = mesh.GetGlMesh()->GetSubmeshes();
     for (size_t i = 0; i < submeshes.size(); ++i) {
         const std::shared_ptr<Material> material =
-            MaterialLibrary::Get(i < materialNames.size() ? materialNames[i] : std::string());
+            MaterialLibrary::Get(i < materialNames.size() ? materialNames[i] : defaultMaterial);
         Submit(submeshes[i]->GetVertexArray(), material, transform);
     }
 }
@@ -248,9 +257,11 @@ void Renderer::Submit(const std::shared_ptr<OpenGL::GlVertexArray>& vertexArray,
     if (!s_Data || !vertexArray || !vertexArray->GetIndexBuffer() || !material || !RenderMath::IsFinite(transform))
         return;
     RendererData& data = *s_Data;
-    data.KeptMaterials.insert(material);
-    data.KeptVertexArrays.insert(vertexArray);
-    data.DrawQueue[material.get()].insert(RenderKey{material.get(), vertexArray.get(), transform});
+    if (data.KeptMaterials.empty() || data.KeptMaterials.back() != material)
+        data.KeptMaterials.push_back(material);
+    if (data.KeptVertexArrays.empty() || data.KeptVertexArrays.back() != vertexArray)
+        data.KeptVertexArrays.push_back(vertexArray);
+    data.DrawQueue.push_back(RenderKey{material.get(), vertexArray.get(), transform});
 }
 
 void Renderer::EndScene()
@@ -267,17 +278,25 @@ void Renderer::EndScene()
 void Renderer::Flush()
 {
     RendererData& data = *s_Data;
+    // Grouped by material, then by vertex array; stable, so that of keys equal
+    // under the order the first submitted is the one drawn.
+    const RenderKey order;
+    std::stable_sort(data.DrawQueue.begin(), data.DrawQueue.end(), order);
+
     data.HDRFramebuffer->Bind();
     OpenGL::GlUniformBuffer& model = *data.ModelBuffer;
-    for (auto& [material, keys] : data.DrawQueue) {
-        material->Bind();
-        for (const RenderKey& key : keys) {
-            model.SetData(&key.Transform, "Transform");
-            const glm::mat3 normalMatrix = RenderMath::NormalMatrix(key.Transform);
-            model.SetData(&normalMatrix, "NormalMatrix");
-            key.VertexArray->Bind();
-            RenderCalls::DrawIndexed(*key.VertexArray, key.VertexArray->GetIndexBuffer()->GetCount());
-        }
+    const RenderKey* previous = nullptr;
+    for (const RenderKey& key : data.DrawQueue) {
+        if (previous && !order(*previous, key))
+            continue; // the same draw again
+        if (!previous || previous->MaterialPtr != key.MaterialPtr)
+            key.MaterialPtr->Bind();
+        previous = &key;
+        model.SetData(&key.Transform, "Transform");
+        const glm::mat3 normalMatrix = RenderMath::NormalMatrix(key.Transform);
+        model.SetData(&normalMatrix, "NormalMatrix");
+        key.VertexArray->Bind();
+        RenderCalls::DrawIndexed(*key.VertexArray, key.VertexArray->GetIndexBuffer()->GetCount());
     }
     data.Quad->Unbind();
     data.HDRFramebuffer->Unbind();

@@ -12,6 +12,7 @@
 namespace Engine {
 
 class Material;
+class Mesh;
 
 namespace OpenGL {
 class GlFramebuffer;
@@ -62,6 +63,8 @@ public:
     // the default material beyond the list.
     static void Submit(const std::string& meshName, const std::vector<std::string>& materialNames,
                        const glm::mat4& transform);
+    // The same for a mesh already looked up.
+    static void Submit(const Mesh& mesh, const std::vector<std::string>& materialNames, const glm::mat4& transform);
     // A transform with a NaN or an infinity, or a vertex array without an
     // index buffer, is not queued.
     static void Submit(const std::shared_ptr<OpenGL::GlVertexArray>& vertexArray,

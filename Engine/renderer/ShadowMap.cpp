@@ -1,7 +1,7 @@
 #include "Engine/renderer/ShadowMap.h"
 
-#include <map>
-#include <set>
+#include <algorithm>
+#include <vector>
 
 #include <glad/gl.h>
 
@@ -25,8 +25,11 @@ namespace Engine {
 namespace {
 
 struct ShadowMapData {
-    std::map<OpenGL::GlVertexArray*, std::set<ShadowRenderKey, ShadowRenderKey>> DrawQueue;
-    std::set<std::shared_ptr<OpenGL::GlVertexArray>> KeptVertexArrays;
+    // Appended to by Submit and sorted once in Flush; keys equal under the
+    // order are drawn once.
+    std::vector<ShadowRenderKey> DrawQueue;
+    // Keeps what the keys name alive for the frame; a repeat is harmless.
+    std::vector<std::shared_ptr<OpenGL::GlVertexArray>> KeptVertexArrays;
     std::shared_ptr<OpenGL::GlFramebuffer> Framebuffer;
     std::shared_ptr<OpenGL::GlShader> Shader;
     std::shared_ptr<OpenGL::GlUniformBuffer> LightSpaceBuffer;
@@ -86,10 +89,15 @@ void ShadowMap::BeginScene(const RenderCamera& camera, const glm::vec3& lightDir
 
 void ShadowMap::Submit(const std::string& meshName, const glm::mat4& transform)
 {
-    const std::shared_ptr<Mesh> mesh = MeshLibrary::Get(meshName);
-    if (!mesh || !mesh->GetGlMesh())
+    if (const std::shared_ptr<Mesh> mesh = MeshLibrary::Get(meshName))
+        Submit(*mesh, transform);
+}
+
+void ShadowMap::Submit(const Mesh& mesh, const glm::mat4& transform)
+{
+    if (!mesh.GetGlMesh())
         return;
-    for (const auto& submesh : mesh->GetGlMesh()->GetSubmeshes())
+    for (const auto& submesh : mesh.GetGlMesh()->GetSubmeshes())
         Submit(submesh->GetVertexArray(), transform);
 }
 
@@ -98,8 +106,9 @@ void ShadowMap::Submit(const std::shared_ptr<OpenGL::GlVertexArray>& vertexArray
     if (!s_Data || !vertexArray || !vertexArray->GetIndexBuffer() || !RenderMath::IsFinite(transform))
         return;
     ShadowMapData& data = *s_Data;
-    data.KeptVertexArrays.insert(vertexArray);
-    data.DrawQueue[vertexArray.get()].insert(ShadowRenderKey{vertexArray.get(), transform});
+    if (data.KeptVertexArrays.empty() || data.KeptVertexArrays.back() != vertexArray)
+        data.KeptVertexArrays.push_back(vertexArray);
+    data.DrawQueue.push_back(ShadowRenderKey{vertexArray.get(), transform});
 }
 
 void ShadowMap::EndScene()
@@ -124,12 +133,19 @@ void ShadowMap::Flush()
     RenderCalls::Clear();
     RenderCalls::SetCullFace(GL_FRONT);
     data.Shader->Bind();
-    for (auto& [vertexArray, keys] : data.DrawQueue) {
-        vertexArray->Bind();
-        for (const ShadowRenderKey& key : keys) {
-            data.Shader->SetMat4("u_Transform", key.Transform);
-            RenderCalls::DrawIndexed(*vertexArray, vertexArray->GetIndexBuffer()->GetCount());
-        }
+    // Grouped by vertex array, each bound once; stable, so that of keys equal
+    // under the order the first submitted is the one drawn.
+    const ShadowRenderKey order;
+    std::stable_sort(data.DrawQueue.begin(), data.DrawQueue.end(), order);
+    const ShadowRenderKey* previous = nullptr;
+    for (const ShadowRenderKey& key : data.DrawQueue) {
+        if (previous && !order(*previous, key))
+            continue; // the same draw again
+        if (!previous || previous->VertexArray != key.VertexArray)
+            key.VertexArray->Bind();
+        previous = &key;
+        data.Shader->SetMat4("u_Transform", key.Transform);
+        RenderCalls::DrawIndexed(*key.VertexArray, key.VertexArray->GetIndexBuffer()->GetCount());
     }
     data.Framebuffer->Unbind();
     glBindVertexArray(0);

@@ -11,6 +11,8 @@
 
 namespace Engine {
 
+class Mesh;
+
 namespace OpenGL {
 class GlFramebuffer;
 class GlVertexArray;
@@ -35,6 +37,8 @@ public:
 
     static void BeginScene(const RenderCamera& camera, const glm::vec3& lightDirection);
     static void Submit(const std::string& meshName, const glm::mat4& transform);
+    // The same for a mesh already looked up.
+    static void Submit(const Mesh& mesh, const glm::mat4& transform);
     // A transform with a NaN or an infinity, or a vertex array without an
     // index buffer, is not queued.
     static void Submit(const std::shared_ptr<OpenGL::GlVertexArray>& vertexArray, const glm::mat4& transform);

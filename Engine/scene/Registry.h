@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +9,6 @@
 #include <tuple>
 #include <type_traits>
 #include <memory>
-#include <optional>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -166,15 +164,18 @@ public:
         if (!Valid(entity)) {
             ENGINE_ERROR("Registry: cannot add {0} to invalid entity {1:#x}", Detail::ComponentTypeName<T>(),
                          ToIntegral(entity));
-            return Discard<T>(std::forward<Args>(args)...);
+            return pool.Stray(std::forward<Args>(args)...);
         }
         if (pool.Contains(entity)) {
             ENGINE_ERROR("Registry: entity {0:#x} already has {1}", ToIntegral(entity), Detail::ComponentTypeName<T>());
             return pool.Get(entity);
         }
-        pool.Insert(entity, std::forward<Args>(args)...);
+        T& component = pool.Insert(entity, std::forward<Args>(args)...);
+        if (pool.OnConstruct().Empty())
+            return component;
         pool.OnConstruct().Publish(*this, entity);
-        // Listeners may have grown this pool, or taken the component away again.
+        // Listeners may have taken the component away again, or removed
+        // another of the pool, whose last component then moved.
         return Fetch(pool, entity);
     }
 
@@ -227,16 +228,17 @@ public:
     template <typename... Ts>
     bool AnyOf(EntityId entity) const { return (Has<Ts>(entity) || ...); }
 
-    // The entity must have T.
+    // The entity's T. Asking for one it lacks is a caller's fault, met the same
+    // way in every build: an error names the type and the entity, and a live
+    // entity is given a default T of its own (construct is published) so that
+    // what the caller writes stays with that entity; a dead or null id gets a
+    // fresh default T that belongs to no entity.
     template <typename T>
     T& Get(EntityId entity)
     {
-        ComponentPool<T>* pool = FindPool<T>();
-        const bool present = pool && pool->Contains(entity);
-        assert(present && "Registry::Get on an entity without the component");
-        if (!present)
-            return Missing<T>(entity);
-        return pool->Get(entity);
+        if (ComponentPool<T>* pool = FindPool<T>(); pool && pool->Contains(entity))
+            return pool->Get(entity);
+        return Missing<T>(entity);
     }
 
     template <typename T>
@@ -270,8 +272,8 @@ public:
     View<Included...> ViewOf(ExcludeTypes<Excluded...> = {})
     {
         static_assert(sizeof...(Included) > 0, "a view needs at least one component type");
-        return View<Included...>(std::make_tuple(FindPool<Included>()...),
-                                 std::vector<const PoolBase*>{FindPool<Excluded>()...});
+        static_assert(sizeof...(Excluded) <= View<Included...>::MaxExcluded, "too many excluded types");
+        return View<Included...>(std::make_tuple(FindPool<Included>()...), {FindPool<Excluded>()...});
     }
 
     // The pool of T, made at first use; pools are kept in the order of first use.
@@ -303,32 +305,38 @@ public:
 private:
     static constexpr std::size_t NoPool = static_cast<std::size_t>(-1);
 
-    // Where a refused add or a missing Get lands, so callers get a usable object
-    // instead of a crash; it belongs to nobody's entity.
-    template <typename T, typename... Args>
-    static T& Discard(Args&&... args)
+    template <typename T>
+    T& Missing(EntityId entity)
     {
-        static std::optional<T> scratch;
-        scratch.reset();
-        scratch.emplace(ComponentPool<T>::Make(std::forward<Args>(args)...));
-        return *scratch;
+        if constexpr (std::is_default_constructible_v<T>) {
+            if (Valid(entity)) {
+                ENGINE_ERROR("Registry: entity {0:#x} has no {1}; it is given a default one",
+                             ToIntegral(entity), Detail::ComponentTypeName<T>());
+                return Emplace<T>(entity);
+            }
+            ENGINE_ERROR("Registry: entity {0:#x} has no {1}: it is not a live entity", ToIntegral(entity),
+                         Detail::ComponentTypeName<T>());
+            return Pool<T>().Stray();
+        } else {
+            ENGINE_ERROR("Registry: entity {0:#x} has no {1}, and there is no default one to give",
+                         ToIntegral(entity), Detail::ComponentTypeName<T>());
+            std::abort();
+        }
     }
 
+    // The component after construct or update listeners ran; they may have
+    // taken it away again, and the caller still gets a usable object.
     template <typename T>
-    static T& Missing(EntityId entity)
+    T& Fetch(ComponentPool<T>& pool, EntityId entity)
     {
-        ENGINE_ERROR("Registry: entity {0:#x} has no {1}", ToIntegral(entity), Detail::ComponentTypeName<T>());
+        if (T* component = pool.TryGet(entity))
+            return *component;
+        ENGINE_ERROR("Registry: {0} of entity {1:#x} was taken away by a listener as it was set",
+                     Detail::ComponentTypeName<T>(), ToIntegral(entity));
         if constexpr (std::is_default_constructible_v<T>)
-            return Discard<T>();
+            return pool.Stray();
         else
             std::abort();
-    }
-
-    template <typename T>
-    static T& Fetch(ComponentPool<T>& pool, EntityId entity)
-    {
-        T* component = pool.TryGet(entity);
-        return component ? *component : Missing<T>(entity);
     }
 
     std::vector<std::uint16_t> m_Versions; // per slot, 12 bits used

@@ -41,6 +41,9 @@ Scene::Scene(const SceneContext& context)
 
 Scene::~Scene()
 {
+    // Every actor leaves: waking what each one touched is wasted work.
+    if (m_PhysicsScene)
+        m_PhysicsScene->SetWakeOnRemove(false);
     // A script's OnDestroy may still spawn something; those go too, so nothing
     // outlives the physics scene with an actor or a sound still owned.
     for (int round = 0; round < 8 && m_Registry.Alive() > 0; ++round)

@@ -1,8 +1,11 @@
 // Drawing one frame of the scene: the camera and the lights are taken anew,
 // then the renderers run in their fixed order (scene set-up, sky, shadow pass,
 // lit pass, particles, post-processing into the window).
+#include <memory>
 #include <vector>
 
+#include "Engine/library/MeshLibrary.h"
+#include "Engine/renderer/Mesh.h"
 #include "Engine/renderer/ParticleSystem.h"
 #include "Engine/renderer/Renderer.h"
 #include "Engine/renderer/ShadowMap.h"
@@ -103,18 +106,20 @@ std::vector<PointLightData> Scene::GetPointLights()
 
 void Scene::RenderMeshes()
 {
+    // One library lookup per entity serves both passes.
     m_Registry.ViewOf<TransformComponent, MaterialComponent, MeshComponent, ShadowComponent>().Each(
-        [&](EntityId entity) {
+        [&](EntityId entity, TransformComponent&, MaterialComponent& material, MeshComponent& mesh, ShadowComponent&) {
+            const std::shared_ptr<Mesh> found = MeshLibrary::Get(mesh.Mesh);
+            if (!found)
+                return;
             const glm::mat4 world = GetWorldMatrix(m_Registry, entity);
-            const std::string mesh = m_Registry.Get<MeshComponent>(entity).Mesh;
-            Renderer::Submit(mesh, m_Registry.Get<MaterialComponent>(entity).Materials, world);
-            ShadowMap::Submit(mesh, world);
+            Renderer::Submit(*found, material.Materials, world);
+            ShadowMap::Submit(*found, world);
         });
     m_Registry.ViewOf<TransformComponent, MaterialComponent, MeshComponent>(Exclude<ShadowComponent>)
-        .Each([&](EntityId entity) {
-            const glm::mat4 world = GetWorldMatrix(m_Registry, entity);
-            Renderer::Submit(m_Registry.Get<MeshComponent>(entity).Mesh,
-                             m_Registry.Get<MaterialComponent>(entity).Materials, world);
+        .Each([&](EntityId entity, TransformComponent&, MaterialComponent& material, MeshComponent& mesh) {
+            if (const std::shared_ptr<Mesh> found = MeshLibrary::Get(mesh.Mesh))
+                Renderer::Submit(*found, material.Materials, GetWorldMatrix(m_Registry, entity));
         });
 }
 

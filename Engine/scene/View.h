@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <tuple>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "Engine/scene/ComponentPool.h"
 #include "Engine/scene/EntityId.h"
@@ -20,18 +22,24 @@ inline constexpr ExcludeTypes<Ts...> Exclude{};
 // The entities that have all of Ts (and none of the excluded types), walked
 // from the back of the smallest of their pools (the first listed on a tie).
 //
-// A walk works on the list of ids the walked pool held when it began and checks
-// each id again just before its turn, so the body may destroy the current
-// entity or any other (an entity gone before its turn is skipped), add
-// components, or create entities (those are not visited). Components are
-// fetched anew for every entity; hold no reference across a call that may add
-// or remove components of the same type.
+// A walk visits the ids the walked pool held when it began, each checked
+// again just before its turn, so the body may destroy the current entity or
+// any other (an entity gone before its turn is skipped), add components, or
+// create entities (those are not visited). Components are fetched anew for
+// every entity; hold no reference across a call that may remove components of
+// the same type (removal moves the pool's last component into the gap).
 template <typename... Ts>
 class View {
 public:
-    View(std::tuple<ComponentPool<Ts>*...> pools, std::vector<const PoolBase*> excluded)
-        : m_Pools(pools), m_Excluded(std::move(excluded))
+    static constexpr std::size_t MaxExcluded = 4;
+
+    View(std::tuple<ComponentPool<Ts>*...> pools, std::initializer_list<const PoolBase*> excluded)
+        : m_Pools(pools)
     {
+        for (const PoolBase* pool : excluded)
+            if (pool && m_ExcludedCount < MaxExcluded)
+                m_Excluded[m_ExcludedCount++] = pool;
+
         std::size_t smallest = static_cast<std::size_t>(-1);
         bool anyMissing = false;
         std::apply(
@@ -57,29 +65,8 @@ public:
     // Whether the entity has every included and no excluded type right now.
     bool Contains(EntityId entity) const
     {
-        if (!m_Walked)
-            return false;
-        const bool all = std::apply([&](auto*... pool) { return (pool->Contains(entity) && ...); }, m_Pools);
-        if (!all)
-            return false;
-        for (const PoolBase* pool : m_Excluded)
-            if (pool && pool->Contains(entity))
-                return false;
-        return true;
-    }
-
-    // The ids in walking order as they stand now.
-    std::vector<EntityId> Snapshot() const
-    {
-        std::vector<EntityId> order;
-        if (!m_Walked)
-            return order;
-        const std::vector<EntityId>& dense = m_Walked->Entities();
-        order.reserve(dense.size());
-        for (std::size_t i = dense.size(); i-- > 0;)
-            if (Contains(dense[i]))
-                order.push_back(dense[i]);
-        return order;
+        Positions positions;
+        return m_Walked && Locate(entity, PoolBase::Absent, positions);
     }
 
     // The first entity the walk yields, or null.
@@ -87,10 +74,10 @@ public:
     {
         if (!m_Walked)
             return NullEntity;
-        const std::vector<EntityId>& dense = m_Walked->Entities();
-        for (std::size_t i = dense.size(); i-- > 0;)
-            if (Contains(dense[i]))
-                return dense[i];
+        Positions positions;
+        for (std::size_t i = m_Walked->Size(); i-- > 0;)
+            if (Locate(m_Walked->IdAt(i), static_cast<std::uint32_t>(i), positions))
+                return m_Walked->IdAt(i);
         return NullEntity;
     }
 
@@ -106,54 +93,130 @@ public:
     template <typename Fn>
     void Each(Fn&& fn)
     {
-        for (EntityId entity : Snapshot()) {
-            if (!Contains(entity))
-                continue;
-            if constexpr (std::is_invocable_v<Fn&, EntityId, Ts&...>)
-                fn(entity, Get<Ts>(entity)...);
-            else if constexpr (std::is_invocable_v<Fn&, Ts&...>)
-                fn(Get<Ts>(entity)...);
-            else
-                fn(entity);
-        }
+        for (Cursor cursor(*this); cursor.Advance();)
+            Call(fn, cursor, std::index_sequence_for<Ts...>{});
     }
 
-    // Range-for over the ids with the same re-check as Each.
-    class Iterator {
+private:
+    using Positions = std::array<std::uint32_t, sizeof...(Ts)>;
+
+    // One walk: positions of the walked pool from the back, each entity looked
+    // up only in the pools not walked; once the pool loses an id still to
+    // come, the ids it held then, each looked up in full.
+    class Cursor {
     public:
-        Iterator(const View* view, std::vector<EntityId> order, std::size_t position)
-            : m_View(view), m_Order(std::move(order)), m_Position(position)
+        explicit Cursor(const View& view) : m_View(view)
         {
-            SkipGone();
+            if (m_View.m_Walked)
+                m_View.m_Walked->BeginWalk(m_Walk);
         }
-        EntityId operator*() const { return m_Order[m_Position]; }
-        Iterator& operator++()
+        ~Cursor()
         {
-            ++m_Position;
-            SkipGone();
-            return *this;
+            if (m_View.m_Walked)
+                m_View.m_Walked->EndWalk(m_Walk);
         }
-        bool operator!=(const Iterator& other) const { return !AtEnd() || !other.AtEnd(); }
-        bool operator==(const Iterator& other) const { return !(*this != other); }
+        Cursor(const Cursor&) = delete;
+        Cursor& operator=(const Cursor&) = delete;
+
+        // Moves to the next entity the walk yields; false at the end.
+        bool Advance()
+        {
+            if (!m_View.m_Walked)
+                return false;
+            while (!m_Walk.Detached) {
+                if (m_Walk.Next == 0)
+                    return false;
+                const auto position = static_cast<std::uint32_t>(--m_Walk.Next);
+                m_Entity = m_View.m_Walked->IdAt(position);
+                if (m_View.Locate(m_Entity, position, m_Positions))
+                    return true;
+            }
+            while (!m_Walk.Rest.empty()) {
+                m_Entity = m_Walk.Rest.back();
+                m_Walk.Rest.pop_back();
+                if (m_View.Locate(m_Entity, PoolBase::Absent, m_Positions))
+                    return true;
+            }
+            return false;
+        }
+
+        EntityId Entity() const { return m_Entity; }
+        // Where the entity's components stand in each included pool.
+        const Positions& Where() const { return m_Positions; }
 
     private:
-        bool AtEnd() const { return m_Position >= m_Order.size(); }
-        void SkipGone()
-        {
-            while (!AtEnd() && !m_View->Contains(m_Order[m_Position]))
-                ++m_Position;
-        }
-        const View* m_View;
-        std::vector<EntityId> m_Order;
-        std::size_t m_Position;
+        const View& m_View;
+        PoolWalk m_Walk;
+        EntityId m_Entity = NullEntity;
+        Positions m_Positions{};
     };
 
-    Iterator begin() const { return Iterator(this, Snapshot(), 0); }
-    Iterator end() const { return Iterator(this, {}, 0); }
+public:
+    // Range-for over the ids, with the same checks as Each.
+    class Sentinel {};
+    class Iterator {
+    public:
+        explicit Iterator(const View& view) : m_Cursor(view) { m_AtEnd = !m_Cursor.Advance(); }
+        // Announced to the pool by address: neither copied nor moved.
+        Iterator(const Iterator&) = delete;
+        Iterator& operator=(const Iterator&) = delete;
+
+        EntityId operator*() const { return m_Cursor.Entity(); }
+        Iterator& operator++()
+        {
+            m_AtEnd = !m_Cursor.Advance();
+            return *this;
+        }
+        bool operator!=(Sentinel) const { return !m_AtEnd; }
+        bool operator==(Sentinel) const { return m_AtEnd; }
+
+    private:
+        Cursor m_Cursor;
+        bool m_AtEnd = true;
+    };
+
+    Iterator begin() const { return Iterator(*this); }
+    Sentinel end() const { return {}; }
 
 private:
+    template <typename Fn, std::size_t... I>
+    void Call(Fn& fn, const Cursor& cursor, std::index_sequence<I...>)
+    {
+        const Positions& where = cursor.Where();
+        if constexpr (std::is_invocable_v<Fn&, EntityId, Ts&...>)
+            fn(cursor.Entity(), std::get<I>(m_Pools)->At(where[I])...);
+        else if constexpr (std::is_invocable_v<Fn&, Ts&...>)
+            fn(std::get<I>(m_Pools)->At(where[I])...);
+        else
+            fn(cursor.Entity());
+    }
+
+    // Whether the entity has every included and no excluded type, with its
+    // position in each included pool. In the walked pool it stands at
+    // walkedPosition when that is given (not Absent).
+    bool Locate(EntityId entity, std::uint32_t walkedPosition, Positions& positions) const
+    {
+        if (!LocateIncluded(entity, walkedPosition, positions, std::index_sequence_for<Ts...>{}))
+            return false;
+        for (std::size_t i = 0; i < m_ExcludedCount; ++i)
+            if (m_Excluded[i]->Contains(entity))
+                return false;
+        return true;
+    }
+
+    template <std::size_t... I>
+    bool LocateIncluded(EntityId entity, std::uint32_t walkedPosition, Positions& positions,
+                        std::index_sequence<I...>) const
+    {
+        const auto find = [&](const PoolBase* pool) {
+            return walkedPosition != PoolBase::Absent && pool == m_Walked ? walkedPosition : pool->Find(entity);
+        };
+        return (((positions[I] = find(std::get<I>(m_Pools))) != PoolBase::Absent) && ...);
+    }
+
     std::tuple<ComponentPool<Ts>*...> m_Pools;
-    std::vector<const PoolBase*> m_Excluded;
+    std::array<const PoolBase*, MaxExcluded> m_Excluded{};
+    std::size_t m_ExcludedCount = 0;
     const PoolBase* m_Walked = nullptr;
 };
 

@@ -24,7 +24,13 @@ layout(binding = 0) uniform sampler2D u_Image;
 
 uniform bool u_Horizontal;
 
-const float Weights[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
+// The nine taps (centre weight 0.227027, then 0.1945946, 0.1216216, 0.054054
+// and 0.016216 on each side) read as five: the linear filter mixes two
+// neighbouring texels in the ratio of their weights when the read falls
+// between them at (i w_i + (i+1) w_i+1) / (w_i + w_i+1), so taps 1 and 2, and
+// 3 and 4, each take one read with the sum of their weights.
+const float Offsets[3] = float[](0.0, 1.3846154, 3.2307692);
+const float Weights[3] = float[](0.227027, 0.3162162, 0.07027);
 
 void main()
 {
@@ -32,9 +38,9 @@ void main()
     vec2 offset = u_Horizontal ? vec2(texel.x, 0.0) : vec2(0.0, texel.y);
 
     vec3 sum = texture(u_Image, v_TexCoord).rgb * Weights[0];
-    for (int i = 1; i < 5; ++i) {
-        sum += texture(u_Image, v_TexCoord + offset * float(i)).rgb * Weights[i];
-        sum += texture(u_Image, v_TexCoord - offset * float(i)).rgb * Weights[i];
+    for (int i = 1; i < 3; ++i) {
+        sum += texture(u_Image, v_TexCoord + offset * Offsets[i]).rgb * Weights[i];
+        sum += texture(u_Image, v_TexCoord - offset * Offsets[i]).rgb * Weights[i];
     }
     // Alpha 1 so that blending replaces the target instead of mixing in the last frame.
     o_Color = vec4(sum, 1.0);

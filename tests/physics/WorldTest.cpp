@@ -215,6 +215,37 @@ TEST(PsScene, RemovingAnActorWakesWhatRestedOnIt)
     EXPECT_LT(box->getGlobalPose().Position.y, 1.0f);
 }
 
+// Only the removed actor's own contacts are woken, and what left the scene
+// before (here freed at once) is never touched again; with waking off, as at
+// scene end, nothing is woken.
+TEST(PsScene, RemovingAnActorWakesOnlyWhatTouchedIt)
+{
+    PsScene scene;
+    auto shelfA = StaticMeshActor(BoxMesh(glm::vec3(1, 0.1f, 1)), glm::vec3(0, 1, 0));
+    auto shelfB = StaticMeshActor(BoxMesh(glm::vec3(1, 0.1f, 1)), glm::vec3(5, 1, 0));
+    auto leaving = DynamicBox(glm::vec3(0.2f), glm::vec3(-0.5f, 1.31f, 0));
+    auto onA = DynamicBox(glm::vec3(0.2f), glm::vec3(0.5f, 1.31f, 0));
+    auto onB = DynamicBox(glm::vec3(0.2f), glm::vec3(5, 1.31f, 0));
+    for (const auto& actor : {std::shared_ptr<PsRigidActor>(shelfA), std::shared_ptr<PsRigidActor>(shelfB),
+                              std::shared_ptr<PsRigidActor>(leaving), std::shared_ptr<PsRigidActor>(onA),
+                              std::shared_ptr<PsRigidActor>(onB)})
+        scene.AddActor(actor, Entity{});
+    RunSteps(scene, 400);
+    ASSERT_TRUE(onA->isSleeping());
+    ASSERT_TRUE(onB->isSleeping());
+
+    scene.RemoveActor(leaving.get());
+    leaving.reset(); // freed: the shelf's removal must not reach it
+    EXPECT_TRUE(onA->isSleeping()) << "it touched only the shelf";
+    scene.RemoveActor(shelfA.get());
+    EXPECT_FALSE(onA->isSleeping());
+    EXPECT_TRUE(onB->isSleeping());
+
+    scene.SetWakeOnRemove(false);
+    scene.RemoveActor(shelfB.get());
+    EXPECT_TRUE(onB->isSleeping());
+}
+
 TEST(PsScene, OwnershipAcrossRemovalAndSceneEnd)
 {
     std::weak_ptr<PsRigidDynamic> onlyInScene;

@@ -140,6 +140,7 @@ TEST_F(RendererTest, IdenticalSubmissionsDrawOnceAndDifferentTransformsBoth)
         Renderer::BeginScene(Engine::RenderCamera{}, NoSun, {});
         Renderer::Submit("TwoParts", {}, glm::mat4(1.0f));
         Renderer::Submit("TwoParts", {}, c.Second);
+        Renderer::Submit("TwoParts", {}, glm::mat4(1.0f)); // a repeat that is not the last submission
         EXPECT_EQ(CountPrimitives([] { Renderer::EndScene(); }), c.Triangles);
     }
 }

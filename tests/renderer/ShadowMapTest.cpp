@@ -131,6 +131,23 @@ TEST_F(ShadowMapTest, AFrameWithoutCastersClearsTheMapToFullDepth)
     EXPECT_FLOAT_EQ(ShadowDepthAt(lightSpace, {0.0f, 0.0f, 0.0f}), 1.0f);
 }
 
+TEST_F(ShadowMapTest, ACasterSubmittedAgainLaterInTheFrameIsDrawnOnce)
+{
+    const glm::mat4 moved = glm::translate(glm::mat4(1.0f), {3.0f, 0.0f, 0.0f});
+    ShadowMap::BeginScene(Engine::RenderCamera{}, {0.0f, -1.0f, -0.5f});
+    ShadowMap::Submit("NoSuchMesh", glm::mat4(1.0f));
+    ShadowMap::Submit("NoSuchMesh", moved);
+    ShadowMap::Submit("NoSuchMesh", glm::mat4(1.0f));
+    GLuint query = 0, triangles = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    ShadowMap::EndScene();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &triangles);
+    glDeleteQueries(1, &query);
+    EXPECT_EQ(triangles, 2u * 12u) << "two cubes of twelve triangles";
+}
+
 TEST_F(ShadowMapTest, NonFiniteTransformsAndVertexArraysWithoutIndicesAreNotDrawn)
 {
     glm::mat4 broken(1.0f);

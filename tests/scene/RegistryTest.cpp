@@ -238,12 +238,47 @@ TEST(Registry, StaleNullAndOutOfRangeIdsAreSafe)
     EXPECT_EQ(registry.Alive(), 1u);
 }
 
-TEST(RegistryDeathTest, GetOfAbsentComponentAsserts)
+// The same in every build type: an error naming the type and the entity, and
+// a component that belongs to the entity asked about (or to nobody when the
+// entity is dead), never one that two registries or two entities share.
+TEST(Registry, GetOfAbsentComponentLogsAndGivesTheEntityItsOwn)
 {
     Registry registry;
-    const EntityId e = registry.Create();
-    registry.Destroy(e);
-    EXPECT_DEATH(registry.Get<Position>(e), "");
+    Recorder recorder;
+    registry.OnConstruct<Position>().Connect(recorder.Listen("construct"));
+    registry.Emplace<Velocity>(registry.Create()); // index 0: not the one asked about
+    const EntityId live = registry.Create();
+    {
+        TestSupport::LogCapture log;
+        Position& position = registry.Get<Position>(live);
+        EXPECT_EQ(position.X, 0);
+        position.X = 42;
+        const std::vector<std::string> errors = log.Errors();
+        ASSERT_EQ(errors.size(), 1u) << log.Text();
+        EXPECT_NE(errors[0].find("entity 0x1 has no"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("Position"), std::string::npos) << errors[0];
+    }
+    EXPECT_TRUE(registry.Has<Position>(live));
+    EXPECT_EQ(registry.Get<Position>(live).X, 42);
+    EXPECT_EQ(recorder.Calls, (std::vector<std::string>{"construct:1"}));
+
+    const EntityId dead = registry.Create();
+    registry.Destroy(dead);
+    Registry other;
+    const EntityId otherDead = other.Create();
+    other.Destroy(otherDead);
+    TestSupport::LogCapture log;
+    Velocity& stray = registry.Get<Velocity>(dead);
+    stray.V = 7;
+    Velocity& otherStray = other.Get<Velocity>(otherDead);
+    EXPECT_NE(&stray, &otherStray);
+    EXPECT_EQ(otherStray.V, 0);
+    EXPECT_EQ(registry.Get<Velocity>(dead).V, 0) << "fresh at every request";
+    EXPECT_EQ(log.Errors().size(), 3u) << log.Text();
+    EXPECT_EQ(log.Count("Velocity"), 3);
+    EXPECT_FALSE(registry.Valid(dead));
+    EXPECT_EQ(registry.Pool<Velocity>().Size(), 1u);
+    EXPECT_TRUE(other.Pool<Velocity>().Empty());
 }
 
 TEST(Registry, FirstOfAViewFollowsSwapAndPop)
@@ -340,22 +375,71 @@ TEST(Registry, IterationSurvivesDestroyingAndAppending)
          {4, 3, 1, 0}, 5},
     };
     for (const Case& c : cases) {
-        Registry registry;
-        std::vector<EntityId> e;
-        for (int i = 0; i < 5; ++i) {
-            e.push_back(registry.Create());
-            registry.Emplace<Camera>(e.back(), static_cast<float>(i));
+        for (const bool rangeFor : {false, true}) {
+            SCOPED_TRACE(rangeFor ? "range-for" : "Each");
+            Registry registry;
+            std::vector<EntityId> e;
+            for (int i = 0; i < 5; ++i) {
+                e.push_back(registry.Create());
+                registry.Emplace<Camera>(e.back(), static_cast<float>(i));
+            }
+            std::vector<std::uint32_t> visited;
+            auto visit = [&](EntityId id, Camera& camera) {
+                visited.push_back(IndexOf(id));
+                EXPECT_EQ(camera.Aspect, static_cast<float>(IndexOf(id))) << c.Name;
+                if (id == e[3])
+                    c.AtThree(registry, e);
+            };
+            if (rangeFor) {
+                for (EntityId id : registry.ViewOf<Camera>())
+                    visit(id, registry.Get<Camera>(id));
+            } else {
+                registry.ViewOf<Camera>().Each(visit);
+            }
+            EXPECT_EQ(visited, c.Visited) << c.Name;
+            EXPECT_EQ(registry.Pool<Camera>().Size(), c.CamerasAfter) << c.Name;
         }
-        std::vector<std::uint32_t> visited;
-        registry.ViewOf<Camera>().Each([&](EntityId id, Camera& camera) {
-            visited.push_back(IndexOf(id));
-            EXPECT_EQ(camera.Aspect, static_cast<float>(IndexOf(id))) << c.Name;
-            if (id == e[3])
-                c.AtThree(registry, e);
-        });
-        EXPECT_EQ(visited, c.Visited) << c.Name;
-        EXPECT_EQ(registry.Pool<Camera>().Size(), c.CamerasAfter) << c.Name;
     }
+
+    // Walks within walks of one pool, each destroying an entity the other has
+    // still to visit.
+    Registry registry;
+    std::vector<EntityId> e;
+    for (int i = 0; i < 6; ++i)
+        registry.Emplace<Camera>(e.emplace_back(registry.Create()));
+    std::vector<std::uint32_t> outer, inner;
+    registry.ViewOf<Camera>().Each([&](EntityId id) {
+        outer.push_back(IndexOf(id));
+        if (id != e[5])
+            return;
+        registry.ViewOf<Camera>().Each([&](EntityId innerId) {
+            inner.push_back(IndexOf(innerId));
+            if (innerId == e[4])
+                registry.Destroy(e[1]);
+        });
+        registry.Destroy(e[3]);
+    });
+    EXPECT_EQ(inner, (std::vector<std::uint32_t>{5, 4, 3, 2, 0}));
+    EXPECT_EQ(outer, (std::vector<std::uint32_t>{5, 4, 2, 0}));
+}
+
+TEST(Registry, ComponentsStayInPlaceWhileOthersAreAdded)
+{
+    Registry registry;
+    const EntityId first = registry.Create();
+    Name& name = registry.Emplace<Name>(first, "first");
+    std::vector<EntityId> more;
+    for (int i = 0; i < 5000; ++i) {
+        more.push_back(registry.Create());
+        registry.Emplace<Name>(more.back(), std::to_string(i));
+    }
+    EXPECT_EQ(&name, &registry.Get<Name>(first));
+    EXPECT_EQ(name.Text, "first");
+    // Removing one moves the last into its place, by value.
+    registry.Destroy(first);
+    EXPECT_EQ(registry.Get<Name>(more.back()).Text, "4999");
+    EXPECT_EQ(registry.ViewOf<Name>().Front(), more[4998]);
+    EXPECT_EQ(registry.Pool<Name>().Size(), 5000u);
 }
 
 TEST(Registry, ReplaceAndUpdatePublishUpdateWithTheNewValue)
