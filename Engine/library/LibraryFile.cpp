@@ -79,7 +79,7 @@ bool Write(const std::string& library, const std::string& path, const std::strin
     std::string tempPath = path + ".XXXXXX";
     const int fd = mkstemp(tempPath.data());
     if (fd < 0) {
-        ENGINE_ERROR("{}: cannot write {}: {}", library, path, std::strerror(errno));
+        ENGINE_ERROR("{}: cannot write {}: {}; the file is left as it was", library, path, std::strerror(errno));
         return false;
     }
 

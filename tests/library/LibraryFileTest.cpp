@@ -64,6 +64,8 @@ TEST_P(LibraryFileFailedWrite, LeavesTheOldFileAsItWas)
         written = Engine::LibraryFile::Write("TestLibrary", path.string(), std::string(4096, 'x'));
         ASSERT_EQ(log.Errors().size(), 1u);
         EXPECT_NE(log.Errors()[0].find(path.string()), std::string::npos) << log.Errors()[0];
+        // One wording for every failed save, however early it failed.
+        EXPECT_NE(log.Errors()[0].find("the file is left as it was"), std::string::npos) << log.Errors()[0];
     }
     struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &unlimited);
@@ -77,7 +79,13 @@ TEST_P(LibraryFileFailedWrite, LeavesTheOldFileAsItWas)
 INSTANTIATE_TEST_SUITE_P(
     Failures, LibraryFileFailedWrite,
     ::testing::Values(
+        // The temporary file cannot even be made (as in a read-only folder).
         FailedWrite{"FolderMissing", [](const TestSupport::TempDir& dir) { return dir.Path() / "none" / "L.yaml"; }},
+        FailedWrite{"FolderIsAFile",
+                    [](const TestSupport::TempDir& dir) {
+                        dir.Write("plain", "text");
+                        return dir.Path() / "plain" / "L.yaml";
+                    }},
         FailedWrite{"TargetIsAFolder",
                     [](const TestSupport::TempDir& dir) {
                         fs::create_directories(dir.Path() / "L.yaml" / "inside");
