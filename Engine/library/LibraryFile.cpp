@@ -24,6 +24,24 @@ std::string Where(const std::string& path, const YAML::Mark& mark)
     return path + ":" + std::to_string(mark.line + 1);
 }
 
+// The file a save must replace: a symbolic link is followed to its target (a
+// link to a link too), so the rename replaces the target and the link stays.
+// A link whose target does not exist yet gets it created.
+std::filesystem::path FollowLinks(const std::filesystem::path& path)
+{
+    namespace fs = std::filesystem;
+    fs::path target = path;
+    std::error_code error;
+    // Far more than any real chain; a loop ends here and fails on write.
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(target, error)); ++hops) {
+        const fs::path next = fs::read_symlink(target, error);
+        if (error)
+            break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
 } // namespace
 
 bool Read(const std::string& library, const std::string& path, const std::string& sequenceKey,
@@ -76,7 +94,8 @@ bool Read(const std::string& library, const std::string& path, const std::string
 
 bool Write(const std::string& library, const std::string& path, const std::string& text)
 {
-    std::string tempPath = path + ".XXXXXX";
+    const std::string target = FollowLinks(path).string();
+    std::string tempPath = target + ".XXXXXX";
     const int fd = mkstemp(tempPath.data());
     if (fd < 0) {
         ENGINE_ERROR("{}: cannot write {}: {}; the file is left as it was", library, path, std::strerror(errno));
@@ -85,7 +104,7 @@ bool Write(const std::string& library, const std::string& path, const std::strin
 
     // The new file keeps the permissions of the one it replaces.
     struct stat existing {};
-    const mode_t mode = stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    const mode_t mode = stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
 
     const char* data = text.data();
     size_t left = text.size();
@@ -109,7 +128,7 @@ bool Write(const std::string& library, const std::string& path, const std::strin
         ok = false;
         error = errno;
     }
-    if (ok && std::rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (ok && std::rename(tempPath.c_str(), target.c_str()) != 0) {
         ok = false;
         error = errno;
     }

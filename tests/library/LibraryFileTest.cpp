@@ -39,6 +39,31 @@ TEST(LibraryFile, WriteReplacesTheFileKeepingItsPermissions)
     EXPECT_EQ(FilesIn(dir.Path()), 1u) << "no temporary file may be left behind";
 }
 
+// Saving through a link (a library kept elsewhere, linked into the project)
+// writes the linked file; the link stays a link, also when it points at
+// another link.
+TEST(LibraryFile, WriteThroughALinkReplacesItsTargetAndKeepsTheLink)
+{
+    TestSupport::TempDir dir;
+    fs::create_directories(dir.Path() / "store");
+    const fs::path target = dir.Write("store/Library.yaml", "old text");
+    const fs::path link = dir.Path() / "Library.yaml";
+    const fs::path linkToLink = dir.Path() / "Again.yaml";
+    fs::create_symlink("store/Library.yaml", link);
+    fs::create_symlink(link, linkToLink);
+
+    EXPECT_TRUE(Engine::LibraryFile::Write("TestLibrary", link.string(), "new text"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(TestSupport::ReadFile(target), "new text");
+
+    EXPECT_TRUE(Engine::LibraryFile::Write("TestLibrary", linkToLink.string(), "newer text"));
+    EXPECT_TRUE(fs::is_symlink(linkToLink));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(TestSupport::ReadFile(target), "newer text");
+    EXPECT_EQ(FilesIn(dir.Path()), 3u) << "no temporary file may be left behind";
+    EXPECT_EQ(FilesIn(dir.Path() / "store"), 1u) << "no temporary file may be left behind";
+}
+
 struct FailedWrite {
     const char* Name;
     // Prepares the failure; returns the path to write.
