@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -179,7 +180,10 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
     }
 
     Registry& registry = m_Scene->GetRegistry();
+    // Read in ascending file identifier order; entities written without an
+    // identifier (0) come first, in file order, each under a fresh identifier.
     std::map<std::uint32_t, YAML::Node> nodeById;
+    std::vector<std::pair<Entity, YAML::Node>> withoutIdentifier;
 
     // Pass 1: every entity under its file identifier, in file order.
     for (const YAML::Node& element : entities) {
@@ -195,11 +199,6 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
             context.Complete = false;
             continue;
         }
-        if (id == 0) {
-            // 0 names no entity, so nothing could ever refer to it or reach its blocks.
-            ENGINE_WARN("Scene file {0}: line {1}: an entity with the identifier 0 is left out", context.Path, line);
-            continue;
-        }
 
         std::string name = "Unknown Entity";
         if (const YAML::Node tag = element["TagComponent"]) {
@@ -209,6 +208,15 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
                 context.Entity = id;
                 context.SkippedBlock("TagComponent", tag, error);
             }
+        }
+        if (id == 0) {
+            // 0 names no entity, so nothing in the file can refer to this one;
+            // it is still the user's entity and keeps its tag and components.
+            const Entity entity = CreateEntityWithID(registry, name, 0);
+            ENGINE_WARN("Scene file {0}: line {1}: an entity with the identifier 0 gets the fresh identifier {2}",
+                        context.Path, line, entity.GetID());
+            withoutIdentifier.emplace_back(entity, element);
+            continue;
         }
         if (nodeById.count(id) != 0)
             ENGINE_WARN("Scene file {0}: line {1}: a second entity with the identifier {2}; the later one gets the "
@@ -220,17 +228,22 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
     }
     entityById[0] = Entity();
 
-    // Pass 2: parents and transforms, in ascending identifier order.
-    for (const auto& [id, node] : nodeById) {
+    ReadOrder order;
+    for (const auto& [entity, node] : withoutIdentifier)
+        order.emplace_back(0u, entity, node);
+    for (const auto& [id, node] : nodeById)
+        order.emplace_back(id, entityById[id], node);
+
+    // Pass 2: parents and transforms.
+    for (const auto& [id, entity, node] : order) {
         context.Entity = id;
-        DeserializeParentAndTransform(entityById[id], node, entityById, context);
+        DeserializeParentAndTransform(entity, node, entityById, context);
     }
-    BreakParentCycles(entityById, context);
+    BreakParentCycles(order, context);
 
     // Pass 3: the other components, then the game's, entity by entity.
-    for (const auto& [id, node] : nodeById) {
+    for (const auto& [id, entity, node] : order) {
         context.Entity = id;
-        const Entity entity = entityById[id];
         DeserializeComponents(entity, node, entityById, context);
         try {
             DeserializeGameComponents(entity, node);
@@ -265,10 +278,10 @@ void SceneSerializer::DeserializeParentAndTransform(Entity entity, const YAML::N
     }
 }
 
-void SceneSerializer::BreakParentCycles(const EntityMap& entityById, const ReadContext& context)
+void SceneSerializer::BreakParentCycles(const ReadOrder& entities, const ReadContext& context)
 {
     Registry& registry = m_Scene->GetRegistry();
-    for (const auto& [id, entity] : entityById) {
+    for (const auto& [id, entity, node] : entities) {
         if (!entity || !entity.HasComponent<ParentComponent>())
             continue;
         // Walk up from the entity; coming back to it means it is part of a loop,

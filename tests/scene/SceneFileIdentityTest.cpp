@@ -38,6 +38,49 @@ Entities:
     TagComponent: {Tag: Body}
 )";
 
+// The identifiers a scene file names, in file order.
+std::vector<std::uint32_t> FileIdentifiers(const std::string& text)
+{
+    std::vector<std::uint32_t> ids;
+    for (const YAML::Node& entity : YAML::Load(text)["Entities"])
+        ids.push_back(entity["Entity"].as<std::uint32_t>());
+    return ids;
+}
+
+TEST(SceneFileIdentity, AnEntityWithoutAnIdentifierIsWrittenWithAFreshOne)
+{
+    auto scene = NewScene();
+    Registry& registry = scene->GetRegistry();
+    // Made by hand, without the standard components.
+    const EntityId bare = registry.Create();
+    registry.Emplace<Core::TagComponent>(bare, "Bare");
+    Entity child = scene->CreateEntity("Child");
+    child.AddComponent<Core::ParentComponent>(bare);
+    Entity zero = scene->CreateEntity("Zero");
+    zero.GetComponent<Core::Identifier>().ID = 0;
+
+    const std::string text = SceneSerializer(scene).SerializeToText();
+    for (std::uint32_t id : FileIdentifiers(text))
+        EXPECT_NE(id, 0u) << text;
+
+    // Read back, nothing is lost: the bare entity is still the child's parent.
+    TestSupport::TempDir dir;
+    const fs::path path = dir.Write("written.scene", text);
+    auto read = NewScene();
+    TestSupport::LogCapture log;
+    ASSERT_TRUE(SceneSerializer(read).Deserialize(path.string()));
+    EXPECT_TRUE(log.Warnings().empty()) << log.Text();
+    int found = 0;
+    for (EntityId id : read->GetRegistry().Entities()) {
+        const Entity entity = read->GetEntity(id);
+        const std::string& tag = entity.GetComponent<Core::TagComponent>().Tag;
+        found += tag == "Bare" || tag == "Child" || tag == "Zero";
+        if (tag == "Child")
+            EXPECT_EQ(entity.GetParent().GetComponent<Core::TagComponent>().Tag, "Bare");
+    }
+    EXPECT_EQ(found, 3);
+}
+
 TEST(SceneFileIdentity, SavingThroughALinkWritesItsTarget)
 {
     TestSupport::TempDir dir;
