@@ -47,6 +47,31 @@ std::vector<std::uint32_t> FileIdentifiers(const std::string& text)
     return ids;
 }
 
+TEST(SceneFileIdentity, ReopeningAFileAfterItsSceneEndedKeepsItsIdentifiers)
+{
+    TestSupport::TempDir dir;
+    const fs::path path = dir.Write("level.scene", SmallScene);
+
+    {
+        auto first = NewScene();
+        ASSERT_TRUE(SceneSerializer(first).Deserialize(path.string()));
+        EXPECT_TRUE(IdentifierPool::IsUsed(3001u));
+    }
+    // The scene is gone, and with it its claim on the identifiers.
+    EXPECT_FALSE(IdentifierPool::IsUsed(3001u));
+    EXPECT_FALSE(IdentifierPool::IsUsed(3002u));
+
+    // Opened again (the editor's Open replaces the scene the same way) and
+    // saved: the user's file keeps every identifier and reference.
+    auto second = NewScene();
+    ASSERT_TRUE(SceneSerializer(second).Deserialize(path.string()));
+    ASSERT_TRUE(SceneSerializer(second).Serialize(path.string()));
+    const std::string saved = TestSupport::ReadFile(path);
+    EXPECT_EQ(FileIdentifiers(saved), (std::vector<std::uint32_t>{3001u, 3002u})) << saved;
+    EXPECT_NE(saved.find("Parent: 3001"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("MainCamera: 3002"), std::string::npos) << saved;
+}
+
 TEST(SceneFileIdentity, AnEntityWithoutAnIdentifierIsWrittenWithAFreshOne)
 {
     auto scene = NewScene();
