@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "Engine/core/Log.h"
+#include "Engine/core/StartupReport.h"
 
 namespace Engine::LibraryFile {
 
@@ -52,6 +53,7 @@ bool Read(const std::string& library, const std::string& path, const std::string
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
         ENGINE_ERROR("{}: {} is a directory; no entries read", library, path);
+        StartupReport::NotRead(path);
         return false;
     }
     YAML::Node root;
@@ -59,13 +61,16 @@ bool Read(const std::string& library, const std::string& path, const std::string
         root = YAML::LoadFile(path);
     } catch (const YAML::BadFile&) {
         ENGINE_ERROR("{}: cannot open {}; no entries read", library, path);
+        StartupReport::NotRead(path);
         return false;
     } catch (const YAML::Exception& e) {
         ENGINE_ERROR("{}: {}: {}; no entries read", library, Where(path, e.mark), e.msg);
+        StartupReport::NotRead(path);
         return false;
     }
     if (!root.IsMap() && !root.IsNull()) {
         ENGINE_ERROR("{}: {}: the file is not a map; no entries read", library, Where(path, root.Mark()));
+        StartupReport::NotRead(path);
         return false;
     }
 
@@ -76,19 +81,25 @@ bool Read(const std::string& library, const std::string& path, const std::string
     if (!sequence.IsSequence()) {
         ENGINE_ERROR("{}: {}: \"{}\" is not a sequence; no entries read", library, Where(path, sequence.Mark()),
                      sequenceKey);
+        StartupReport::NotRead(path);
         return false;
     }
 
+    bool skipped = false;
     for (const YAML::Node& entry : sequence) {
         try {
             readEntry(entry);
         } catch (const YAML::Exception& e) {
             const YAML::Mark mark = e.mark.is_null() ? entry.Mark() : e.mark;
             ENGINE_ERROR("{}: {}: skipped an entry: {}", library, Where(path, mark), e.msg);
+            skipped = true;
         } catch (const std::exception& e) {
             ENGINE_ERROR("{}: {}: skipped an entry: {}", library, Where(path, entry.Mark()), e.what());
+            skipped = true;
         }
     }
+    if (skipped)
+        StartupReport::NotRead("entries of " + path);
     return true;
 }
 

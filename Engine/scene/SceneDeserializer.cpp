@@ -14,6 +14,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "Engine/core/Log.h"
+#include "Engine/core/StartupReport.h"
 #include "Engine/library/YamlVectors.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/EntityCreation.h"
@@ -107,6 +108,14 @@ Entity Lookup(const std::map<std::uint32_t, Entity>& entityById, std::uint32_t i
 } // namespace
 
 bool SceneSerializer::Deserialize(const std::string& path)
+{
+    const bool complete = ReadFile(path);
+    if (!complete)
+        StartupReport::NotRead(path);
+    return complete;
+}
+
+bool SceneSerializer::ReadFile(const std::string& path)
 {
     ENGINE_INFO("Deserialize Scene...\n\tfile: {}", path);
 

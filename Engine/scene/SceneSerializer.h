@@ -59,6 +59,7 @@ private:
     // Gives every entity to be written that has no identifier (or 0) a fresh one.
     void IdentifyEveryEntity();
     bool HasSerializableEntities();
+    bool ReadFile(const std::string& path);
     void SerializeEntities(YAML::Emitter& out);
     void SerializeComponents(YAML::Emitter& out, Entity entity);
 
