@@ -1,4 +1,5 @@
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 #include "Engine/core/ApplicationConfig.h"
@@ -13,6 +14,17 @@ int main()
 {
     // Logging starts before the configuration is read so that its problems are reported.
     Engine::Log::Init();
+
+    // Every file the game reads is named relative to the working directory.
+    // Started elsewhere, each of them would fail with a line of its own; one
+    // line that says how to start the game serves better.
+    std::error_code error;
+    if (!std::filesystem::is_directory("assets", error)) {
+        ENGINE_ERROR("Ember Vigil cannot start: there is no \"assets\" folder in the working directory {0}; start "
+                     "the game from the repository root (tools/run.sh does)",
+                     std::filesystem::current_path(error).string());
+        return 1;
+    }
 
     const Engine::ApplicationConfig config("config.yaml");
 

@@ -5,6 +5,7 @@
 #include "Engine/audio/SoundEngine.h"
 #include "Engine/core/ImGuiAPI.h"
 #include "Engine/core/Log.h"
+#include "Engine/core/StartupReport.h"
 #include "Engine/core/Time.h"
 #include "Engine/core/WindowImpl.h"
 #include "Engine/core/events/KeyEvents.h"
@@ -123,6 +124,9 @@ bool Application::IsQueuedForRemoval(const Layer* layer) const
 
 void Application::Run()
 {
+    // Everything the game reads at start has been read by now: the libraries
+    // in the constructor, the start scene and the sky as the layers attached.
+    StartupReport::Finish();
     while (m_Running)
         RunFrame();
 }

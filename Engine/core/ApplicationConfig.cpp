@@ -1,7 +1,9 @@
 #include "Engine/core/ApplicationConfig.h"
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
+#include <type_traits>
 
 #include <yaml-cpp/yaml.h>
 
@@ -11,6 +13,8 @@ namespace Engine {
 
 namespace {
 
+// An infinite or not-a-number brightness or exposure would blank or burn out
+// every frame, so it is refused like a value of the wrong type.
 template <typename T>
 void ReadValue(const YAML::Node& map, const char* section, const char* key, const std::string& path, T& value)
 {
@@ -18,7 +22,12 @@ void ReadValue(const YAML::Node& map, const char* section, const char* key, cons
     if (!node.IsDefined())
         return;
     try {
-        value = node.as<T>();
+        const T read = node.as<T>();
+        if constexpr (std::is_floating_point_v<T>) {
+            if (!std::isfinite(read))
+                throw YAML::BadConversion(node.Mark());
+        }
+        value = read;
     } catch (const YAML::Exception&) {
         ENGINE_WARN("{0}: {1}/{2} has the wrong type; keeping {3}", path, section, key, value);
     }

@@ -148,7 +148,26 @@ void WindowImpl::InstallCallbacks()
         Dispatch(window, event);
     });
 
+    glfwSetCursorEnterCallback(m_Window, [](GLFWwindow* window, int entered) {
+        auto* state = static_cast<WindowState*>(glfwGetWindowUserPointer(window));
+        if (entered && state->CursorCaptured)
+            state->PointerJustEntered = true;
+    });
+
     glfwSetCursorPosCallback(m_Window, [](GLFWwindow* window, double x, double y) {
+        auto* state = static_cast<WindowState*>(glfwGetWindowUserPointer(window));
+        if (state->CursorCaptured) {
+            if (state->PointerJustEntered) {
+                // GLFW reports the entering pointer's place right after the
+                // enter itself; with the cursor captured only the position
+                // GLFW keeps is set here, the pointer is not moved.
+                state->PointerJustEntered = false;
+                glfwSetCursorPos(window, state->CursorX, state->CursorY);
+                return;
+            }
+            state->CursorX = x;
+            state->CursorY = y;
+        }
         MouseMovedEvent event(static_cast<float>(x), static_cast<float>(y));
         Dispatch(window, event);
     });
@@ -157,6 +176,9 @@ void WindowImpl::InstallCallbacks()
 void WindowImpl::OnUpdate()
 {
     glfwPollEvents();
+    // An enter whose place matched the kept position reported nothing; the
+    // next movement is the hand's again.
+    m_State.PointerJustEntered = false;
     m_Context->SwapBuffers();
 }
 
@@ -167,12 +189,22 @@ void WindowImpl::SetCursorPosition(float x, float y)
 
 void WindowImpl::DisableCursor()
 {
+    // Raw motion is the mouse's own movement: the pointer warps that capture
+    // makes (into the window, back to its centre, again on every focus
+    // change) are not reported as movement, so they cannot turn the view.
+    if (glfwRawMouseMotionSupported())
+        glfwSetInputMode(m_Window, GLFW_RAW_MOUSE_MOTION, GLFW_TRUE);
     glfwSetInputMode(m_Window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    m_State.CursorCaptured = true;
+    m_State.PointerJustEntered = false;
+    glfwGetCursorPos(m_Window, &m_State.CursorX, &m_State.CursorY);
 }
 
 void WindowImpl::EnableCursor()
 {
     glfwSetInputMode(m_Window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+    m_State.CursorCaptured = false;
+    m_State.PointerJustEntered = false;
 }
 
 void WindowImpl::ToggleFullscreen()

@@ -21,6 +21,16 @@ struct WindowState {
     int RefreshRate = -1;
     bool VSync = false;
     EventCallback Callback;
+
+    // While the cursor is captured GLFW reports relative movement as a
+    // position of its own; but when the pointer enters the window (as the
+    // capture moves it in) GLFW sets that position to where the pointer
+    // entered, a jump no hand made, which mouse look would take as a turn.
+    // The position from before is put back instead.
+    bool CursorCaptured = false;
+    bool PointerJustEntered = false;
+    double CursorX = 0.0;
+    double CursorY = 0.0;
 };
 
 // The GLFW window. Construction throws std::runtime_error when GLFW cannot

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "Engine/core/Log.h"
+#include "Engine/core/StartupReport.h"
 
 namespace Engine::LibraryFile {
 
@@ -24,6 +25,24 @@ std::string Where(const std::string& path, const YAML::Mark& mark)
     return path + ":" + std::to_string(mark.line + 1);
 }
 
+// The file a save must replace: a symbolic link is followed to its target (a
+// link to a link too), so the rename replaces the target and the link stays.
+// A link whose target does not exist yet gets it created.
+std::filesystem::path FollowLinks(const std::filesystem::path& path)
+{
+    namespace fs = std::filesystem;
+    fs::path target = path;
+    std::error_code error;
+    // Far more than any real chain; a loop ends here and fails on write.
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(target, error)); ++hops) {
+        const fs::path next = fs::read_symlink(target, error);
+        if (error)
+            break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
 } // namespace
 
 bool Read(const std::string& library, const std::string& path, const std::string& sequenceKey,
@@ -34,6 +53,7 @@ bool Read(const std::string& library, const std::string& path, const std::string
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
         ENGINE_ERROR("{}: {} is a directory; no entries read", library, path);
+        StartupReport::NotRead(path);
         return false;
     }
     YAML::Node root;
@@ -41,13 +61,16 @@ bool Read(const std::string& library, const std::string& path, const std::string
         root = YAML::LoadFile(path);
     } catch (const YAML::BadFile&) {
         ENGINE_ERROR("{}: cannot open {}; no entries read", library, path);
+        StartupReport::NotRead(path);
         return false;
     } catch (const YAML::Exception& e) {
         ENGINE_ERROR("{}: {}: {}; no entries read", library, Where(path, e.mark), e.msg);
+        StartupReport::NotRead(path);
         return false;
     }
     if (!root.IsMap() && !root.IsNull()) {
         ENGINE_ERROR("{}: {}: the file is not a map; no entries read", library, Where(path, root.Mark()));
+        StartupReport::NotRead(path);
         return false;
     }
 
@@ -58,34 +81,41 @@ bool Read(const std::string& library, const std::string& path, const std::string
     if (!sequence.IsSequence()) {
         ENGINE_ERROR("{}: {}: \"{}\" is not a sequence; no entries read", library, Where(path, sequence.Mark()),
                      sequenceKey);
+        StartupReport::NotRead(path);
         return false;
     }
 
+    bool skipped = false;
     for (const YAML::Node& entry : sequence) {
         try {
             readEntry(entry);
         } catch (const YAML::Exception& e) {
             const YAML::Mark mark = e.mark.is_null() ? entry.Mark() : e.mark;
             ENGINE_ERROR("{}: {}: skipped an entry: {}", library, Where(path, mark), e.msg);
+            skipped = true;
         } catch (const std::exception& e) {
             ENGINE_ERROR("{}: {}: skipped an entry: {}", library, Where(path, entry.Mark()), e.what());
+            skipped = true;
         }
     }
+    if (skipped)
+        StartupReport::NotRead("entries of " + path);
     return true;
 }
 
 bool Write(const std::string& library, const std::string& path, const std::string& text)
 {
-    std::string tempPath = path + ".XXXXXX";
+    const std::string target = FollowLinks(path).string();
+    std::string tempPath = target + ".XXXXXX";
     const int fd = mkstemp(tempPath.data());
     if (fd < 0) {
-        ENGINE_ERROR("{}: cannot write {}: {}", library, path, std::strerror(errno));
+        ENGINE_ERROR("{}: cannot write {}: {}; the file is left as it was", library, path, std::strerror(errno));
         return false;
     }
 
     // The new file keeps the permissions of the one it replaces.
     struct stat existing {};
-    const mode_t mode = stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    const mode_t mode = stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
 
     const char* data = text.data();
     size_t left = text.size();
@@ -109,7 +139,7 @@ bool Write(const std::string& library, const std::string& path, const std::strin
         ok = false;
         error = errno;
     }
-    if (ok && std::rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (ok && std::rename(tempPath.c_str(), target.c_str()) != 0) {
         ok = false;
         error = errno;
     }

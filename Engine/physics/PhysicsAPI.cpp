@@ -63,10 +63,11 @@ const std::shared_ptr<PsMaterial>& MeshActorDefault()
     return material;
 }
 
+// Mirroring is refused too: it turns a hull inside out and flips a triangle
+// mesh's faces, so a mirrored body would roll and twist on landing.
 bool ValidScale(const glm::vec3& scale, const char* what)
 {
-    const bool valid = Internal::IsFinite(scale) && std::abs(scale.x) > 1e-6f && std::abs(scale.y) > 1e-6f &&
-                       std::abs(scale.z) > 1e-6f;
+    const bool valid = Internal::IsFinite(scale) && scale.x > 1e-6f && scale.y > 1e-6f && scale.z > 1e-6f;
     if (!valid)
         ENGINE_WARN("PhysicsAPI: {0} with scale ({1}, {2}, {3}) refused", what, scale.x, scale.y, scale.z);
     return valid;

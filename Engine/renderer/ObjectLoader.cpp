@@ -5,6 +5,7 @@
 #include <tiny_obj_loader.h>
 
 #include "Engine/core/Log.h"
+#include "Engine/core/StartupReport.h"
 
 namespace Engine {
 
@@ -84,8 +85,10 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
         ENGINE_WARN("ObjectLoader: {}", reader.Warning());
     // A parse that stops part way keeps the shapes it had finished but none
     // of the attributes their faces index: take nothing from it.
-    if (!parsed)
+    if (!parsed) {
+        StartupReport::NotRead(path);
         return;
+    }
 
     const tinyobj::attrib_t& attrib = reader.GetAttrib();
     const size_t positionCount = attrib.vertices.size() / 3;

@@ -51,4 +51,10 @@ bool IdentifierPool::IsUsed(std::uint32_t identifier)
     return UsedSet().contains(identifier);
 }
 
+void IdentifierPool::Release(std::uint32_t identifier)
+{
+    if (identifier != 0)
+        UsedSet().erase(identifier);
+}
+
 } // namespace Engine

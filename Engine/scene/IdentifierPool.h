@@ -5,7 +5,8 @@
 namespace Engine {
 
 // The program-wide pool of entity identifiers shared by every registry. Issued
-// and registered identifiers stay taken for the whole run; 0 is never issued.
+// and registered identifiers stay taken until released (a scene releases its
+// entities' identifiers when it ends); 0 is never issued.
 class IdentifierPool {
 public:
     // A fresh identifier, recorded as used.
@@ -15,6 +16,8 @@ public:
     // The wanted identifier when it is still free, otherwise a fresh one.
     static std::uint32_t Register(std::uint32_t wanted);
     static bool IsUsed(std::uint32_t identifier);
+    // Makes the identifier free again; 0 always stays taken.
+    static void Release(std::uint32_t identifier);
 };
 
 } // namespace Engine

@@ -5,6 +5,7 @@
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/physics/PsScene.h"
 #include "Engine/scene/EntityCreation.h"
+#include "Engine/scene/IdentifierPool.h"
 #include "Engine/scene/ScriptableEntity.h"
 #include "Engine/scene/components/AudioComponents.h"
 #include "Engine/scene/components/CoreComponents.h"
@@ -46,9 +47,20 @@ Scene::~Scene()
         m_PhysicsScene->SetWakeOnRemove(false);
     // A script's OnDestroy may still spawn something; those go too, so nothing
     // outlives the physics scene with an actor or a sound still owned.
-    for (int round = 0; round < 8 && m_Registry.Alive() > 0; ++round)
-        for (EntityId entity : m_Registry.Entities())
+    std::vector<std::uint32_t> identifiers;
+    for (int round = 0; round < 8 && m_Registry.Alive() > 0; ++round) {
+        const std::vector<EntityId> entities = m_Registry.Entities();
+        for (EntityId entity : entities)
+            if (const auto* identifier = m_Registry.TryGet<Component::Core::Identifier>(entity))
+                identifiers.push_back(identifier->ID);
+        for (EntityId entity : entities)
             m_Registry.Destroy(entity);
+    }
+    // The scene's identifiers are free again once it is gone, so the same file
+    // read into the next scene keeps the identifiers written in it (and a save
+    // does not rewrite every one of them).
+    for (std::uint32_t identifier : identifiers)
+        IdentifierPool::Release(identifier);
     m_PhysicsScene.reset();
     m_Skybox.reset();
 }

@@ -7,12 +7,14 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
 #include <yaml-cpp/yaml.h>
 
 #include "Engine/core/Log.h"
+#include "Engine/core/StartupReport.h"
 #include "Engine/library/YamlVectors.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/EntityCreation.h"
@@ -107,6 +109,14 @@ Entity Lookup(const std::map<std::uint32_t, Entity>& entityById, std::uint32_t i
 
 bool SceneSerializer::Deserialize(const std::string& path)
 {
+    const bool complete = ReadFile(path);
+    if (!complete)
+        StartupReport::NotRead(path);
+    return complete;
+}
+
+bool SceneSerializer::ReadFile(const std::string& path)
+{
     ENGINE_INFO("Deserialize Scene...\n\tfile: {}", path);
 
     // The YAML reader takes a folder for an empty file, which would pass as an
@@ -179,7 +189,10 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
     }
 
     Registry& registry = m_Scene->GetRegistry();
+    // Read in ascending file identifier order; entities written without an
+    // identifier (0) come first, in file order, each under a fresh identifier.
     std::map<std::uint32_t, YAML::Node> nodeById;
+    std::vector<std::pair<Entity, YAML::Node>> withoutIdentifier;
 
     // Pass 1: every entity under its file identifier, in file order.
     for (const YAML::Node& element : entities) {
@@ -195,11 +208,6 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
             context.Complete = false;
             continue;
         }
-        if (id == 0) {
-            // 0 names no entity, so nothing could ever refer to it or reach its blocks.
-            ENGINE_WARN("Scene file {0}: line {1}: an entity with the identifier 0 is left out", context.Path, line);
-            continue;
-        }
 
         std::string name = "Unknown Entity";
         if (const YAML::Node tag = element["TagComponent"]) {
@@ -209,6 +217,15 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
                 context.Entity = id;
                 context.SkippedBlock("TagComponent", tag, error);
             }
+        }
+        if (id == 0) {
+            // 0 names no entity, so nothing in the file can refer to this one;
+            // it is still the user's entity and keeps its tag and components.
+            const Entity entity = CreateEntityWithID(registry, name, 0);
+            ENGINE_WARN("Scene file {0}: line {1}: an entity with the identifier 0 gets the fresh identifier {2}",
+                        context.Path, line, entity.GetID());
+            withoutIdentifier.emplace_back(entity, element);
+            continue;
         }
         if (nodeById.count(id) != 0)
             ENGINE_WARN("Scene file {0}: line {1}: a second entity with the identifier {2}; the later one gets the "
@@ -220,17 +237,22 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
     }
     entityById[0] = Entity();
 
-    // Pass 2: parents and transforms, in ascending identifier order.
-    for (const auto& [id, node] : nodeById) {
+    ReadOrder order;
+    for (const auto& [entity, node] : withoutIdentifier)
+        order.emplace_back(0u, entity, node);
+    for (const auto& [id, node] : nodeById)
+        order.emplace_back(id, entityById[id], node);
+
+    // Pass 2: parents and transforms.
+    for (const auto& [id, entity, node] : order) {
         context.Entity = id;
-        DeserializeParentAndTransform(entityById[id], node, entityById, context);
+        DeserializeParentAndTransform(entity, node, entityById, context);
     }
-    BreakParentCycles(entityById, context);
+    BreakParentCycles(order, context);
 
     // Pass 3: the other components, then the game's, entity by entity.
-    for (const auto& [id, node] : nodeById) {
+    for (const auto& [id, entity, node] : order) {
         context.Entity = id;
-        const Entity entity = entityById[id];
         DeserializeComponents(entity, node, entityById, context);
         try {
             DeserializeGameComponents(entity, node);
@@ -265,10 +287,10 @@ void SceneSerializer::DeserializeParentAndTransform(Entity entity, const YAML::N
     }
 }
 
-void SceneSerializer::BreakParentCycles(const EntityMap& entityById, const ReadContext& context)
+void SceneSerializer::BreakParentCycles(const ReadOrder& entities, const ReadContext& context)
 {
     Registry& registry = m_Scene->GetRegistry();
-    for (const auto& [id, entity] : entityById) {
+    for (const auto& [id, entity, node] : entities) {
         if (!entity || !entity.HasComponent<ParentComponent>())
             continue;
         // Walk up from the entity; coming back to it means it is part of a loop,

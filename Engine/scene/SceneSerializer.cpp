@@ -6,6 +6,7 @@
 #include "Engine/library/LibraryFile.h"
 #include "Engine/library/YamlVectors.h"
 #include "Engine/scene/Components.h"
+#include "Engine/scene/IdentifierPool.h"
 #include "Engine/scene/Scene.h"
 
 namespace Engine {
@@ -62,8 +63,27 @@ bool SceneSerializer::Serialize(const std::string& path)
     return true;
 }
 
+void SceneSerializer::IdentifyEveryEntity()
+{
+    Registry& registry = m_Scene->GetRegistry();
+    for (EntityId id : registry.Entities()) {
+        if (registry.Has<Unserializable>(id))
+            continue;
+        if (auto* identifier = registry.TryGet<Identifier>(id)) {
+            if (identifier->ID == 0)
+                identifier->ID = IdentifierPool::New();
+        } else {
+            registry.Emplace<Identifier>(id, IdentifierPool::New());
+        }
+    }
+}
+
 std::string SceneSerializer::SerializeToText()
 {
+    // 0 names no entity: written, it would lose the entity and every
+    // reference to it, so each one gets its own identifier first.
+    IdentifyEveryEntity();
+
     YAML::Emitter out;
     out << YAML::BeginMap;
     out << YAML::Key << "Scene" << YAML::Value << "Untitled";

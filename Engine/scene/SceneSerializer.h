@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "Engine/scene/Entity.h"
 
@@ -38,7 +40,8 @@ public:
     // file could not be read or a block had to be skipped.
     bool Deserialize(const std::string& path);
 
-    // The text Serialize writes.
+    // The text Serialize writes. An entity without an identifier gets a fresh
+    // one first, so 0 is never written.
     std::string SerializeToText();
 
     // Installed by the game; until then entities carry only engine blocks.
@@ -53,14 +56,20 @@ public:
 private:
     using EntityMap = std::map<std::uint32_t, Entity>;
 
+    // Gives every entity to be written that has no identifier (or 0) a fresh one.
+    void IdentifyEveryEntity();
     bool HasSerializableEntities();
+    bool ReadFile(const std::string& path);
     void SerializeEntities(YAML::Emitter& out);
     void SerializeComponents(YAML::Emitter& out, Entity entity);
 
     bool ReadEntities(const YAML::Node& entities, ReadContext& context, EntityMap& entityById);
     void DeserializeParentAndTransform(Entity entity, const YAML::Node& node, const EntityMap& entityById,
                                        ReadContext& context);
-    void BreakParentCycles(const EntityMap& entityById, const ReadContext& context);
+    // The entities read, in the order the passes visit them: file identifier,
+    // the entity made for it, its map in the file.
+    using ReadOrder = std::vector<std::tuple<std::uint32_t, Entity, YAML::Node>>;
+    void BreakParentCycles(const ReadOrder& entities, const ReadContext& context);
     void DeserializeComponents(Entity entity, const YAML::Node& node, const EntityMap& entityById,
                                ReadContext& context);
 

@@ -3,85 +3,16 @@
 #include <filesystem>
 #include <thread>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include "GameProgram.h"
 #include "support/TempDir.h"
 #include "support/XEvents.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-namespace {
-
-// The game's program, started in a folder of the test's choosing with its
-// standard output and error going to a file there.
-class Program {
-public:
-    // extra: "NAME=value" entries added to the environment.
-    Program(const fs::path& folder, bool withDisplay, const std::vector<std::string>& extra = {})
-        : m_Log(folder / "program.log")
-    {
-        std::vector<std::string> environment(extra);
-        for (char** entry = environ; *entry; ++entry) {
-            if (withDisplay || std::string_view(*entry).rfind("DISPLAY=", 0) != 0)
-                environment.emplace_back(*entry);
-        }
-        std::vector<char*> envp;
-        for (std::string& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        char* argv[] = {const_cast<char*>(EV_GAME_BINARY), nullptr};
-        m_Started = posix_spawn(&m_Pid, EV_GAME_BINARY, &actions, nullptr, argv, envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    ~Program()
-    {
-        if (m_Started && !m_Ended) {
-            kill(m_Pid, SIGKILL);
-            waitpid(m_Pid, nullptr, 0);
-        }
-    }
-
-    bool Started() const { return m_Started; }
-    pid_t Pid() const { return m_Pid; }
-
-    // The wait status, or nullopt when the program is still running after the timeout.
-    std::optional<int> Wait(std::chrono::seconds timeout)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        int status = 0;
-        while (waitpid(m_Pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return std::nullopt;
-            std::this_thread::sleep_for(20ms);
-        }
-        m_Ended = true;
-        return status;
-    }
-
-    std::string Output() const { return TestSupport::ReadFile(m_Log); }
-
-private:
-    fs::path m_Log;
-    pid_t m_Pid = -1;
-    bool m_Started = false;
-    bool m_Ended = false;
-};
-
-} // namespace
+using TestSupport::Program;
 
 TEST(Program, WhenItCannotStartItSaysWhyAndExitsWithAnError)
 {
@@ -98,6 +29,7 @@ TEST(Program, WhenItCannotStartItSaysWhyAndExitsWithAnError)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         TestSupport::TempDir folder;
+        fs::create_directory_symlink(fs::current_path() / "assets", folder.Path() / "assets");
         Program program(folder.Path(), row.withDisplay, row.environment);
         ASSERT_TRUE(program.Started());
         const std::optional<int> status = program.Wait(60s);
@@ -158,6 +90,61 @@ TEST(Program, OpensItsWindowFromTheConfigurationAndEndsCleanlyOnClose)
             EXPECT_NE(output.find(line), std::string::npos) << line << " missing from:\n" << output;
         // Configuration and fonts were read without trouble.
         EXPECT_EQ(output.find("could not be loaded"), std::string::npos) << output;
+        EXPECT_NE(output.find("Files loaded successfully!"), std::string::npos) << output;
         EXPECT_EQ(output.find("default settings"), std::string::npos) << output;
     }
+}
+
+// Started outside the repository root: one line says why and how to start it,
+// instead of one line for every file it could not find.
+TEST(Program, WithoutAnAssetsFolderItSaysHowToStart)
+{
+    TestSupport::TempDir folder;
+    Program program(folder.Path(), true);
+    ASSERT_TRUE(program.Started());
+    const std::optional<int> status = program.Wait(60s);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    const std::string output = program.Output();
+    ASSERT_TRUE(WIFEXITED(*status)) << output;
+    EXPECT_EQ(WEXITSTATUS(*status), 1) << output;
+    EXPECT_NE(output.find("Ember Vigil cannot start: there is no \"assets\" folder in the working directory " +
+                          folder.Path().string() + "; start the game from the repository root"),
+              std::string::npos)
+        << output;
+    for (const char* line : {"Could not", "cannot open", "Deserialize", "successfully"})
+        EXPECT_EQ(output.find(line), std::string::npos) << line << " in:\n" << output;
+}
+
+// The libraries and the start scene are read but the start scene is missing:
+// the start-up summary names it and does not claim success.
+TEST(Program, AMissingStartSceneIsNamedInsteadOfClaimingSuccess)
+{
+    TestSupport::TempDir folder;
+    folder.Write("config.yaml", "window: {width: 160, height: 100}\n");
+    fs::create_directory(folder.Path() / "assets");
+    for (const auto& entry : fs::directory_iterator(fs::current_path() / "assets"))
+        if (entry.path().filename() != "scenes")
+            fs::create_symlink(entry.path(), folder.Path() / "assets" / entry.path().filename());
+
+    Program program(folder.Path(), true);
+    ASSERT_TRUE(program.Started());
+    TestSupport::XConnection x;
+    ASSERT_TRUE(x.IsOpen());
+    const std::string summary = "Not every file could be read at start";
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    unsigned long window = 0;
+    while (std::chrono::steady_clock::now() < deadline &&
+           (!(window = x.FindWindowOf(program.Pid())) || program.Output().find(summary) == std::string::npos)) {
+        ASSERT_FALSE(program.Wait(0s).has_value()) << "ended early:\n" << program.Output();
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_NE(window, 0u) << program.Output();
+    x.CloseRequest(window);
+    ASSERT_TRUE(program.Wait(60s).has_value());
+    const std::string output = program.Output();
+    const size_t line = output.find(summary);
+    ASSERT_NE(line, std::string::npos) << output;
+    const std::string summaryLine = output.substr(line, output.find('\n', line) - line);
+    EXPECT_NE(summaryLine.find("assets/scenes/test.scene"), std::string::npos) << summaryLine;
+    EXPECT_EQ(output.find("Files loaded successfully!"), std::string::npos) << output;
 }

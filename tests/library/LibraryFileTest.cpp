@@ -39,6 +39,31 @@ TEST(LibraryFile, WriteReplacesTheFileKeepingItsPermissions)
     EXPECT_EQ(FilesIn(dir.Path()), 1u) << "no temporary file may be left behind";
 }
 
+// Saving through a link (a library kept elsewhere, linked into the project)
+// writes the linked file; the link stays a link, also when it points at
+// another link.
+TEST(LibraryFile, WriteThroughALinkReplacesItsTargetAndKeepsTheLink)
+{
+    TestSupport::TempDir dir;
+    fs::create_directories(dir.Path() / "store");
+    const fs::path target = dir.Write("store/Library.yaml", "old text");
+    const fs::path link = dir.Path() / "Library.yaml";
+    const fs::path linkToLink = dir.Path() / "Again.yaml";
+    fs::create_symlink("store/Library.yaml", link);
+    fs::create_symlink(link, linkToLink);
+
+    EXPECT_TRUE(Engine::LibraryFile::Write("TestLibrary", link.string(), "new text"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(TestSupport::ReadFile(target), "new text");
+
+    EXPECT_TRUE(Engine::LibraryFile::Write("TestLibrary", linkToLink.string(), "newer text"));
+    EXPECT_TRUE(fs::is_symlink(linkToLink));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(TestSupport::ReadFile(target), "newer text");
+    EXPECT_EQ(FilesIn(dir.Path()), 3u) << "no temporary file may be left behind";
+    EXPECT_EQ(FilesIn(dir.Path() / "store"), 1u) << "no temporary file may be left behind";
+}
+
 struct FailedWrite {
     const char* Name;
     // Prepares the failure; returns the path to write.
@@ -64,6 +89,8 @@ TEST_P(LibraryFileFailedWrite, LeavesTheOldFileAsItWas)
         written = Engine::LibraryFile::Write("TestLibrary", path.string(), std::string(4096, 'x'));
         ASSERT_EQ(log.Errors().size(), 1u);
         EXPECT_NE(log.Errors()[0].find(path.string()), std::string::npos) << log.Errors()[0];
+        // One wording for every failed save, however early it failed.
+        EXPECT_NE(log.Errors()[0].find("the file is left as it was"), std::string::npos) << log.Errors()[0];
     }
     struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &unlimited);
@@ -77,7 +104,13 @@ TEST_P(LibraryFileFailedWrite, LeavesTheOldFileAsItWas)
 INSTANTIATE_TEST_SUITE_P(
     Failures, LibraryFileFailedWrite,
     ::testing::Values(
+        // The temporary file cannot even be made (as in a read-only folder).
         FailedWrite{"FolderMissing", [](const TestSupport::TempDir& dir) { return dir.Path() / "none" / "L.yaml"; }},
+        FailedWrite{"FolderIsAFile",
+                    [](const TestSupport::TempDir& dir) {
+                        dir.Write("plain", "text");
+                        return dir.Path() / "plain" / "L.yaml";
+                    }},
         FailedWrite{"TargetIsAFolder",
                     [](const TestSupport::TempDir& dir) {
                         fs::create_directories(dir.Path() / "L.yaml" / "inside");

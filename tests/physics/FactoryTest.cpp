@@ -121,6 +121,14 @@ TEST(PhysicsAPI, InvalidInputIsRefusedWithAWarning)
          [&] { return !PhysicsAPI::CreateConvexMeshShape(cube->GetConvexMesh(), glm::vec3(1, 0, 1)); }},
         {"zero scale triangles",
          [&] { return !PhysicsAPI::CreateTriangleMeshShape(cube->GetTriangleMesh(), glm::vec3(0.0f)); }},
+        // A mirrored hull turns inside out and a mirrored triangle mesh faces
+        // the wrong way: a mirrored box twists when it lands.
+        {"negative scale convex",
+         [&] { return !PhysicsAPI::CreateConvexMeshShape(cube->GetConvexMesh(), glm::vec3(-1, 1, 1)); }},
+        {"negative scale triangles",
+         [&] { return !PhysicsAPI::CreateTriangleMeshShape(cube->GetTriangleMesh(), glm::vec3(1, 1, -2)); }},
+        {"mesh actor mirrored",
+         [&] { return !PhysicsAPI::CreateKinematicMeshActor(cube, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(-1.0f)); }},
         {"scale not a number",
          [&] { return !PhysicsAPI::CreateTriangleMeshShape(cube->GetTriangleMesh(), glm::vec3(std::nanf(""))); }},
         {"null convex mesh", [] { return !PhysicsAPI::CreateConvexMeshShape(nullptr, glm::vec3(1.0f)); }},

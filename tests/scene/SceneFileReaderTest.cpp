@@ -148,18 +148,31 @@ Entities:
              EXPECT_EQ(r.scene->GetMainCamera(), second.GetEntityId());
              EXPECT_TRUE(AnyContains(r.warnings, "second entity with the identifier 1006"));
          }},
-        {"identifier 0 is left out", R"(Entities:
+        {"identifier 0 gives a new entity with a fresh identifier", R"(Entities:
   - Entity: 0
     TagComponent: {Tag: Nobody}
     ParentComponent: {Parent: 0}
+    MeshComponent: {Mesh: Cube}
   - Entity: 1007
     TagComponent: {Tag: Somebody}
+  - Entity: 0
+    TagComponent: {Tag: Another}
+    ParentComponent: {Parent: 1007}
 )",
-         true, 1,
+         true, 2,
          [](const ReadResult& r) {
-             EXPECT_TRUE(WithTag(*r.scene, "Nobody").empty());
+             Entity nobody = Only(*r.scene, "Nobody");
+             Entity another = Only(*r.scene, "Another");
+             EXPECT_NE(nobody.GetID(), 0u);
+             EXPECT_NE(another.GetID(), 0u);
+             EXPECT_NE(nobody.GetID(), another.GetID());
+             EXPECT_EQ(nobody.GetComponent<Renderer::MeshComponent>().Mesh, "Cube");
+             EXPECT_FALSE(nobody.GetParent());
+             EXPECT_EQ(another.GetParent(), Only(*r.scene, "Somebody"));
              EXPECT_EQ(Only(*r.scene, "Somebody").GetID(), 1007u);
-             EXPECT_TRUE(AnyContains(r.warnings, "line 2"));
+             EXPECT_TRUE(AnyContains(r.warnings, "line 2: an entity with the identifier 0 gets the fresh identifier " +
+                                                     std::to_string(nobody.GetID())));
+             EXPECT_TRUE(AnyContains(r.warnings, "line 8"));
          }},
         {"a parent cycle is cut at its lowest identifier", R"(Entities:
   - Entity: 1010

@@ -150,4 +150,50 @@ void XConnection::CloseRequest(unsigned long window)
     Send(m_Display, window, event, NoEventMask);
 }
 
+void XConnection::WarpPointer(int x, int y)
+{
+    XWarpPointer(m_Display, None, DefaultRootWindow(m_Display), 0, 0, 0, 0, x, y);
+    XSync(m_Display, False);
+}
+
+void XConnection::Position(unsigned long window, int& x, int& y)
+{
+    Window child = 0;
+    XTranslateCoordinates(m_Display, window, DefaultRootWindow(m_Display), 0, 0, &x, &y, &child);
+}
+
+XConnection::Picture XConnection::Capture(unsigned long window)
+{
+    Picture picture;
+    XWindowAttributes attributes{};
+    const auto previousHandler = XSetErrorHandler(IgnoreXErrors);
+    XImage* image = nullptr;
+    if (XGetWindowAttributes(m_Display, window, &attributes) && attributes.map_state == IsViewable)
+        image = XGetImage(m_Display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                          static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    XSync(m_Display, False);
+    XSetErrorHandler(previousHandler);
+    if (!image)
+        return picture;
+    if (!image->red_mask || !image->green_mask || !image->blue_mask) {
+        XDestroyImage(image);
+        return picture;
+    }
+    picture.Width = attributes.width;
+    picture.Height = attributes.height;
+    picture.Rgb.reserve(static_cast<size_t>(picture.Width) * picture.Height * 3);
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.Rgb.push_back(static_cast<std::uint8_t>((pixel & image->red_mask) >> __builtin_ctzl(image->red_mask)));
+            picture.Rgb.push_back(
+                static_cast<std::uint8_t>((pixel & image->green_mask) >> __builtin_ctzl(image->green_mask)));
+            picture.Rgb.push_back(
+                static_cast<std::uint8_t>((pixel & image->blue_mask) >> __builtin_ctzl(image->blue_mask)));
+        }
+    }
+    XDestroyImage(image);
+    return picture;
+}
+
 } // namespace TestSupport

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 struct GLFWwindow;
 struct _XDisplay;
@@ -43,6 +45,21 @@ public:
     void Size(unsigned long window, int& width, int& height);
     // WM_DELETE_WINDOW, as a window manager sends it for the close button.
     void CloseRequest(unsigned long window);
+
+    // Moves the pointer to (x, y) of the screen, as a hand would (but in one jump).
+    void WarpPointer(int x, int y);
+    // The window's place on the screen.
+    void Position(unsigned long window, int& x, int& y);
+
+    // What the window shows, row by row from the top, three bytes (red, green,
+    // blue) a pixel; empty when it cannot be read.
+    struct Picture {
+        int Width = 0;
+        int Height = 0;
+        std::vector<std::uint8_t> Rgb;
+        const std::uint8_t* At(int x, int y) const { return &Rgb[(static_cast<size_t>(y) * Width + x) * 3]; }
+    };
+    Picture Capture(unsigned long window);
 
 private:
     _XDisplay* m_Display;

@@ -5,6 +5,7 @@
 #include <glad/gl.h>
 
 #include "Engine/core/Log.h"
+#include "Engine/core/StartupReport.h"
 #include "Engine/renderer/opengl/ImageFile.h"
 
 namespace Engine::OpenGL {
@@ -42,8 +43,10 @@ void GlCubeTexture::Load()
         ENGINE_TRACE("Loading texture file {} ...", m_Paths[i]);
         std::string error;
         faces[i] = ImageFile::Load(m_Paths[i], error);
-        if (!faces[i].Pixels)
+        if (!faces[i].Pixels) {
             ENGINE_WARN("Could not load cube map face '{0}': {1}", m_Paths[i], error);
+            StartupReport::NotRead(m_Paths[i]);
+        }
     }
 
     // The shape most faces share wins (the earliest on a tie), so one odd
@@ -93,7 +96,9 @@ void GlCubeTexture::Load()
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-    ENGINE_TRACE("Files loaded successfully!");
+    // Whether everything the game reads at start was read is said once, by
+    // the start-up report; this line only closes the cube map's own loading.
+    ENGINE_TRACE("Cube map '{0}' loaded", m_Name);
 }
 
 } // namespace Engine::OpenGL

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "Engine/core/Log.h"
+#include "Engine/core/StartupReport.h"
 
 namespace Engine::OpenGL {
 
@@ -144,12 +145,14 @@ std::optional<std::string> GlShader::ReadFile(const std::string& filepath)
     std::ifstream in(filepath, std::ios::in | std::ios::binary);
     if (!in) {
         ENGINE_ERROR("Could not open file '{0}'", filepath);
+        StartupReport::NotRead(filepath);
         return std::nullopt;
     }
     // On Linux a directory opens as a stream and claims a size of 2^63-1.
     std::error_code error;
     if (!std::filesystem::is_regular_file(filepath, error)) {
         ENGINE_ERROR("Could not read from file '{0}'", filepath);
+        StartupReport::NotRead(filepath);
         return std::nullopt;
     }
 
@@ -157,6 +160,7 @@ std::optional<std::string> GlShader::ReadFile(const std::string& filepath)
     std::streamoff size = in.tellg();
     if (size < 0) {
         ENGINE_ERROR("Could not read from file '{0}'", filepath);
+        StartupReport::NotRead(filepath);
         return std::nullopt;
     }
     std::string text(static_cast<size_t>(size), '\0');
@@ -164,6 +168,7 @@ std::optional<std::string> GlShader::ReadFile(const std::string& filepath)
     in.read(text.data(), size);
     if (in.gcount() != size) {
         ENGINE_ERROR("Could not read from file '{0}'", filepath);
+        StartupReport::NotRead(filepath);
         return std::nullopt;
     }
     return text;

@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "Engine/core/Log.h"
+#include "Engine/core/StartupReport.h"
 #include "Engine/renderer/opengl/ImageFile.h"
 
 namespace Engine::OpenGL {
@@ -59,6 +60,7 @@ bool GlTexture2D::LoadFromFile(const TextureSpecification& spec, const std::stri
     ImageFile image = ImageFile::Load(path, error);
     if (!image.Pixels) {
         ENGINE_WARN("Could not load texture file '{0}': {1}", path, error);
+        StartupReport::NotRead(path);
         return false;
     }
 

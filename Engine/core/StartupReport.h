@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// What could not be read while the program starts. Every reader names the
+// file it could not read (or read only in part); when the main loop starts the
+// application sums it up in one line, so a player is not told that all went
+// well when a library or the start scene was missing.
+class StartupReport {
+public:
+    // Collected until Finish; later calls (an editor action, a test) are not.
+    static void NotRead(const std::string& what);
+    // Logs "Files loaded successfully!" when everything was read, otherwise
+    // one line that names what was not. Only the first call logs.
+    static void Finish();
+    static bool IsFinished();
+    // What was collected, each once, in the order first named.
+    static std::vector<std::string> Missing();
+};
+
+} // namespace Engine

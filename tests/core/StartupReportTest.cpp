@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "Engine/core/StartupReport.h"
+#include "support/LogCapture.h"
+
+using Engine::StartupReport;
+
+// Each case runs in its own process, so the report starts empty in each.
+
+TEST(StartupReport, EverythingReadGivesTheSuccessLineOnce)
+{
+    TestSupport::LogCapture log;
+    StartupReport::Finish();
+    StartupReport::Finish();
+    EXPECT_EQ(log.Count("Files loaded successfully!"), 1) << log.Text();
+    EXPECT_TRUE(log.Warnings().empty()) << log.Text();
+}
+
+TEST(StartupReport, OneLineNamesWhatWasNotReadAndNothingClaimsSuccess)
+{
+    TestSupport::LogCapture log;
+    StartupReport::NotRead("assets/MeshLibrary.yaml");
+    StartupReport::NotRead("assets/scenes/test.scene");
+    StartupReport::NotRead("assets/MeshLibrary.yaml");
+    StartupReport::Finish();
+    // Read after the start (the editor opening a file) is not part of it.
+    StartupReport::NotRead("later.scene");
+
+    EXPECT_EQ(StartupReport::Missing(),
+              (std::vector<std::string>{"assets/MeshLibrary.yaml", "assets/scenes/test.scene"}));
+    ASSERT_EQ(log.Warnings().size(), 1u) << log.Text();
+    EXPECT_NE(log.Warnings()[0].find("assets/MeshLibrary.yaml, assets/scenes/test.scene"), std::string::npos)
+        << log.Warnings()[0];
+    EXPECT_EQ(log.Count("successfully"), 0) << log.Text();
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the fuzz harnesses (tests/fuzz) with clang's libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer and fuzzes each one for the
+# given number of seconds (default 60), starting from its seed corpus. New
+# inputs go to build/fuzz/corpus/<harness>; an input that makes a harness fail
+# is kept as build/fuzz/crashes/<harness>-*. Harnesses that need OpenGL run
+# under a private Xvfb when there is no display.
+#
+#   tools/fuzz.sh [seconds] [harness...]      e.g. tools/fuzz.sh 20 SceneFile Obj
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+shift || true
+build=build/fuzz
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DEV_SANITIZE=ON -DEV_FUZZ=ON >/dev/null
+harnesses=("$@")
+if [ ${#harnesses[@]} -eq 0 ]; then
+  for source in tests/fuzz/*Fuzz.cpp; do
+    name=$(basename "$source" .cpp)
+    harnesses+=("${name%Fuzz}")
+  done
+fi
+targets=()
+for name in "${harnesses[@]}"; do targets+=("fuzz_$name"); done
+nice cmake --build "$build" -j4 --target "${targets[@]}"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LP_NUM_THREADS=0
+export ALSOFT_DRIVERS=null
+
+mkdir -p "$build/crashes"
+failed=()
+run() {
+  local name=$1
+  local corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  echo "== $name: $seconds s"
+  # The seed corpus is read, new inputs are written to the build's own corpus.
+  if ! "$build/tests/fuzz/fuzz_$name" "$corpus" "tests/fuzz/corpus/$name" \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=8192 \
+      -artifact_prefix="$build/crashes/$name-" -print_final_stats=1 2>&1 |
+      grep -E "DONE|stat::average|ERROR|SUMMARY|Test unit written|deadly signal|==[0-9]+==" ; then
+    :
+  fi
+  if compgen -G "$build/crashes/$name-*" >/dev/null; then
+    failed+=("$name")
+  fi
+}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${EV_FUZZ_IN_XVFB:-}" ]; then
+  # Re-run this script under Xvfb (the GL harnesses need a display).
+  EV_FUZZ_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 640x480x24 -noreset" "$0" "$seconds" "${harnesses[@]}"
+fi
+for name in "${harnesses[@]}"; do run "$name"; done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "inputs that made a harness fail (in $build/crashes): ${failed[*]}"
+  exit 1
+fi
+echo "no failures"
