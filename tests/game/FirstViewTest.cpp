@@ -27,12 +27,16 @@ bool IsSky(const std::uint8_t* rgb)
     return rgb[2] > rgb[0] + 25;
 }
 
-// The first row from the top in which the sky covers less than half the
-// width: the horizon (the top of the arena's wall) in a level view; 0 when
-// looking at the floor, the height when looking at the sky.
+// The HUD's bars and monster icons fill the top 40 rows; the search starts
+// below them.
+constexpr int BelowTheHud = 45;
+
+// The first row below the HUD in which the sky covers less than half the
+// width: the horizon (the top of the arena's wall) in a level view; the HUD's
+// edge when looking at the floor, the height when looking at the sky.
 int Horizon(const Picture& picture)
 {
-    for (int y = 0; y < picture.Height; ++y) {
+    for (int y = BelowTheHud; y < picture.Height; ++y) {
         int sky = 0;
         for (int x = 0; x < picture.Width; ++x)
             sky += IsSky(picture.At(x, y)) ? 1 : 0;
