@@ -3,6 +3,11 @@
 #include "Engine/core/Application.h"
 #include "Engine/core/FilePicker.h"
 #include "Engine/core/Log.h"
+#include "Engine/editor/MaterialLibraryPanel.h"
+#include "Engine/editor/MeshLibraryPanel.h"
+#include "Engine/editor/RendererPanel.h"
+#include "Engine/editor/ShaderLibraryPanel.h"
+#include "Engine/editor/Texture2DLibraryPanel.h"
 #include "Engine/renderer/RenderCalls.h"
 #include "Engine/renderer/Skybox.h"
 #include "Engine/scene/Scene.h"
@@ -27,10 +32,20 @@ void ExampleLayer::OnAttach()
     if (Engine::Application::Exists())
         Engine::Application::Get().GetWindow().DisableCursor();
     m_Scene->SetSkybox(std::make_shared<Engine::Skybox>());
+    m_MaterialLibraryPanel = std::make_unique<MaterialLibraryPanel>();
+    m_RendererPanel = std::make_unique<RendererPanel>();
+    m_ShaderLibraryPanel = std::make_unique<ShaderLibraryPanel>();
+    m_Texture2DLibraryPanel = std::make_unique<Texture2DLibraryPanel>();
+    m_MeshLibraryPanel = std::make_unique<MeshLibraryPanel>();
 }
 
 void ExampleLayer::OnDetach()
 {
+    m_MaterialLibraryPanel.reset();
+    m_RendererPanel.reset();
+    m_ShaderLibraryPanel.reset();
+    m_Texture2DLibraryPanel.reset();
+    m_MeshLibraryPanel.reset();
     m_Scene.reset();
 }
 
@@ -77,12 +92,23 @@ void ExampleLayer::OnEvent(Engine::Event& event)
     }
 }
 
+// The application calls this only while the editor is shown.
 void ExampleLayer::OnImGuiDraw()
 {
-    // The editor's windows, drawn below this guard, are never offered a scene
-    // whose layer the end of the game has queued for removal.
+    // The editor's windows are never offered a scene whose layer the end of
+    // the game has queued for removal.
     if (IsLeaving())
         return;
+    if (m_MaterialLibraryPanel)
+        m_MaterialLibraryPanel->OnImGuiDraw();
+    if (m_RendererPanel)
+        m_RendererPanel->OnImGuiDraw();
+    if (m_ShaderLibraryPanel)
+        m_ShaderLibraryPanel->OnImGuiDraw();
+    if (m_Texture2DLibraryPanel)
+        m_Texture2DLibraryPanel->OnImGuiDraw();
+    if (m_MeshLibraryPanel)
+        m_MeshLibraryPanel->OnImGuiDraw();
 }
 
 void ExampleLayer::NewScene()

@@ -8,6 +8,11 @@
 namespace Engine {
 class Scene;
 }
+class MaterialLibraryPanel;
+class RendererPanel;
+class ShaderLibraryPanel;
+class Texture2DLibraryPanel;
+class MeshLibraryPanel;
 
 // The world layer: owns the current scene, loads the start scene, runs and
 // draws it every frame and hands it every event, and offers the scene-file
@@ -37,4 +42,9 @@ private:
     bool IsLeaving() const;
 
     std::shared_ptr<Engine::Scene> m_Scene;
+    std::unique_ptr<MaterialLibraryPanel> m_MaterialLibraryPanel;
+    std::unique_ptr<RendererPanel> m_RendererPanel;
+    std::unique_ptr<ShaderLibraryPanel> m_ShaderLibraryPanel;
+    std::unique_ptr<Texture2DLibraryPanel> m_Texture2DLibraryPanel;
+    std::unique_ptr<MeshLibraryPanel> m_MeshLibraryPanel;
 };

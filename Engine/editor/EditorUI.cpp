@@ -1,6 +1,7 @@
 #include "Engine/editor/EditorUI.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -48,7 +49,11 @@ public:
         ImGui::SetColumnWidth(0, labelWidth);
         Text(label);
         ImGui::NextColumn();
-        ImGui::PushItemWidth(0.0f);
+        // The widget fills the value column. ImGui's default width, two
+        // thirds of the window, is wider than what the label column leaves in
+        // any window narrower than about 500 pixels, and without docking the
+        // editor's windows share the screen at about half that.
+        ImGui::PushItemWidth(-FLT_MIN);
     }
     ~RowFrame()
     {
@@ -286,6 +291,9 @@ bool PathInputRow(const std::string& label, std::string* value, const char* filt
     RowFrame row(label, labelWidth);
     const bool probing = GetRowProbe() != nullptr;
     ProbedPart field;
+    // The field leaves room for the button beside it.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    ImGui::SetNextItemWidth(-(ImGui::CalcTextSize("...").x + style.FramePadding.x * 2.0f + style.ItemSpacing.x));
     TextField(label, value, probing ? &field : nullptr);
     ImGui::SameLine(0.0f, -1.0f);
     const bool pressed = ImGui::Button("...");

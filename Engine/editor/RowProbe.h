@@ -23,6 +23,7 @@ enum class RowKind {
     Text,
     StyledButton,
     Heading,
+    ListEntry, // an entry of a library window's list; Value "selected" when it is
 };
 
 // A named piece of a row's widget in screen pixels: one field of a three-float

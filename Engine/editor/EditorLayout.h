@@ -1,0 +1,41 @@
+#pragma once
+
+#include <imgui.h>
+
+// Where the editor's library and renderer windows first appear, laid out for
+// the default 1280 x 750 game window: two columns on the right, the lists and
+// the renderer settings in the narrower left one and the editors, whose rows
+// need the room, beside them, so that no two windows overlap and the scene
+// hierarchy and entity inspector keep the left half. Users may move and
+// resize them afterwards; ImGui keeps what they chose in its settings file.
+namespace EditorLayout {
+
+struct WindowPlacement {
+    float X, Y;
+    float Width, Height;
+};
+
+constexpr float ListColumn = 650.0f;
+constexpr float ListWidth = 260.0f;
+constexpr float EditorColumn = ListColumn + ListWidth;
+constexpr float EditorWidth = 1280.0f - EditorColumn;
+
+constexpr WindowPlacement MaterialLibrary{ListColumn, 0.0f, ListWidth, 165.0f};
+constexpr WindowPlacement ShaderLibrary{ListColumn, 165.0f, ListWidth, 135.0f};
+constexpr WindowPlacement TextureLibrary{ListColumn, 300.0f, ListWidth, 150.0f};
+constexpr WindowPlacement MeshLibrary{ListColumn, 450.0f, ListWidth, 120.0f};
+constexpr WindowPlacement Renderer{ListColumn, 570.0f, ListWidth, 180.0f};
+
+constexpr WindowPlacement Material{EditorColumn, 0.0f, EditorWidth, 230.0f};
+constexpr WindowPlacement Shader{EditorColumn, 230.0f, EditorWidth, 175.0f};
+constexpr WindowPlacement Texture{EditorColumn, 405.0f, EditorWidth, 130.0f};
+constexpr WindowPlacement Mesh{EditorColumn, 535.0f, EditorWidth, 215.0f};
+
+// For the next ImGui::Begin: the placement on the window's first use only.
+inline void PlaceNextWindow(const WindowPlacement& placement)
+{
+    ImGui::SetNextWindowPos(ImVec2(placement.X, placement.Y), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(placement.Width, placement.Height), ImGuiCond_FirstUseEver);
+}
+
+} // namespace EditorLayout

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "Engine/editor/EditorLayout.h"
+#include "Engine/editor/EditorUI.h"
+#include "Engine/editor/WindowOpenFlag.h"
+
+// The fixed words and first places of one library's two windows.
+struct LibraryWindows {
+    std::string ListTitle;
+    std::string Heading;
+    std::string EditorTitle;
+    std::string EditorHeading; // above the editor of a selection; empty: none
+    std::string AddButton;
+    EditorLayout::WindowPlacement ListPlacement;
+    EditorLayout::WindowPlacement EditorPlacement;
+};
+
+// The ImGui pieces of the frame, the same for every asset type.
+namespace LibraryPanelParts {
+
+// Opens the list window with its File menu; *saveChosen tells whether "Save"
+// was chosen. Returns whether the window's content is to be drawn. Close it
+// with ImGui::End either way.
+bool BeginList(const LibraryWindows& windows, bool* open, bool* saveChosen);
+// A red line naming the library file that the last save could not write.
+void SaveFailedRow(const std::string& path);
+// One entry of the list, keyed by the asset's address; true when clicked.
+bool ListEntry(const void* id, const std::string& name, bool selected);
+// Opens the editor window; returns whether its content is to be drawn. Close it with ImGui::End either way.
+bool BeginEditor(const LibraryWindows& windows);
+
+} // namespace LibraryPanelParts
+
+// One asset library's pair of editor windows: a list of its entries with a
+// File menu that saves the library file, and an editor of the entry selected
+// in the list, or, with nothing selected, a button that adds a new entry.
+// Changes act on the live assets at once; the file changes only on "Save".
+//
+// The selection keeps its asset alive after the library has dropped it.
+template <typename Asset>
+class LibraryPanel {
+public:
+    virtual ~LibraryPanel() = default;
+    LibraryPanel(const LibraryPanel&) = delete;
+    LibraryPanel& operator=(const LibraryPanel&) = delete;
+
+    // Both windows; call once per interface frame while the editor is shown.
+    void OnImGuiDraw();
+    // One list entry: a click selects its asset, or deselects it when it is
+    // the selection.
+    void DrawItem(std::shared_ptr<Asset> asset);
+
+    const std::shared_ptr<Asset>& GetSelection() const { return m_Selection; }
+    bool IsOpen() const { return m_Open.IsOpen(); }
+    // Whether the last "Save" failed; the list says so until one succeeds.
+    bool LastSaveFailed() const { return m_SaveFailed; }
+
+protected:
+    LibraryPanel(LibraryWindows windows, std::string libraryPath)
+        : m_Windows(std::move(windows)), m_LibraryPath(std::move(libraryPath))
+    {
+    }
+
+    void ClearSelection() { m_Selection.reset(); }
+
+    // The library's entries in its own order, the default asset not among them.
+    virtual std::vector<std::shared_ptr<Asset>> GetEntries() const = 0;
+    virtual const std::string& GetName(const Asset& asset) const = 0;
+    // Writes the library file; false when it could not be written.
+    virtual bool Save(const std::string& path) = 0;
+    // Enters a new asset in the library (replacing one of the same name).
+    virtual std::shared_ptr<Asset> AddEntry() = 0;
+    // The editor of the selection.
+    virtual void DrawEditor(std::shared_ptr<Asset> asset) = 0;
+
+    // The "Name" field: Enter renames the entry through the library.
+    template <typename Rename>
+    static void DrawNameRow(const std::string& name, Rename rename)
+    {
+        const std::string current = name;
+        std::string typed = current;
+        if (EditorUI::InputTextRow("Name", &typed))
+            rename(current, typed);
+    }
+
+    template <typename Table>
+    static std::vector<std::shared_ptr<Asset>> ValuesOf(const Table& table)
+    {
+        std::vector<std::shared_ptr<Asset>> assets;
+        assets.reserve(table.size());
+        for (const auto& entry : table)
+            assets.push_back(entry.second);
+        return assets;
+    }
+
+private:
+    LibraryWindows m_Windows;
+    std::string m_LibraryPath;
+    WindowOpenFlag m_Open;
+    std::shared_ptr<Asset> m_Selection;
+    bool m_SaveFailed = false;
+};
+
+template <typename Asset>
+void LibraryPanel<Asset>::OnImGuiDraw()
+{
+    if (!m_Open.Update())
+        return;
+
+    bool saveChosen = false;
+    if (LibraryPanelParts::BeginList(m_Windows, m_Open.Get(), &saveChosen)) {
+        if (saveChosen)
+            m_SaveFailed = !Save(m_LibraryPath);
+        EditorUI::Heading(m_Windows.Heading);
+        if (m_SaveFailed)
+            LibraryPanelParts::SaveFailedRow(m_LibraryPath);
+        for (const std::shared_ptr<Asset>& asset : GetEntries())
+            DrawItem(asset);
+    }
+    ImGui::End();
+    // The editor window belongs to its list and closes with it.
+    if (!m_Open.IsOpen())
+        return;
+
+    if (LibraryPanelParts::BeginEditor(m_Windows)) {
+        if (m_Selection) {
+            if (!m_Windows.EditorHeading.empty())
+                EditorUI::Heading(m_Windows.EditorHeading);
+            DrawEditor(m_Selection);
+        }
+        else if (EditorUI::StyledButton(m_Windows.AddButton, ImVec2(-1.0f, 0.0f), EditorUI::ButtonStyle::Green))
+            m_Selection = AddEntry();
+    }
+    ImGui::End();
+}
+
+template <typename Asset>
+void LibraryPanel<Asset>::DrawItem(std::shared_ptr<Asset> asset)
+{
+    if (!asset)
+        return;
+    const bool selected = asset == m_Selection;
+    if (LibraryPanelParts::ListEntry(asset.get(), GetName(*asset), selected))
+        m_Selection = selected ? nullptr : std::move(asset);
+}
