@@ -2,14 +2,18 @@
 
 #include "Engine/core/Application.h"
 
+void RaiseGameEvent(Engine::Event& event)
+{
+    if (Engine::Application::Exists())
+        Engine::Application::Get().OnEvent(event);
+}
+
 namespace {
 
 void RaiseGameEnd(bool won)
 {
-    if (!Engine::Application::Exists())
-        return;
     GameEndEvent event(won);
-    Engine::Application::Get().OnEvent(event);
+    RaiseGameEvent(event);
 }
 
 } // namespace

@@ -64,6 +64,11 @@ private:
     bool m_Open;
 };
 
+// Passes a game event down the application's layer stack (and through the
+// world layer to the scene's scripts); does nothing while no application
+// exists, so scripts also run in scenes without one.
+void RaiseGameEvent(Engine::Event& event);
+
 // Raise the end of the game through the application's event bus. Safe to call
 // from inside another dispatch; they do nothing while no application exists.
 void RaiseGameLost();

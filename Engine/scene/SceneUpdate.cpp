@@ -60,6 +60,18 @@ void Scene::UpdateKinematicMovement(float step)
             const TransformComponent world = GetWorldTransform(m_Registry, entity);
             body->setKinematicTarget({world.Translation, movement.Rotation});
         });
+
+    // A kinematic body that no movement drives (a hero carrying a mesh, a
+    // monster standing still) is carried by its entity: scripts and mouse look
+    // own the transform, and the body follows it.
+    m_Registry.ViewOf<RigidDynamicComponent, TransformComponent>(Exclude<KinematicMovementComponent>).Each(
+        [&](EntityId entity) {
+            const auto& body = m_Registry.Get<RigidDynamicComponent>(entity).Actor;
+            if (!body || !body->isKinematic())
+                return;
+            const TransformComponent world = GetWorldTransform(m_Registry, entity);
+            body->setKinematicTarget({world.Translation, glm::quat(world.Rotation)});
+        });
 }
 
 void Scene::UpdateNativeScripts(float step)
@@ -74,24 +86,39 @@ void Scene::UpdateNativeScripts(float step)
 
 namespace {
 
+bool FollowsItsTransform(const Physics::PsRigidActor&)
+{
+    return false;
+}
+
+bool FollowsItsTransform(const Physics::PsRigidDynamic& body)
+{
+    return body.isKinematic();
+}
+
+// The bodies' world poses go into the entities' own transforms, through the
+// parent's frame for a child, so a child body stays where physics put it.
 template <typename BodyComponent>
 void SyncBodies(Registry& registry)
 {
-    registry.ViewOf<BodyComponent, TransformComponent>().Each(
-        [](BodyComponent& body, TransformComponent& transform) {
-            if (!body.Actor)
-                return;
-            const Physics::PsTransform pose = body.Actor->getGlobalPose();
-            transform.Translation = pose.Position;
-            transform.Rotation = Math::QuatToEuler(pose.Rotation.x, pose.Rotation.y, pose.Rotation.z, pose.Rotation.w);
-        });
+    registry.ViewOf<BodyComponent, TransformComponent>().Each([&](EntityId entity) {
+        const auto& actor = registry.Get<BodyComponent>(entity).Actor;
+        if (!actor)
+            return;
+        // Its transform leads and the body has just followed it: writing the
+        // pose back would only round the transform's angles through a quaternion.
+        if (!registry.Has<KinematicMovementComponent>(entity) && FollowsItsTransform(*actor))
+            return;
+        const Physics::PsTransform pose = actor->getGlobalPose();
+        SetWorldPose(registry, entity, pose.Position,
+                     Math::QuatToEuler(pose.Rotation.x, pose.Rotation.y, pose.Rotation.z, pose.Rotation.w));
+    });
 }
 
 } // namespace
 
 void Scene::SyncPhysicsTransforms()
 {
-    // The bodies' world values go into the entity's own transform as they are.
     SyncBodies<RigidDynamicComponent>(m_Registry);
     m_Registry.ViewOf<CharacterControllerComponent, TransformComponent>().Each(
         [](CharacterControllerComponent& controller, TransformComponent& transform) {

@@ -96,6 +96,27 @@ TransformComponent GetWorldTransform(const Registry& registry, EntityId entity)
     return world;
 }
 
+void SetWorldPose(Registry& registry, EntityId entity, const glm::vec3& translation, const glm::vec3& rotation)
+{
+    auto* transform = registry.TryGet<TransformComponent>(entity);
+    if (!transform)
+        return;
+    const std::vector<EntityId> chain = ParentChain(registry, entity);
+    if (chain.size() < 2) {
+        transform->Translation = translation;
+        transform->Rotation = rotation;
+        return;
+    }
+    // The inverse of GetWorldTransform's step from the parent: angles add, and
+    // the translation is placed by the parent's world matrix.
+    const TransformComponent parent = GetWorldTransform(registry, chain[1]);
+    transform->Rotation = rotation - parent.Rotation;
+    const glm::mat4 placing = GetTransformMatrix(parent);
+    const float determinant = glm::determinant(placing);
+    if (std::isfinite(determinant) && std::abs(determinant) > 1e-12f)
+        transform->Translation = glm::vec3(glm::inverse(placing) * glm::vec4(translation, 1.0f));
+}
+
 void Unparent(Registry& registry, EntityId entity)
 {
     if (!registry.Has<ParentComponent>(entity))

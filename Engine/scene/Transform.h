@@ -31,6 +31,12 @@ Component::Core::TransformComponent GetWorldTransform(const Registry& registry, 
 // Detaches the entity from its parent and gives it its former world transform
 // as its local one (publishing the transform's update). Without a parent it is
 // left unchanged.
+// Writes the entity's own translation and rotation so that its world transform
+// (GetWorldTransform) has the given ones; an entity without a live parent gets
+// them as they are. Scale is left alone, and so is the translation under a
+// parent whose world scale has a zero axis (no place in its frame is known).
+void SetWorldPose(Registry& registry, EntityId entity, const glm::vec3& translation, const glm::vec3& rotation);
+
 void Unparent(Registry& registry, EntityId entity);
 
 } // namespace Engine

@@ -1,0 +1,201 @@
+// What the hero's spells are made of: the balls and stones in the hands, the
+// particle effect of the attack hand, and how a ball is shot and a stone
+// thrown.
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "Engine/physics/PhysicsAPI.h"
+#include "Engine/physics/PsRigidActor.h"
+#include "Engine/scene/Components.h"
+#include "Engine/scene/EntityCreation.h"
+#include "Engine/scene/Transform.h"
+#include "scripts/GameSounds.h"
+#include "scripts/HeroScript.h"
+#include "scripts/MagicBallScript.h"
+#include "spells/SpellTable.h"
+
+using namespace Engine::Component;
+
+namespace {
+
+constexpr float ShotSpeed = 28.0f;
+constexpr float ThrowSpeed = 20.0f;
+constexpr float TriggerRadiusPerScale = 3.0f;
+
+struct BallLook {
+    glm::vec3 Scale;
+    const char* Mesh;
+    bool Shadow;
+    const char* Material;
+    bool Script;
+    const char* CastSound;
+    const char* UseSound;
+    const char* ImpactSound;
+    glm::vec3 LightColor;
+    float Constant, Linear, Quadratic;
+};
+
+const BallLook* LookOf(SpellType spell)
+{
+    static const BallLook light{{0.1f, 0.1f, 0.1f}, "Sphere UV", false, "MagicBall_Light", false, "", "LightCast", "",
+                                {0.85f, 0.7f, 0.4f}, 0.4f, 0.1f, 0.05f};
+    static const BallLook heal{{0.1f, 0.1f, 0.1f}, "Sphere UV", false, "MagicBall_Heal", false, "", "Healing", "",
+                               {0.7f, 0.57f, 0.2f}, 0.8f, 0.2f, 0.1f};
+    static const BallLook fire{{0.001f, 0.001f, 0.001f}, "Sphere", true, "MagicBall_Fire", true, "FireballCast",
+                               "FireballShoot", "Impact", {0.5f, 0.3f, 0.1f}, 0.4f, 0.1f, 0.05f};
+    static const BallLook lightning{{0.001f, 0.001f, 0.001f}, "Sphere", true, "MagicBall_Lightning", true,
+                                    "LightningCast", "LightningShoot", "Thunder", {0.3f, 0.3f, 0.5f}, 0.4f, 0.1f, 0.05f};
+    switch (spell) {
+    case SpellType::Light:
+        return &light;
+    case SpellType::Heal:
+        return &heal;
+    case SpellType::Fire:
+        return &fire;
+    case SpellType::Lightning:
+        return &lightning;
+    default:
+        return nullptr;
+    }
+}
+
+// Stone rotations: one generator for the whole process, seeded when the first
+// ball or stone is made.
+std::mt19937& StoneRandom()
+{
+    static std::mt19937 generator{std::random_device{}()};
+    return generator;
+}
+
+// A sound that replaces the entity's 2-D sound (whose handler stops the old one).
+Audio::Sound2DComponent& PlayOn(Engine::Entity entity, const std::string& name)
+{
+    return entity.ReplaceComponent<Audio::Sound2DComponent>(name, false, DefaultVolumeOf(name));
+}
+
+Engine::Entity CreateInHand(Engine::Entity hero, const char* name, const glm::vec3& offset)
+{
+    Engine::Registry& registry = *hero.GetRegistry();
+    Engine::Entity entity(Engine::CreateEntity(registry, name), &registry);
+    entity.GetComponent<Core::TransformComponent>().Translation = offset;
+    entity.AddComponent<Core::ParentComponent>(hero.GetEntityId());
+    entity.AddComponent<Core::Unserializable>();
+    return entity;
+}
+
+} // namespace
+
+Engine::Entity HeroScript::CreateMagicBall(SpellType spell, const glm::vec3& offset)
+{
+    if (!m_Entity.IsValid() || spell == SpellType::None)
+        return {};
+    StoneRandom();
+    Engine::Entity entity = CreateInHand(m_Entity, "MagicBall", offset);
+
+    if (spell == SpellType::Stone) {
+        std::uniform_real_distribution<float> angle(0.0f, 6.283f);
+        auto& transform = entity.GetComponent<Core::TransformComponent>();
+        transform.Scale = {0.13f, 0.2f, 0.13f};
+        transform.Rotation.x = angle(StoneRandom());
+        transform.Rotation.y = angle(StoneRandom());
+        transform.Rotation.z = angle(StoneRandom());
+        entity.AddComponent<Renderer::MeshComponent>(std::string("Rock_1"));
+        entity.AddComponent<Renderer::ShadowComponent>();
+        entity.AddComponent<Renderer::MaterialComponent>(std::string("RockMaterial"));
+        Physics::PhysicsMaterialComponent material;
+        material.StaticFriction = 0.7f;
+        material.DynamicFriction = 0.6f;
+        material.Restitution = 0.1f;
+        entity.AddComponent<Physics::PhysicsMaterialComponent>(std::move(material));
+        entity.AddComponent<StoneComponent>();
+        return entity;
+    }
+
+    const BallLook* look = LookOf(spell);
+    entity.GetComponent<Core::TransformComponent>().Scale = look->Scale;
+    entity.AddComponent<Renderer::MeshComponent>(std::string(look->Mesh));
+    if (look->Shadow)
+        entity.AddComponent<Renderer::ShadowComponent>();
+    entity.AddComponent<Renderer::MaterialComponent>(std::string(look->Material));
+    if (look->Script && entity.AddNativeScript<MagicBallScript>())
+        // A ball in the hand neither updates nor hears events until it is shot.
+        entity.GetComponent<Core::NativeScriptComponent>().Enabled = false;
+    entity.AddComponent<MagicBallComponent>(look->CastSound, look->UseSound, look->ImpactSound, MagicBallPower(spell),
+                                            MagicBallManaCost(spell), MagicBallChargeTime(spell));
+    entity.AddComponent<Renderer::PointLightComponent>(look->LightColor, look->Constant, look->Linear, look->Quadratic);
+    if (*look->CastSound) {
+        auto& sound = PlayOn(entity, look->CastSound);
+        if (spell == SpellType::Fire && sound.SoundHandle)
+            sound.SoundHandle.SetPlaybackSpeed(0.9f);
+    }
+    return entity;
+}
+
+glm::vec3 HeroScript::Forward(float speed) const
+{
+    // The hero's own rotation, not its world one: a child hero shoots along
+    // its local look.
+    const auto* transform = m_Entity.TryGetComponent<Core::TransformComponent>();
+    const glm::vec3 rotation = transform ? transform->Rotation : glm::vec3(0.0f);
+    return glm::mat3_cast(glm::quat(rotation)) * glm::vec3(0.0f, 0.0f, -speed);
+}
+
+void HeroScript::ShootMagicBall(Engine::Entity ball)
+{
+    if (!ball.IsValid() || !ball.HasComponent<MagicBallComponent>())
+        return;
+    Engine::Unparent(*ball.GetRegistry(), ball.GetEntityId());
+    const std::string use = ball.GetComponent<MagicBallComponent>().UseSound;
+    if (!use.empty())
+        PlayOn(ball, use);
+
+    const glm::vec3 velocity = Forward(ShotSpeed);
+    const auto transform = ball.GetComponent<Core::TransformComponent>();
+    auto actor = Engine::PhysicsAPI::CreateKinematicTriggerSphere(transform.Translation, transform.Rotation,
+                                                                 TriggerRadiusPerScale * transform.Scale.x);
+    if (actor)
+        ball.AddComponent<Physics::RigidDynamicComponent>(actor);
+    ball.AddOrReplaceComponent<Physics::KinematicMovementComponent>(velocity, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (auto* script = ball.TryGetComponent<Core::NativeScriptComponent>())
+        script->Enabled = true;
+}
+
+void HeroScript::ThrowStone(Engine::Entity stone)
+{
+    if (!stone.IsValid())
+        return;
+    Engine::Unparent(*stone.GetRegistry(), stone.GetEntityId());
+    if (!stone.HasComponent<Physics::DynamicConvexComponent>())
+        stone.AddComponent<Physics::DynamicConvexComponent>();
+    const auto* held = stone.TryGetComponent<StoneComponent>();
+    const float charge = held ? held->Charge : 0.0f;
+    // A NaN fails the test and counts as a full charge.
+    const float speed = ThrowSpeed * (charge < 1.0f ? charge : 1.0f);
+    const glm::vec3 velocity = Forward(speed);
+    if (const auto* body = stone.TryGetComponent<Physics::DynamicConvexComponent>(); body && body->Actor)
+        body->Actor->setLinearVelocity(velocity, true);
+}
+
+Engine::Entity HeroScript::CreateHandParticles(SpellType spell, const glm::vec3& offset)
+{
+    if (!m_Entity.IsValid() || (spell != SpellType::Fire && spell != SpellType::Lightning))
+        return {};
+    Engine::Entity entity = CreateInHand(m_Entity, "ParticleSystem (MagicBall)", offset);
+    Renderer::ParticleSystemComponent particles;
+    particles.Type = 1;
+    particles.EmitPower = 0.00163f;
+    particles.Cooling = 0.4649f;
+    particles.ParticleSize = 0.008f;
+    if (spell == SpellType::Fire) {
+        particles.ColorStart = {1.0f, 1.0f, 0.0f, 1.0f};
+        particles.ColorEnd = {1.0f, 0.0f, 0.0f, 0.0f};
+    } else {
+        particles.ColorStart = {0.0f, 1.0f, 1.0f, 1.0f};
+        particles.ColorEnd = {1.0f, 1.0f, 0.0f, 0.0f};
+    }
+    entity.AddComponent<Renderer::ParticleSystemComponent>(std::move(particles));
+    return entity;
+}

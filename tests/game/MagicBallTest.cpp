@@ -1,0 +1,131 @@
+// Shot balls and thrown stones in a real scene with real physics: where they
+// fly, what a hit does, and when an untouched ball ends.
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "Engine/library/MeshLibrary.h"
+#include "Engine/physics/PsRigidActor.h"
+#include "Engine/scene/Components.h"
+#include "GameWorld.h"
+#include "components/GameComponents.h"
+#include "scripts/HeroScript.h"
+
+using namespace Engine;
+using namespace Engine::Component;
+using GameTest::GameWorldTest;
+
+namespace {
+
+constexpr int Left = 0;
+
+} // namespace
+
+class MagicBallTest : public GameWorldTest {
+protected:
+    // A hero turned a quarter to the left (looking along -x) with a full
+    // Fire ball shot; returns the ball.
+    Entity ShootFire()
+    {
+        m_Hero = MakeHero({0.0f, 1.0f, 0.0f});
+        m_Hero.GetComponent<Core::TransformComponent>().Rotation.y = 1.5707964f;
+        PressButton(Left);
+        Entity ball = ScriptOf(m_Hero).GetAttackBall();
+        Step(30);
+        ReleaseButton(Left);
+        return ball;
+    }
+
+    Entity m_Hero;
+};
+
+TEST_F(MagicBallTest, AShotBallFliesAlongTheHerosLookAndHitsAMonster)
+{
+    Entity monster = MakeMonster({-10.0f, 0.7f, 0.0f}, false);
+    Entity ball = ShootFire();
+    ASSERT_TRUE(ball.IsValid());
+    const glm::vec3 start = ball.GetComponent<Core::TransformComponent>().Translation;
+    Step();
+    const glm::vec3 moved = ball.GetComponent<Core::TransformComponent>().Translation - start;
+    EXPECT_NEAR(moved.x, -28.0f / 60.0f, 1e-3f);
+    EXPECT_NEAR(moved.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(moved.z, 0.0f, 1e-3f);
+
+    Loudness(0.5f); // let the shot sound go by
+    for (int i = 0; i < 60 && ball.IsValid(); ++i)
+        Step();
+    EXPECT_FALSE(ball.IsValid());
+    const auto& hit = monster.GetComponent<MonsterComponent>();
+    EXPECT_EQ(hit.Hitpoints, 100.0f - 12.0f);
+    EXPECT_EQ(hit.ViewRange, 22.0f + 100.0f);
+    EXPECT_GT(Loudness(0.2f), 1e-3f); // the impact
+}
+
+TEST_F(MagicBallTest, AWallEndsTheBallWithoutDamage)
+{
+    Entity wall = m_Scene->CreateEntity("Wall");
+    wall.GetComponent<Core::TransformComponent>().Translation = {-6.0f, 0.7f, 0.0f};
+    wall.AddComponent<Renderer::MeshComponent>(std::string("Cube"));
+    wall.AddComponent<Component::Physics::StaticColliderComponent>();
+    Entity monster = MakeMonster({-12.0f, 0.7f, 0.0f}, false);
+    Entity ball = ShootFire();
+    for (int i = 0; i < 60 && ball.IsValid(); ++i)
+        Step();
+    EXPECT_FALSE(ball.IsValid());
+    EXPECT_EQ(monster.GetComponent<MonsterComponent>().Hitpoints, 100.0f);
+    EXPECT_TRUE(wall.IsValid());
+}
+
+TEST_F(MagicBallTest, AGonePartnerTakesNoDamageAndTheBallStillEnds)
+{
+    Entity ball = ShootFire();
+    Entity monster = MakeMonster({50.0f, 0.0f, 0.0f}, false);
+    const EntityId gone = monster.GetEntityId();
+    monster.Destroy();
+    ball.AddComponent<Event::CollisionEventComponent>(gone);
+    Step();
+    EXPECT_FALSE(ball.IsValid());
+}
+
+TEST_F(MagicBallTest, AnUntouchedBallEndsAtItsThreeHundredthUpdate)
+{
+    Entity ball = ShootFire();
+    Step(299);
+    ASSERT_TRUE(ball.IsValid());
+    EXPECT_GT(ball.GetComponent<MagicBallComponent>().Lifetime, -1e-3f);
+    Step();
+    EXPECT_FALSE(ball.IsValid());
+}
+
+TEST_F(MagicBallTest, AStoneFallsAtChargeZeroAndLeavesAtTwentyAfterOneSecond)
+{
+    for (const int held : {0, 60}) {
+        SCOPED_TRACE(held);
+        Entity hero = MakeHero({0.0f, 5.0f, 0.0f});
+        HeroScript& script = ScriptOf(hero);
+        Scroll(-1.0f);
+        Scroll(-1.0f); // Fire, None, Stone
+        Entity stone = script.GetAttackBall();
+        ASSERT_TRUE(stone.HasComponent<StoneComponent>());
+        PressButton(Left);
+        Step(held);
+        ReleaseButton(Left);
+        ASSERT_TRUE(stone.IsValid()); // thrown stones stay
+        EXPECT_TRUE(script.GetAttackBall().HasComponent<StoneComponent>()); // a new one in the hand
+        EXPECT_FALSE(stone.HasComponent<Core::ParentComponent>());
+        const auto& body = stone.GetComponent<Component::Physics::DynamicConvexComponent>().Actor;
+        ASSERT_TRUE(body);
+        const glm::vec3 velocity = body->getLinearVelocity();
+        if (held == 0) {
+            EXPECT_EQ(glm::length(velocity), 0.0f);
+            const float y = stone.GetComponent<Core::TransformComponent>().Translation.y;
+            Step(10);
+            EXPECT_LT(stone.GetComponent<Core::TransformComponent>().Translation.y, y);
+        } else {
+            EXPECT_NEAR(velocity.z, -20.0f, 1e-3f);
+            EXPECT_NEAR(glm::length(velocity), 20.0f, 1e-3f);
+        }
+        hero.Destroy();
+    }
+}

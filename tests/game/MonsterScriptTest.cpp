@@ -1,0 +1,129 @@
+// Monsters against a real scene and real physics: strikes and knock-back by
+// distance, chase and stop, death, and the cases without a direction.
+#include <cmath>
+#include <memory>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "Engine/physics/PsRigidActor.h"
+#include "Engine/scene/Components.h"
+#include "GameWorld.h"
+#include "components/GameComponents.h"
+
+using namespace Engine;
+using namespace Engine::Component;
+using GameTest::GameWorldTest;
+
+namespace {
+
+bool Finite(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+Entity PlainHero(Scene& scene, const glm::vec3& at)
+{
+    Entity hero = scene.CreateEntity("Hero");
+    hero.GetComponent<Core::TransformComponent>().Translation = at;
+    hero.AddComponent<HeroComponent>(100.0f, 100.0f, 0.0f);
+    return hero;
+}
+
+} // namespace
+
+TEST_F(GameWorldTest, AMonsterStrikesBelowItsHitRangeAndJumpsBack)
+{
+    struct Row {
+        float Distance;
+        bool Struck;
+    };
+    for (const Row row : {Row{2.9f, true}, Row{3.0f, false}}) {
+        SCOPED_TRACE(row.Distance);
+        m_Scene = std::make_shared<Scene>();
+        m_Raised.clear();
+        Entity hero = PlainHero(*m_Scene, {row.Distance, 0.0f, 0.0f});
+        Entity monster = MakeMonster({0.0f, 0.0f, 0.0f});
+        Step();
+        EXPECT_EQ(hero.GetComponent<HeroComponent>().Hitpoints, row.Struck ? 80.0f : 100.0f);
+        EXPECT_EQ(CountOf(GameEventType::CharacterHealth), row.Struck ? 1 : 0);
+        if (row.Struck)
+            EXPECT_EQ(m_Raised.at(0).Value, 80.0f);
+        const glm::vec3 at = monster.GetComponent<Core::TransformComponent>().Translation;
+        EXPECT_NEAR(at.x, row.Struck ? -5.0f : 0.0f, 1e-4f);
+        // Both chase: the hero is well within the view range.
+        EXPECT_TRUE(monster.HasComponent<Component::Physics::KinematicMovementComponent>());
+    }
+}
+
+TEST_F(GameWorldTest, AMonsterChasesBelowItsViewRangeAndStopsAtIt)
+{
+    Entity hero = PlainHero(*m_Scene, {21.9f, 0.0f, 0.0f});
+    Entity monster = MakeMonster({0.0f, 0.0f, 0.0f});
+    Step();
+    ASSERT_TRUE(monster.HasComponent<Component::Physics::KinematicMovementComponent>());
+    const auto& chase = monster.GetComponent<Component::Physics::KinematicMovementComponent>();
+    EXPECT_NEAR(chase.Movement.x, 2.0f, 1e-5f);
+    // It runs facing away from the hero: its -Z points to -x.
+    const glm::vec3 look = glm::mat3_cast(chase.Rotation) * glm::vec3(0.0f, 0.0f, -1.0f);
+    EXPECT_NEAR(look.x, -1.0f, 1e-5f);
+
+    hero.GetComponent<Core::TransformComponent>().Translation.x = 22.0f + 2.0f / 60.0f * 2.0f;
+    Step();
+    EXPECT_FALSE(monster.HasComponent<Component::Physics::KinematicMovementComponent>());
+    // A hit monster sees far.
+    monster.GetComponent<MonsterComponent>().ViewRange = 122.0f;
+    hero.GetComponent<Core::TransformComponent>().Translation.x = 121.0f;
+    Step();
+    EXPECT_TRUE(monster.HasComponent<Component::Physics::KinematicMovementComponent>());
+}
+
+TEST_F(GameWorldTest, AMonsterAtTheHerosPointOrWithoutSpeedStaysFinite)
+{
+    Entity hero = PlainHero(*m_Scene, {0.0f, 0.0f, 0.0f});
+    Entity monster = MakeMonster({0.0f, 0.0f, 0.0f});
+    Entity still = MakeMonster({10.0f, 0.0f, 0.0f});
+    still.GetComponent<MonsterComponent>().Speed = 0.0f;
+    Step(3);
+    EXPECT_EQ(hero.GetComponent<HeroComponent>().Hitpoints, 100.0f - 3 * 20.0f);
+    for (Entity entity : {monster, still}) {
+        const auto& transform = entity.GetComponent<Core::TransformComponent>();
+        EXPECT_TRUE(Finite(transform.Translation));
+        EXPECT_TRUE(Finite(transform.Rotation));
+        const auto pose = entity.GetComponent<Component::Physics::RigidDynamicComponent>().Actor->getGlobalPose();
+        EXPECT_TRUE(Finite(pose.Position));
+        EXPECT_TRUE(std::isfinite(pose.Rotation.w) && std::isfinite(pose.Rotation.x));
+        const auto& movement = entity.GetComponent<Component::Physics::KinematicMovementComponent>();
+        EXPECT_TRUE(Finite(movement.Movement));
+        EXPECT_TRUE(std::isfinite(movement.Rotation.w) && std::isfinite(movement.Rotation.y));
+    }
+}
+
+TEST_F(GameWorldTest, ADeadMonsterIsAnnouncedOnceAndGoesWithItsActor)
+{
+    PlainHero(*m_Scene, {50.0f, 0.0f, 0.0f});
+    Entity monster = MakeMonster({0.0f, 0.0f, 0.0f});
+    const auto actor = monster.GetComponent<Component::Physics::RigidDynamicComponent>().Actor;
+    ASSERT_NE(actor->getScene(), nullptr);
+    monster.GetComponent<MonsterComponent>().Hitpoints = 0.0f;
+    Step(3);
+    EXPECT_EQ(CountOf(GameEventType::MonsterDied), 1);
+    EXPECT_FALSE(monster.IsValid());
+    EXPECT_EQ(actor->getScene(), nullptr);
+}
+
+TEST_F(GameWorldTest, AChildMonsterMovesInItsParentsFrame)
+{
+    Entity parent = m_Scene->CreateEntity("Group");
+    parent.GetComponent<Core::TransformComponent>().Translation = {10.0f, 0.0f, 0.0f};
+    PlainHero(*m_Scene, {20.0f, 0.0f, 0.0f});
+    Entity monster = MakeMonster({0.0f, 0.0f, 0.0f}, true, parent);
+    Step();
+    // Chasing towards +x at 2 units per second, from its place in the group.
+    const glm::vec3 local = monster.GetComponent<Core::TransformComponent>().Translation;
+    EXPECT_NEAR(local.x, 0.0f, 0.1f);
+    Step();
+    EXPECT_NEAR(monster.GetComponent<Core::TransformComponent>().Translation.x, 2.0f / 60.0f, 1e-3f);
+    const auto pose = monster.GetComponent<Component::Physics::RigidDynamicComponent>().Actor->getGlobalPose();
+    EXPECT_NEAR(pose.Position.x, 10.0f + 2.0f / 60.0f, 1e-3f);
+}
