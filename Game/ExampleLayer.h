@@ -5,6 +5,8 @@
 
 #include "Engine/core/Layer.h"
 
+class SceneHierarchyPanel;
+
 namespace Engine {
 class Scene;
 }
@@ -28,10 +30,19 @@ public:
     void SaveScene();
 
     const std::shared_ptr<Engine::Scene>& GetScene() const { return m_Scene; }
+    SceneHierarchyPanel* GetSceneHierarchyPanel() const { return m_SceneHierarchyPanel.get(); }
 
     static constexpr const char* StartScene = "assets/scenes/test.scene";
     static constexpr const char* SceneFilter = "Scene (*.scene)\0*.scene\0";
 
 private:
+    // The scene becomes this one, read (or not) from `path`.
+    void ShowScene(std::shared_ptr<Engine::Scene> scene, std::string path, bool readCompletely);
+
     std::shared_ptr<Engine::Scene> m_Scene;
+    // The file the scene was read from, and whether reading left something out
+    // of it: saving over that file first keeps it as "<file>.bak".
+    std::string m_ScenePath;
+    bool m_SceneIncomplete = false;
+    std::unique_ptr<SceneHierarchyPanel> m_SceneHierarchyPanel;
 };
