@@ -96,7 +96,7 @@ public:
     // them): the hierarchy along the left edge, the inspector along the right,
     // the middle left to the game.
     static constexpr float HierarchyWidth = 300.0f;
-    static constexpr float InspectorWidth = 380.0f;
+    static constexpr float InspectorWidth = 480.0f;
 
 private:
     void DrawHierarchyWindow();
