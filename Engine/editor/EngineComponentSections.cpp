@@ -10,7 +10,7 @@
 #include "Engine/core/Log.h"
 #include "Engine/editor/EditorAngles.h"
 #include "Engine/editor/EntityPicker.h"
-#include "Engine/editor/SceneHierarchyPanel.h"
+#include "Engine/editor/ComponentSection.h"
 #include "Engine/library/MaterialLibrary.h"
 #include "Engine/library/MeshLibrary.h"
 #include "Engine/library/SoundLibrary.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/editor/SceneHierarchyPanel.h"
+#include "Engine/editor/ComponentSection.h"
 #include "Engine/scene/Scene.h"
 
 using namespace Engine::Component::Core;

@@ -2,7 +2,11 @@
 
 #include <exception>
 
+#include <imgui.h>
+
 #include "Engine/core/Log.h"
+#include "Engine/editor/EditorUI.h"
+#include "Engine/editor/ImGuiScopes.h"
 #include "Engine/editor/EntityPicker.h"
 #include "Engine/scene/EntityCreation.h"
 #include "Engine/scene/Scene.h"

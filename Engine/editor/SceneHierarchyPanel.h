@@ -1,19 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <type_traits>
-#include <typeinfo>
 #include <vector>
 
-#include <imgui.h>
-
-#include "Engine/editor/EditorUI.h"
 #include "Engine/editor/EntityTree.h"
-#include "Engine/editor/ImGuiScopes.h"
-#include "Engine/editor/RowProbe.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Entity.h"
 
@@ -68,6 +60,7 @@ public:
     // first: the body draws T's fields (it is given T&, or takes nothing), then
     // comes "Remove Component", and with `updatable` also "Update Component",
     // which publishes T's update signal. Nothing is drawn without a T.
+    // Defined in ComponentSection.h, which the code drawing sections includes.
     template <typename T, typename Body>
     static void DrawComponent(const std::string& title, Engine::Entity entity, Body body, bool updatable = false);
 
@@ -114,43 +107,3 @@ private:
     Engine::Entity m_Selection;
     GameComponentUI m_GameUI;
 };
-
-template <typename T, typename Body>
-void SceneHierarchyPanel::DrawComponent(const std::string& title, Engine::Entity entity, Body body, bool updatable)
-{
-    if (!entity.HasComponent<T>())
-        return;
-    EditorUI::IdScope id(title);
-    constexpr ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_Framed | ImGuiTreeNodeFlags_AllowItemOverlap |
-                                         ImGuiTreeNodeFlags_FramePadding | ImGuiTreeNodeFlags_SpanAvailWidth;
-    bool open = false;
-    {
-        EditorUI::StyleVarScope padding(ImGuiStyleVar_FramePadding, ImVec2(2.0f, 2.0f));
-        const void* typeId = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(typeid(T).hash_code()));
-        open = ImGui::TreeNodeEx(typeId, flags, "%s", title.c_str());
-    }
-    EditorUI::RecordLastItem(EditorUI::RowKind::Section, title, open ? "open" : "closed");
-    if (!open)
-        return;
-    EditorUI::TreePopScope pop;
-    if constexpr (std::is_invocable_v<Body&, T&>)
-        body(entity.GetComponent<T>());
-    else
-        body();
-    ImGui::Dummy(ImVec2(0.0f, 2.0f));
-    if (!entity.HasComponent<T>())
-        return;
-    if (!updatable) {
-        if (EditorUI::ButtonRow("", "Remove Component", EditorUI::ButtonStyle::Red))
-            entity.RemoveComponent<T>();
-        return;
-    }
-    bool remove = false, update = false;
-    if (EditorUI::TwoButtonRow("", "Remove Component", &remove, EditorUI::ButtonStyle::Red, "Update Component", &update,
-                               EditorUI::ButtonStyle::Default)) {
-        if (update)
-            entity.UpdateComponent<T>();
-        if (remove)
-            entity.RemoveComponent<T>();
-    }
-}

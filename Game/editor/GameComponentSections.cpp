@@ -8,7 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "Engine/editor/EditorUI.h"
-#include "Engine/editor/SceneHierarchyPanel.h"
+#include "Engine/editor/ComponentSection.h"
 #include "Engine/library/SoundLibrary.h"
 #include "scripts/ItemScript.h"
 #include "scripts/PointLightFlickerScript.h"

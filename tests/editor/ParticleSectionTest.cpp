@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Engine/editor/SceneHierarchyPanel.h"
+#include "Engine/editor/ComponentSection.h"
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/renderer/ParticleSystem.h"
 #include "Engine/scene/Components.h"
