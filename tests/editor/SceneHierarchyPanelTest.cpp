@@ -8,7 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "Engine/audio/SoundEngine.h"
+#include "Engine/audio/SoundSource.h"
 #include "Engine/editor/SceneHierarchyPanel.h"
+#include "Engine/library/SoundLibrary.h"
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/EntityCreation.h"
@@ -317,4 +320,55 @@ TEST_F(ScenePanelTest, TheFileMenuRunsItsActionAndAThrowingActionLeavesTheFrameW
     EXPECT_GT(m_Log.Count("no disk"), 0) << m_Log.Text();
     m_Ui.Frame();
     EXPECT_NE(m_Ui.FindRow("Add Entity"), nullptr);
+}
+
+TEST_F(ScenePanelTest, ASoundsVolumePlaysOnWhileItsLoopAndSourceRestartIt)
+{
+    using Engine::Component::Audio::Sound2DComponent;
+    ASSERT_TRUE(SoundEngine::InitLoopback(22050));
+    SoundLibrary::Add(std::make_shared<Audio::SoundSource>("Tone", "assets/sounds/healing.wav", 0.8f));
+    {
+        Entity radio = Make("Radio");
+        radio.AddComponent<Sound2DComponent>("Tone", true, 0.5f);
+        int restarts = 0;
+        m_Scene->GetRegistry().OnUpdate<Sound2DComponent>().Connect([&](Registry&, EntityId) { ++restarts; });
+        Inspect(radio, "Sound [2D]");
+        const auto& sound = radio.GetComponent<Sound2DComponent>();
+        const Audio::Sound playing = sound.SoundHandle;
+        ASSERT_TRUE(playing);
+
+        m_Ui.Drag(m_Ui.Row("Volume").Center(), {-100.0f, 0.0f});
+        EXPECT_NEAR(sound.Volume, 0.4f, 1e-4f);
+        EXPECT_EQ(sound.SoundHandle, playing) << "a volume change does not restart the sound";
+        EXPECT_EQ(restarts, 0);
+
+        Choose("Loop", "true"); // the current value, chosen again, still restarts it
+        EXPECT_EQ(restarts, 1);
+        EXPECT_NE(sound.SoundHandle, playing);
+        Choose("SoundSource", "Tone");
+        EXPECT_EQ(restarts, 2);
+        EXPECT_FLOAT_EQ(sound.Volume, 0.8f) << "choosing a source takes its default volume";
+        radio.Destroy();
+    }
+    SoundLibrary::Clear();
+    SoundEngine::Shutdown();
+}
+
+TEST_F(ScenePanelTest, TransformAnglesAreShownInDegreesAndMaterialsAddAndRemoveNames)
+{
+    Entity box = Make("Box");
+    box.GetComponent<TransformComponent>().Rotation = {1.5707964f, 0.0f, 0.0f};
+    box.AddComponent<MaterialComponent>();
+    Inspect(box, "Transform");
+    EXPECT_EQ(m_Ui.Row("Rotation").Value, "90.00, 0.00, 0.00");
+    m_Ui.Drag(m_Ui.Row("Rotation").Part("Y")->Center(), {100.0f, 0.0f});
+    EXPECT_NEAR(box.GetComponent<TransformComponent>().Rotation.y, 10.0f * 0.017453292f, 1e-5f);
+
+    m_Ui.Click(RowOf(RowKind::Section, "Material").Center());
+    const auto& materials = box.GetComponent<MaterialComponent>().Materials;
+    m_Ui.Click(RowOf(RowKind::TwoButton, "").Part("Remove Material")->Center());
+    EXPECT_TRUE(materials.empty()) << "removing from an empty list changes nothing";
+    m_Ui.Click(RowOf(RowKind::TwoButton, "").Part("Add Material")->Center());
+    EXPECT_THAT(materials, ElementsAre("default"));
+    EXPECT_EQ(m_Ui.Row("Material 0").Value, "default");
 }
