@@ -47,7 +47,9 @@ sed -i 1d "$folder/zenity.answers"
 echo "$answer"
 )sh";
 
-class EditorProgram : public ::testing::Test {
+// Serial: it needs the machine's frames to come at a steady pace, and its
+// program captures the pointer.
+class EditorProgramSerial : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -95,7 +97,7 @@ protected:
     void Tap(unsigned long key)
     {
         m_Input->Key(key, true);
-        std::this_thread::sleep_for(key == Up || key == Down || key == Tab ? 300ms : 1200ms);
+        std::this_thread::sleep_for(key == Up || key == Down || key == Tab ? 300ms : 1500ms);
         m_Input->Key(key, false);
         std::this_thread::sleep_for(900ms);
     }
@@ -236,7 +238,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditorProgram, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAgain)
+TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAgain)
 {
     const fs::path first = m_Folder.Path() / "first.scene";
     const fs::path second = m_Folder.Path() / "second.scene";
