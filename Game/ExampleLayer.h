@@ -5,6 +5,8 @@
 
 #include "Engine/core/Layer.h"
 
+class SceneHierarchyPanel;
+
 namespace Engine {
 class Scene;
 }
@@ -33,6 +35,7 @@ public:
     void SaveScene();
 
     const std::shared_ptr<Engine::Scene>& GetScene() const { return m_Scene; }
+    SceneHierarchyPanel* GetSceneHierarchyPanel() const { return m_SceneHierarchyPanel.get(); }
 
     static constexpr const char* StartScene = "assets/scenes/test.scene";
     static constexpr const char* SceneFilter = "Scene (*.scene)\0*.scene\0";
@@ -40,11 +43,18 @@ public:
 private:
     // The end of the game has queued this layer's removal.
     bool IsLeaving() const;
+    // The scene becomes this one, read (or not) from `path`.
+    void ShowScene(std::shared_ptr<Engine::Scene> scene, std::string path, bool readCompletely);
 
     std::shared_ptr<Engine::Scene> m_Scene;
+    // The file the scene was read from, and whether reading left something out
+    // of it: saving over that file first keeps it as "<file>.bak".
+    std::string m_ScenePath;
+    bool m_SceneIncomplete = false;
     std::unique_ptr<MaterialLibraryPanel> m_MaterialLibraryPanel;
     std::unique_ptr<RendererPanel> m_RendererPanel;
     std::unique_ptr<ShaderLibraryPanel> m_ShaderLibraryPanel;
     std::unique_ptr<Texture2DLibraryPanel> m_Texture2DLibraryPanel;
     std::unique_ptr<MeshLibraryPanel> m_MeshLibraryPanel;
+    std::unique_ptr<SceneHierarchyPanel> m_SceneHierarchyPanel;
 };

@@ -2,12 +2,12 @@
 
 #include <imgui.h>
 
-// Where the editor's library and renderer windows first appear, laid out for
-// the default 1280 x 750 game window: two columns on the right, the lists and
-// the renderer settings in the narrower left one and the editors, whose rows
-// need the room, beside them, so that no two windows overlap and the scene
-// hierarchy and entity inspector keep the left half. Users may move and
-// resize them afterwards; ImGui keeps what they chose in its settings file.
+// Where the editor's windows first appear, laid out for the default
+// 1280 x 750 game window in four columns so that no two windows overlap: the
+// scene hierarchy, the entity inspector, the library lists with the renderer
+// settings, and the library editors, whose rows need the room. Users may move
+// and resize them afterwards; ImGui keeps what they chose in its settings
+// file.
 namespace EditorLayout {
 
 struct WindowPlacement {
@@ -15,10 +15,16 @@ struct WindowPlacement {
     float Width, Height;
 };
 
-constexpr float ListColumn = 650.0f;
-constexpr float ListWidth = 260.0f;
+constexpr float HierarchyWidth = 240.0f;
+constexpr float EntityColumn = HierarchyWidth;
+constexpr float EntityWidth = 430.0f;
+constexpr float ListColumn = EntityColumn + EntityWidth;
+constexpr float ListWidth = 240.0f;
 constexpr float EditorColumn = ListColumn + ListWidth;
 constexpr float EditorWidth = 1280.0f - EditorColumn;
+
+constexpr WindowPlacement SceneHierarchy{0.0f, 0.0f, HierarchyWidth, 750.0f};
+constexpr WindowPlacement Entity{EntityColumn, 0.0f, EntityWidth, 750.0f};
 
 constexpr WindowPlacement MaterialLibrary{ListColumn, 0.0f, ListWidth, 165.0f};
 constexpr WindowPlacement ShaderLibrary{ListColumn, 165.0f, ListWidth, 135.0f};

@@ -24,6 +24,8 @@ enum class RowKind {
     StyledButton,
     Heading,
     ListEntry, // an entry of a library window's list; Value "selected" when it is
+    TreeNode, // an entity of the hierarchy tree: its tag; value "open" or "closed"
+    Section,  // a component section's header: its title; value "open" or "closed"
 };
 
 // A named piece of a row's widget in screen pixels: one field of a three-float
@@ -74,5 +76,9 @@ public:
 // Null removes the probe.
 void SetRowProbe(RowProbe* probe);
 RowProbe* GetRowProbe();
+
+// Hands the probe, when there is one, the ImGui item just drawn as a row of
+// that kind; without a probe it does nothing.
+void RecordLastItem(RowKind kind, const std::string& label, const std::string& value);
 
 } // namespace EditorUI

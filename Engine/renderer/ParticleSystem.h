@@ -43,9 +43,11 @@ public:
                 const glm::vec4& colorStart, const glm::vec4& colorEnd);
     void Render(const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
 
-    // 1 magic ball; any other value behaves as fire. Fixed when the system is
-    // made: a component whose type is edited keeps its running system.
+    // 1 magic ball; any other value behaves as fire.
     int32_t GetType() const { return m_Type; }
+    // Switches the update program from the next step on; the particles alive
+    // and the buffers stay, so the effect changes without starting over.
+    void SetType(int32_t type) { m_Type = type; }
     float GetTime() const { return m_Time; }
     // The buffer the last update wrote (0 or 1), which Render draws.
     uint16_t GetTargetIndex() const { return m_TargetIndex; }

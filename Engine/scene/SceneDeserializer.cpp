@@ -352,11 +352,11 @@ void SceneSerializer::DeserializeComponents(Entity entity, const YAML::Node& nod
         ReadValue(b, "FOV", camera.FOV, "CameraComponent", context);
         ReadValue(b, "Near", camera.Near, "CameraComponent", context);
         ReadValue(b, "Far", camera.Far, "CameraComponent", context);
-        if (!(camera.FOV > 0.0f && camera.FOV < 3.1415926f)) {
+        if (!CameraComponent::IsBuildableFieldOfView(camera.FOV)) {
             context.Refused(b, "CameraComponent", "has a field of view outside (0, pi)");
             camera.FOV = defaults.FOV;
         }
-        if (!(camera.Near > 0.0f && camera.Near < camera.Far)) {
+        if (!CameraComponent::IsBuildableDepthRange(camera.Near, camera.Far)) {
             context.Refused(b, "CameraComponent", "needs 0 < Near < Far");
             camera.Near = defaults.Near;
             camera.Far = defaults.Far;
@@ -394,8 +394,8 @@ void SceneSerializer::DeserializeComponents(Entity entity, const YAML::Node& nod
         ReadValue(b, "TranslationSpeed", controller.TranslationSpeed, name, context);
         ReadValue(b, "RotationSpeed", controller.RotationSpeed, name, context);
         controller.Active = Required<bool>(b, "Active");
-        const float diameter = 2.0f * controller.Radius;
-        if (!(controller.Radius > 0.0f && controller.StandingHeight > diameter && controller.CrouchingHeight > diameter)) {
+        if (!CharacterControllerComponent::IsBuildable(controller.StandingHeight, controller.CrouchingHeight,
+                                                       controller.Radius)) {
             context.Refused(b, name, "needs Radius > 0 and both heights above twice the radius");
             controller.Radius = defaults.Radius;
             controller.StandingHeight = defaults.StandingHeight;

@@ -8,6 +8,7 @@
 #include "Engine/core/Application.h"
 #include "Engine/core/CommandRunner.h"
 #include "Engine/core/FilePicker.h"
+#include "Engine/editor/SceneHierarchyPanel.h"
 #include "Engine/physics/PsCapsuleController.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Scene.h"
@@ -288,4 +289,49 @@ TEST_F(WorldLayerTest, OpenAndSaveGoThroughTheFileDialogAndCancellingChangesNoth
 
     m_Layer->NewScene();
     EXPECT_EQ(TheScene()->GetRegistry().Alive(), 0u);
+}
+
+TEST_F(WorldLayerTest, AFileThatCannotBeReadKeepsTheCurrentScene)
+{
+    StartIn(SmallScene);
+    const auto started = TheScene();
+    for (const char* text : {"Entities: [ broken\n", "just a line of text\n", "Entities: 7\n"}) {
+        SCOPED_TRACE(text);
+        m_Folder.Write("bad.scene", text);
+        Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>((m_Folder.Path() / "bad.scene").string()));
+        m_Layer->OpenScene();
+        EXPECT_EQ(TheScene(), started);
+        EXPECT_EQ(m_Layer->GetSceneHierarchyPanel()->GetScene(), started);
+    }
+    EXPECT_EQ(m_Log.Count("could not be read; the current scene is kept"), 3) << m_Log.Text();
+    Engine::FilePicker::SetCommandRunner(nullptr);
+}
+
+TEST_F(WorldLayerTest, SavingOverAPartlyReadFileKeepsTheOriginalBesideIt)
+{
+    const std::string partly = std::string(SmallScene) + R"(  - Entity: 7003
+    TagComponent: {Tag: Lamp}
+    PointLightComponent: {Color: not a colour, Constant: 1, Linear: 0.4, Quadratic: 0.1}
+)";
+    StartIn(SmallScene);
+    const fs::path file = m_Folder.Path() / "partly.scene";
+    m_Folder.Write("partly.scene", partly);
+    Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>(file.string()));
+    m_Layer->OpenScene();
+    ASSERT_EQ(TheScene()->GetRegistry().Alive(), 3u) << "what could be read is shown";
+    EXPECT_EQ(m_Layer->GetSceneHierarchyPanel()->GetScene(), TheScene());
+
+    m_Layer->SaveScene();
+    EXPECT_EQ(TestSupport::ReadFile(file.string() + ".bak"), partly);
+    EXPECT_EQ(TestSupport::ReadFile(file).find("not a colour"), std::string::npos);
+    EXPECT_GT(m_Log.Count("partly.scene.bak"), 0) << m_Log.Text();
+    // Saved again, the file already holds the scene: the backup stays the original.
+    m_Layer->SaveScene();
+    EXPECT_EQ(TestSupport::ReadFile(file.string() + ".bak"), partly);
+
+    // A target that cannot be written (no file can be made in /proc) is reported.
+    Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>("/proc/self/saved.scene"));
+    m_Layer->SaveScene();
+    EXPECT_EQ(m_Log.Count("The scene could not be saved to"), 1) << m_Log.Text();
+    Engine::FilePicker::SetCommandRunner(nullptr);
 }

@@ -35,7 +35,8 @@
 // test and the frame is still closed cleanly; ImGui's own asserts (an
 // unbalanced push or pop) abort the test. Pair it with ScriptedChooser to
 // answer file dialogs. Styled buttons and headings are recorded too, labelled
-// by their text. The fonts are the game's when the working folder is the
+// by their text, and so are the hierarchy's tree nodes and the inspector's
+// component sections (kinds TreeNode and Section, value "open" or "closed"). The fonts are the game's when the working folder is the
 // repository's (as under ctest), ImGui's built-in one otherwise.
 // One harness at a time: it owns the process's ImGui context.
 

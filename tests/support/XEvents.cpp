@@ -4,6 +4,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <stb/stb_image_write.h>
+
+#include <vector>
 
 // From GLFW's native-access header, which would drag in XRandR's headers.
 extern "C" Display* glfwGetX11Display(void);
@@ -30,6 +33,8 @@ int IgnoreXErrors(Display*, XErrorEvent*)
 } // namespace
 
 XEvents::XEvents(GLFWwindow* window) : m_Display(glfwGetX11Display()), m_Window(glfwGetX11Window(window)) {}
+
+XEvents::XEvents(Display* display, unsigned long window) : m_Display(display), m_Window(window) {}
 
 void XEvents::Key(unsigned long keysym, bool press)
 {
@@ -194,6 +199,63 @@ XConnection::Picture XConnection::Capture(unsigned long window)
     }
     XDestroyImage(image);
     return picture;
+}
+
+XEvents XConnection::InputTo(unsigned long window)
+{
+    return XEvents(m_Display, window);
+}
+
+unsigned long XConnection::Pixel(unsigned long window, int x, int y)
+{
+    XImage* image = XGetImage(m_Display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    const unsigned long rgb = ((pixel & image->red_mask) >> 16 << 16) | ((pixel & image->green_mask) >> 8 << 8) |
+                              (pixel & image->blue_mask);
+    XDestroyImage(image);
+    return rgb;
+}
+
+std::vector<unsigned long> XConnection::Pixels(unsigned long window, int& width, int& height)
+{
+    XWindowAttributes attributes{};
+    width = height = 0;
+    if (!XGetWindowAttributes(m_Display, window, &attributes))
+        return {};
+    XImage* image = XGetImage(m_Display, window, 0, 0, static_cast<unsigned int>(attributes.width),
+                              static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    width = attributes.width;
+    height = attributes.height;
+    std::vector<unsigned long> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                ((pixel & image->red_mask) >> 16 << 16) | ((pixel & image->green_mask) >> 8 << 8) |
+                (pixel & image->blue_mask);
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+bool XConnection::SavePng(unsigned long window, const std::string& path)
+{
+    int width = 0, height = 0;
+    const std::vector<unsigned long> pixels = Pixels(window, width, height);
+    if (pixels.empty())
+        return false;
+    std::vector<unsigned char> rgb(pixels.size() * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        rgb[i * 3] = static_cast<unsigned char>(pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i]);
+    }
+    return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
 }
 
 } // namespace TestSupport

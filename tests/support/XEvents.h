@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 #include <vector>
 
@@ -17,6 +18,8 @@ class XEvents {
 public:
     // Uses GLFW's own connection to the X server.
     explicit XEvents(GLFWwindow* window);
+    // Any window, through a connection of the caller's (XConnection::InputTo).
+    XEvents(_XDisplay* display, unsigned long window);
 
     // keysym: an X keysym such as 0x61 ('a') or 0xffc1 (F4).
     void Key(unsigned long keysym, bool press);
@@ -45,6 +48,15 @@ public:
     void Size(unsigned long window, int& width, int& height);
     // WM_DELETE_WINDOW, as a window manager sends it for the close button.
     void CloseRequest(unsigned long window);
+    // Keys, buttons and motion for another process's window.
+    XEvents InputTo(unsigned long window);
+    // One pixel's red, green and blue (0 to 255 each, packed 0xRRGGBB); 0 when
+    // it cannot be read.
+    unsigned long Pixel(unsigned long window, int x, int y);
+    // The window's pixels, 0xRRGGBB row by row; empty when they cannot be read.
+    std::vector<unsigned long> Pixels(unsigned long window, int& width, int& height);
+    // The window's pixels as a PNG; false when it cannot be read or written.
+    bool SavePng(unsigned long window, const std::string& path);
 
     // Moves the pointer to (x, y) of the screen, as a hand would (but in one jump).
     void WarpPointer(int x, int y);

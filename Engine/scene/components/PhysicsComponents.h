@@ -93,6 +93,14 @@ struct CharacterControllerComponent {
     bool Running = false;
     bool Jumping = false;
     bool Moving = false;
+
+    // Sizes the physics layer makes a capsule of: a positive radius and both
+    // heights (whole capsules) above twice the radius.
+    static bool IsBuildable(float standingHeight, float crouchingHeight, float radius)
+    {
+        const float diameter = 2.0f * radius;
+        return radius > 0.0f && standingHeight > diameter && crouchingHeight > diameter;
+    }
 };
 
 } // namespace Engine::Component::Physics

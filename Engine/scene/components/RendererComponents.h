@@ -23,6 +23,18 @@ struct CameraComponent {
     // Right-handed perspective with OpenGL's -1..1 clip depth from the four
     // fields above.
     void RecalculateProjection();
+
+    // A lens a projection can be built from: a field of view strictly between
+    // 0 and pi, and 0 < nearPlane < farPlane.
+    static bool IsBuildableFieldOfView(float fov) { return fov > 0.0f && fov < 3.1415926f; }
+    static bool IsBuildableDepthRange(float nearPlane, float farPlane)
+    {
+        return nearPlane > 0.0f && nearPlane < farPlane;
+    }
+    static bool IsBuildable(float fov, float nearPlane, float farPlane)
+    {
+        return IsBuildableFieldOfView(fov) && IsBuildableDepthRange(nearPlane, farPlane);
+    }
 };
 
 // A name the mesh library does not hold draws its default mesh.

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include <imgui.h>
+
+// Scopes that close what they open however the block is left, so that an
+// exception thrown by editor code cannot leave ImGui's stacks unbalanced.
+namespace EditorUI {
+
+// ImGui::Begin ... ImGui::End; End is owed whatever Begin returned.
+class WindowScope {
+public:
+    explicit WindowScope(const char* name, bool* open = nullptr, ImGuiWindowFlags flags = 0)
+        : m_Visible(ImGui::Begin(name, open, flags))
+    {
+    }
+    ~WindowScope() { ImGui::End(); }
+    WindowScope(const WindowScope&) = delete;
+    WindowScope& operator=(const WindowScope&) = delete;
+
+    bool Visible() const { return m_Visible; }
+
+private:
+    bool m_Visible;
+};
+
+class IdScope {
+public:
+    explicit IdScope(const std::string& text) { ImGui::PushID(text.data(), text.data() + text.size()); }
+    ~IdScope() { ImGui::PopID(); }
+    IdScope(const IdScope&) = delete;
+    IdScope& operator=(const IdScope&) = delete;
+};
+
+class StyleVarScope {
+public:
+    StyleVarScope(ImGuiStyleVar variable, const ImVec2& value) { ImGui::PushStyleVar(variable, value); }
+    ~StyleVarScope() { ImGui::PopStyleVar(1); }
+    StyleVarScope(const StyleVarScope&) = delete;
+    StyleVarScope& operator=(const StyleVarScope&) = delete;
+};
+
+// Pops a tree node that was opened (and pushed) before the scope began.
+class TreePopScope {
+public:
+    TreePopScope() = default;
+    ~TreePopScope() { ImGui::TreePop(); }
+    TreePopScope(const TreePopScope&) = delete;
+    TreePopScope& operator=(const TreePopScope&) = delete;
+};
+
+} // namespace EditorUI

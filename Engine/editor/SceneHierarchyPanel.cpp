@@ -1,0 +1,125 @@
+#include "Engine/editor/SceneHierarchyPanel.h"
+
+#include <exception>
+
+#include <imgui.h>
+
+#include "Engine/core/Log.h"
+#include "Engine/editor/EditorLayout.h"
+#include "Engine/editor/EditorUI.h"
+#include "Engine/editor/ImGuiScopes.h"
+#include "Engine/editor/EntityPicker.h"
+#include "Engine/scene/EntityCreation.h"
+#include "Engine/scene/Scene.h"
+
+SceneHierarchyPanel::SceneHierarchyPanel(Action newScene, Action openScene, Action saveScene)
+    : m_NewScene(std::move(newScene)), m_OpenScene(std::move(openScene)), m_SaveScene(std::move(saveScene))
+{
+}
+
+void SceneHierarchyPanel::SetScene(const std::shared_ptr<Engine::Scene>& scene)
+{
+    m_Scene = scene;
+    m_Selection = {};
+}
+
+void SceneHierarchyPanel::OnImGuiDraw()
+{
+    // An exception from a component's handler or a script ends this panel's
+    // drawing for the frame; the scopes have closed what was open, so the
+    // interface frame still ends cleanly.
+    try {
+        DrawHierarchyWindow();
+        if (m_Scene)
+            DrawEntityWindow();
+    } catch (const std::exception& error) {
+        ENGINE_ERROR("Scene editor: {0}; the scene windows stop drawing for this frame", error.what());
+    }
+}
+
+void SceneHierarchyPanel::DropStaleSelection()
+{
+    // The game destroys entities (picked-up items, spent balls, dead monsters)
+    // and New and Open replace the scene; the inspector must never work on an
+    // entity that is gone.
+    if (IsNull(m_Selection.GetEntityId()))
+        return;
+    if (!m_Scene || m_Selection.GetRegistry() != &m_Scene->GetRegistry() || !m_Selection.IsValid())
+        m_Selection = {};
+}
+
+void SceneHierarchyPanel::DrawHierarchyWindow()
+{
+    EditorLayout::PlaceNextWindow(EditorLayout::SceneHierarchy);
+    // No close button: nothing in the editor could open the window again.
+    EditorUI::WindowScope window("Scene Hierarchy", nullptr, ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoCollapse);
+    DrawMenuBar();
+    DropStaleSelection();
+    if (!m_Scene)
+        return;
+    Engine::Scene& scene = *m_Scene;
+
+    EditorUI::Heading("Scene");
+    DrawMainCameraRow();
+    bool spectating = scene.IsSpectating();
+    if (EditorUI::CheckboxRow("Use Spectator", &spectating))
+        scene.SetSpectating(spectating);
+    ImGui::Dummy(ImVec2(0.0f, 0.5f));
+    EditorUI::Heading("Scene Hierarchy");
+
+    Engine::Registry& registry = scene.GetRegistry();
+    m_Tree.Reset();
+    for (Engine::EntityId id : registry.Entities())
+        m_Tree.AddEntity({id, &registry});
+    m_Tree.Draw(m_Selection);
+}
+
+void SceneHierarchyPanel::DrawMenuBar()
+{
+    const Action* chosen = nullptr;
+    if (ImGui::BeginMenuBar()) {
+        if (ImGui::BeginMenu("File")) {
+            if (ImGui::MenuItem("New"))
+                chosen = &m_NewScene;
+            if (ImGui::MenuItem("Open..."))
+                chosen = &m_OpenScene;
+            if (ImGui::MenuItem("Save..."))
+                chosen = &m_SaveScene;
+            ImGui::EndMenu();
+        }
+        ImGui::EndMenuBar();
+    }
+    // Run after the menu is closed: the action opens a modal dialog and may
+    // replace the scene, which the rest of the frame then draws.
+    if (chosen && *chosen)
+        (*chosen)();
+}
+
+void SceneHierarchyPanel::DrawMainCameraRow()
+{
+    Engine::Scene& scene = *m_Scene;
+    const Engine::Entity camera = scene.GetEntity(scene.GetMainCamera());
+    std::string current = camera.IsValid() ? EditorUI::EntityLabel(camera) : "none";
+    EditorUI::EntityChoices cameras = EditorUI::Cameras(scene.GetRegistry());
+    if (EditorUI::ComboValueRow("Main Camera", &current, cameras.Items))
+        scene.SetMainCamera(cameras.Named.at(current));
+}
+
+void SceneHierarchyPanel::DrawEntityWindow()
+{
+    EditorLayout::PlaceNextWindow(EditorLayout::Entity);
+    EditorUI::WindowScope window("Entity");
+    DropStaleSelection();
+    if (!IsNull(m_Selection.GetEntityId())) {
+        DrawEntity(m_Selection);
+        return;
+    }
+    if (!EditorUI::StyledButton("Add Entity", ImVec2(-1.0f, 0.0f), EditorUI::ButtonStyle::Green))
+        return;
+    Engine::Scene& scene = *m_Scene;
+    m_Selection = Engine::CreateEntityWithID(scene.GetRegistry(), "", 0);
+    if (scene.IsSpectating()) {
+        if (auto* transform = m_Selection.TryGetComponent<Engine::Component::Core::TransformComponent>())
+            transform->Translation = scene.GetSpectatorCamera().FocalPoint;
+    }
+}

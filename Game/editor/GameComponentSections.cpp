@@ -1,0 +1,193 @@
+#include "editor/GameComponentSections.h"
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "Engine/editor/EditorUI.h"
+#include "Engine/editor/ComponentSection.h"
+#include "Engine/library/SoundLibrary.h"
+#include "scripts/ItemScript.h"
+#include "scripts/PointLightFlickerScript.h"
+#include "scripts/ScriptBinding.h"
+#include "scripts/WalkingSoundScript.h"
+
+namespace GameSections {
+
+namespace {
+
+std::string Fixed(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    return text;
+}
+
+void SoundRow(const char* label, std::string& sound)
+{
+    std::string chosen = sound;
+    if (EditorUI::ComboValueRow(label, &chosen, SoundLibrary::GetNames()))
+        sound = chosen;
+}
+
+struct AddableGameComponent {
+    const char* Name;
+    bool (*Has)(Engine::Entity);
+    void (*Add)(Engine::Entity);
+};
+
+template <typename T>
+bool Has(Engine::Entity entity)
+{
+    return entity.HasComponent<T>();
+}
+
+void AddMonster(Engine::Entity entity)
+{
+    entity.AddComponent<MonsterComponent>();
+}
+
+void AddHero(Engine::Entity entity)
+{
+    entity.AddComponent<HeroComponent>(100.0f, 100.0f, 0.0f);
+}
+
+void AddPointLightFlicker(Engine::Entity entity)
+{
+    // The flicker varies the light's colour around the one it has now.
+    const auto* light = entity.TryGetComponent<Engine::Component::Renderer::PointLightComponent>();
+    entity.AddComponent<PointLightFlickerComponent>(light ? light->Color : glm::vec3(1.0f));
+    BindScript<PointLightFlickerScript>(entity, "PointLightFlickerComponent");
+}
+
+void AddWalkingSound(Engine::Entity entity)
+{
+    entity.AddComponent<WalkingSoundComponent>();
+    BindScript<WalkingSoundScript>(entity, "WalkingSoundComponent");
+}
+
+void AddHealthItem(Engine::Entity entity)
+{
+    entity.AddComponent<HealthItemComponent>();
+    BindScript<ItemScript>(entity, "HealthItemComponent");
+}
+
+void AddManaItem(Engine::Entity entity)
+{
+    entity.AddComponent<ManaItemComponent>();
+    BindScript<ItemScript>(entity, "ManaItemComponent");
+}
+
+const AddableGameComponent s_Addable[] = {
+    {"Monster", &Has<MonsterComponent>, &AddMonster},
+    {"Hero", &Has<HeroComponent>, &AddHero},
+    {"PointLightFlicker", &Has<PointLightFlickerComponent>, &AddPointLightFlicker},
+    {"WalkingSound", &Has<WalkingSoundComponent>, &AddWalkingSound},
+    {"HealthItem", &Has<HealthItemComponent>, &AddHealthItem},
+    {"ManaItem", &Has<ManaItemComponent>, &AddManaItem},
+};
+
+} // namespace
+
+std::vector<std::string> AddableGameComponents(Engine::Entity entity)
+{
+    std::vector<std::string> names;
+    for (const AddableGameComponent& component : s_Addable) {
+        if (!component.Has(entity))
+            names.emplace_back(component.Name);
+    }
+    return names;
+}
+
+void AddGameComponentNamed(Engine::Entity entity, const std::string& name)
+{
+    for (const AddableGameComponent& component : s_Addable) {
+        if (name == component.Name && !component.Has(entity))
+            component.Add(entity);
+    }
+}
+
+void DrawAddGameComponentCombo(Engine::Entity entity)
+{
+    const std::vector<std::string> items = AddableGameComponents(entity);
+    if (items.empty())
+        return;
+    std::string chosen = "add...";
+    if (EditorUI::ComboValueRow("Add Game Comp.", &chosen, items))
+        AddGameComponentNamed(entity, chosen);
+}
+
+void DrawGameComponents(Engine::Entity entity)
+{
+    // Removing a section's component leaves the entity's script in place.
+    SceneHierarchyPanel::DrawComponent<MonsterComponent>("Monster", entity, &DrawMonsterProperties);
+    SceneHierarchyPanel::DrawComponent<HeroComponent>("Hero", entity, &DrawHeroProperties);
+    SceneHierarchyPanel::DrawComponent<PointLightFlickerComponent>("PointLightFlicker", entity,
+                                                                   &DrawPointLightFlickerProperties);
+    SceneHierarchyPanel::DrawComponent<WalkingSoundComponent>("Walking Sound", entity, &DrawWalkingSoundProperties);
+    SceneHierarchyPanel::DrawComponent<HealthItemComponent>("Health Item", entity, &DrawHealthItemProperties);
+    SceneHierarchyPanel::DrawComponent<ManaItemComponent>("Mana Item", entity, &DrawManaItemProperties);
+}
+
+void DrawMonsterProperties(MonsterComponent& monster)
+{
+    SoundRow("LiveSound", monster.LiveSound);
+    SoundRow("DeathSound", monster.DeathSound);
+    EditorUI::DragFloatRow("Hitpoints", &monster.Hitpoints, 0.0f, 2000.0f, 1.0f);
+    EditorUI::DragFloatRow("Damage", &monster.Damage, 0.0f, 100.0f, 1.0f);
+    EditorUI::DragFloatRow("Speed", &monster.Speed, 0.0f, 100.0f, 0.001f);
+    EditorUI::DragFloatRow("ViewRange", &monster.ViewRange, 10.0f, 1000.0f, 1.0f);
+    EditorUI::DragFloatRow("HitRange", &monster.HitRange, 0.0f, 100.0f, 0.1f);
+    ImGui::Dummy(ImVec2(0.0f, 0.5f));
+    EditorUI::TextRow("Description", "Defines the entity as a monster.");
+}
+
+void DrawHeroProperties(HeroComponent& hero)
+{
+    EditorUI::TextRow("Hitpoints", Fixed(hero.Hitpoints));
+    EditorUI::TextRow("Mana", Fixed(hero.Mana));
+    EditorUI::TextRow("LockedMana", Fixed(hero.LockedMana));
+    ImGui::Dummy(ImVec2(0.0f, 0.5f));
+    EditorUI::TextRow("Description", "Defines the entity as the hero.");
+}
+
+void DrawPointLightFlickerProperties(PointLightFlickerComponent& flicker)
+{
+    EditorUI::DragFloat3Row("Color", glm::value_ptr(flicker.Color), 0.0f, 0.0f, 0.1f);
+    ImGui::Dummy(ImVec2(0.0f, 0.3f));
+    EditorUI::DragFloatRow("Duration", &flicker.Duration, 0.0f, 100.0f, 0.1f);
+    EditorUI::DragFloatRow("Variation (D)", &flicker.DurationVariation, 0.0f, 10.0f, 0.1f);
+    ImGui::Dummy(ImVec2(0.0f, 0.3f));
+    EditorUI::DragFloatRow("Intensity", &flicker.Intensity, 0.0f, 100.0f, 0.1f);
+    EditorUI::DragFloatRow("Variation (I)", &flicker.IntensityVariation, 0.0f, 10.0f, 0.1f);
+    ImGui::Dummy(ImVec2(0.0f, 0.5f));
+    EditorUI::TextRow("TimeLeft", Fixed(flicker.TimeLeft));
+    std::ostringstream delta;
+    delta << flicker.IntensityDelta.x << " " << flicker.IntensityDelta.y << " " << flicker.IntensityDelta.z;
+    EditorUI::TextRow("IntensityDelta", delta.str());
+}
+
+void DrawWalkingSoundProperties(WalkingSoundComponent& walking)
+{
+    SoundRow("WalkingSound", walking.Sound);
+}
+
+void DrawHealthItemProperties(HealthItemComponent&)
+{
+    EditorUI::TextRow("Description", "Specifies if the entity is a health item.");
+}
+
+void DrawManaItemProperties(ManaItemComponent&)
+{
+    EditorUI::TextRow("Description", "Specifies if the entity is a mana item.");
+}
+
+} // namespace GameSections
+
+void InstallGameComponentSections(SceneHierarchyPanel& panel)
+{
+    panel.SetGameComponentUI({&GameSections::DrawAddGameComponentCombo, &GameSections::DrawGameComponents});
+}

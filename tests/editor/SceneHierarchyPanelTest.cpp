@@ -1,0 +1,374 @@
+// The scene windows drawn headlessly, driven by clicks, drags and keys at the
+// rows the probe recorded, on a real scene with real physics.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Engine/audio/SoundEngine.h"
+#include "Engine/audio/SoundSource.h"
+#include "Engine/editor/SceneHierarchyPanel.h"
+#include "Engine/library/SoundLibrary.h"
+#include "Engine/physics/PhysicsAPI.h"
+#include "Engine/scene/Components.h"
+#include "Engine/scene/EntityCreation.h"
+#include "Engine/scene/Scene.h"
+#include "support/ImGuiHarness.h"
+#include "support/LogCapture.h"
+
+using namespace Engine;
+using namespace Engine::Component::Core;
+using namespace Engine::Component::Renderer;
+using namespace Engine::Component::Physics;
+using EditorUI::RowKind;
+using TestSupport::ImGuiHarness;
+using ::testing::ElementsAre;
+
+namespace {
+
+class ScenePanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PhysicsAPI::Init();
+        m_Scene = std::make_shared<Scene>(SceneContext{64, 64, {}});
+        m_Panel = std::make_unique<SceneHierarchyPanel>([this] { ++m_News; }, [] {}, [] {});
+        m_Panel->SetScene(m_Scene);
+        m_Ui.SetContent([this] { m_Panel->OnImGuiDraw(); }, ImGuiHarness::ContentWindow::None);
+        m_Ui.Frame();
+    }
+    void TearDown() override
+    {
+        m_Panel.reset();
+        m_Scene.reset();
+        PhysicsAPI::Shutdown();
+    }
+
+    Entity Make(const std::string& tag, std::uint32_t id = 0)
+    {
+        return CreateEntityWithID(m_Scene->GetRegistry(), tag, id);
+    }
+
+    // Selects the entity and opens the section of that title.
+    void Inspect(Entity entity, const std::string& section = "")
+    {
+        m_Panel->SetSelection(entity);
+        m_Ui.Frame();
+        if (!section.empty() && RowOf(RowKind::Section, section).Value == "closed")
+            m_Ui.Click(RowOf(RowKind::Section, section).Center());
+    }
+
+    void Choose(const std::string& label, const std::string& item)
+    {
+        m_Ui.Click(m_Ui.Row(label).Center());
+        const EditorUI::ProbedRow open = m_Ui.Row(label);
+        const EditorUI::ProbedPart* part = open.Part(item);
+        ASSERT_NE(part, nullptr) << item << " is not offered by " << label;
+        m_Ui.Click(part->Center());
+    }
+
+    // The first row of that kind and label (a section and a row may share one).
+    EditorUI::ProbedRow RowOf(RowKind kind, const std::string& label) const
+    {
+        for (const EditorUI::ProbedRow& row : m_Ui.Rows())
+            if (row.Kind == kind && row.Label == label)
+                return row;
+        ADD_FAILURE() << "no such row: " << label << " among " << m_Ui.Labels();
+        return {};
+    }
+
+    std::vector<std::string> TreeTags() const
+    {
+        std::vector<std::string> tags;
+        for (const EditorUI::ProbedRow& row : m_Ui.Rows())
+            if (row.Kind == RowKind::TreeNode)
+                tags.push_back(row.Label);
+        return tags;
+    }
+
+    TestSupport::LogCapture m_Log;
+    ImGuiHarness m_Ui;
+    std::shared_ptr<Scene> m_Scene;
+    std::unique_ptr<SceneHierarchyPanel> m_Panel;
+    int m_News = 0;
+};
+
+} // namespace
+
+TEST_F(ScenePanelTest, AnEmptySceneOffersAddEntityWhichMakesAndSelectsOne)
+{
+    EXPECT_EQ(m_Ui.Row("Main Camera").Value, "none");
+    EXPECT_TRUE(TreeTags().empty());
+    EXPECT_EQ(m_Ui.Row("Add Entity", "Entity").Kind, RowKind::StyledButton);
+
+    m_Ui.Click(m_Ui.Row("Add Entity").Center());
+    ASSERT_EQ(m_Scene->GetRegistry().Alive(), 1u);
+    const Entity added = m_Panel->GetSelection();
+    EXPECT_TRUE(added.IsValid());
+    EXPECT_EQ(m_Ui.Row("Tag").Value, "Entity");
+    EXPECT_EQ(m_Ui.Row("ID").Value, std::to_string(added.GetID()));
+    EXPECT_EQ(m_Ui.Row("Transform").Value, "closed") << "sections start closed";
+    EXPECT_THAT(TreeTags(), ElementsAre("Entity"));
+    EXPECT_EQ(m_Ui.FindRow("Add Entity"), nullptr);
+}
+
+TEST_F(ScenePanelTest, TheTreeListsSiblingsByTheirTextAndAClickSelectsAndDeselects)
+{
+    const Entity b = Make("b", 901);
+    const Entity a9 = Make("a", 9);
+    const Entity a10 = Make("a", 10);
+    m_Ui.Frame();
+    ASSERT_THAT(TreeTags(), ElementsAre("a", "a", "b"));
+    const auto nodes = [this] {
+        std::vector<EditorUI::ProbedRow> rows;
+        for (const EditorUI::ProbedRow& row : m_Ui.Rows())
+            if (row.Kind == RowKind::TreeNode)
+                rows.push_back(row);
+        return rows;
+    };
+    m_Ui.Click(nodes()[0].Center());
+    EXPECT_EQ(m_Panel->GetSelection(), a10) << "identifier 10 sorts before 9";
+    EXPECT_EQ(m_Ui.Row("ID").Value, "10");
+    m_Ui.Click(nodes()[1].Center());
+    EXPECT_EQ(m_Panel->GetSelection(), a9);
+    m_Ui.Click(nodes()[1].Center());
+    EXPECT_FALSE(m_Panel->GetSelection()) << "clicking the selected node clears the selection";
+    EXPECT_NE(m_Ui.FindRow("Add Entity"), nullptr);
+    (void)b;
+}
+
+TEST_F(ScenePanelTest, ASelectionWhoseEntityIsGoneOrWhoseSceneIsReplacedIsDropped)
+{
+    Entity item = Make("Item");
+    Inspect(item);
+    ASSERT_NE(m_Ui.FindRow("Tag"), nullptr);
+    // The game destroys it between two frames.
+    item.Destroy();
+    m_Ui.Frame();
+    EXPECT_FALSE(m_Panel->GetSelection());
+    EXPECT_EQ(m_Ui.FindRow("Tag"), nullptr) << "nothing is drawn from a dead entity";
+    EXPECT_NE(m_Ui.FindRow("Add Entity"), nullptr);
+
+    Inspect(Make("Other"));
+    m_Panel->SetScene(std::make_shared<Scene>(SceneContext{64, 64, {}}));
+    m_Ui.Frame();
+    EXPECT_FALSE(m_Panel->GetSelection());
+    EXPECT_TRUE(TreeTags().empty());
+}
+
+TEST_F(ScenePanelTest, AddingAComponentFromTheComboShowsItsSectionAtOnce)
+{
+    Entity entity = Make("Box");
+    Inspect(entity);
+    Choose("Add Comp.", "Camera");
+    ASSERT_TRUE(entity.HasComponent<CameraComponent>());
+    EXPECT_EQ(m_Ui.Row("Camera").Kind, RowKind::Section);
+    m_Ui.Click(m_Ui.Row("Camera").Center());
+    EXPECT_EQ(m_Ui.Row("FOV").Value, "45.00");
+    const EditorUI::ProbedRow* removeRow = nullptr;
+    for (const EditorUI::ProbedRow& row : m_Ui.Rows())
+        if (row.Kind == RowKind::Button && row.Value == "Remove Component")
+            removeRow = &row;
+    ASSERT_NE(removeRow, nullptr);
+    EXPECT_EQ(m_Ui.FindRow("Update Component"), nullptr);
+    EXPECT_THAT(SceneHierarchyPanel::AddableComponents(entity), ::testing::Not(::testing::Contains("Camera")));
+}
+
+TEST_F(ScenePanelTest, CameraRowsStoreBuildableLensesOnlyAndRecomputeTheProjection)
+{
+    Entity camera = Make("Eye");
+    camera.AddComponent<CameraComponent>().RecalculateProjection();
+    Inspect(camera, "Camera");
+    const auto& lens = camera.GetComponent<CameraComponent>();
+
+    // Within bounds: 45 + 150 px x 0.1 = 60 degrees.
+    m_Ui.Drag(m_Ui.Row("FOV").Center(), {150.0f, 0.0f});
+    EXPECT_NEAR(lens.FOV, 1.0471976f, 1e-3f);
+    CameraComponent expected = lens;
+    expected.RecalculateProjection();
+    EXPECT_EQ(lens.Projection, expected.Projection) << "the projection follows in the same frame";
+
+    // Beyond 180 degrees, a Near at or below 0 and a Far below Near are not applied.
+    m_Ui.Drag(m_Ui.Row("FOV").Center(), {3000.0f, 0.0f}, 2);
+    EXPECT_LT(lens.FOV, 3.1415926f);
+    EXPECT_GT(lens.FOV, 0.0f);
+    m_Ui.Drag(m_Ui.Row("Near").Center(), {-400.0f, 0.0f});
+    EXPECT_FLOAT_EQ(lens.Near, 0.01f);
+    m_Ui.Drag(m_Ui.Row("Far").Center(), {-20000.0f, 0.0f}, 2);
+    EXPECT_GT(lens.Far, lens.Near);
+    EXPECT_GT(m_Log.Count("the value is not applied"), 0) << m_Log.Text();
+}
+
+TEST_F(ScenePanelTest, ControllerSizesOutsideWhatPhysicsBuildsAreRefused)
+{
+    Entity walker = Make("Walker");
+    walker.AddComponent<CharacterControllerComponent>();
+    int rebuilt = 0;
+    m_Scene->GetRegistry().OnUpdate<CharacterControllerComponent>().Connect([&](Registry&, EntityId) { ++rebuilt; });
+    Inspect(walker, "Character Controller");
+    const auto& controller = walker.GetComponent<CharacterControllerComponent>();
+
+    // 0.3 + 10 px x 0.01: a buildable radius, remade at once.
+    m_Ui.Drag(m_Ui.Row("Radius").Center(), {10.0f, 0.0f}, 1);
+    EXPECT_NEAR(controller.Radius, 0.4f, 1e-4f);
+    EXPECT_EQ(rebuilt, 1);
+    EXPECT_TRUE(controller.Controller);
+    // A radius of 0.7 or more leaves the crouching height (1.2) not above twice it.
+    m_Ui.Drag(m_Ui.Row("Radius").Center(), {500.0f, 0.0f}, 1);
+    EXPECT_NEAR(controller.Radius, 0.4f, 1e-4f);
+    EXPECT_EQ(rebuilt, 1);
+    m_Ui.Drag(m_Ui.Row("Standing Height").Center(), {-500.0f, 0.0f}, 1);
+    EXPECT_FLOAT_EQ(controller.StandingHeight, 2.0f);
+}
+
+TEST_F(ScenePanelTest, TheTagIsStoredOnlyWhenEnterIsPressed)
+{
+    Entity entity = Make("Crate");
+    Inspect(entity);
+    m_Ui.Click(m_Ui.Row("Tag").Center());
+    m_Ui.Type("Big");
+    EXPECT_EQ(entity.GetComponent<TagComponent>().Tag, "Crate");
+    m_Ui.TapKey(ImGuiKey_Enter);
+    EXPECT_EQ(entity.GetComponent<TagComponent>().Tag, "CrateBig");
+    m_Ui.Frame();
+    EXPECT_THAT(TreeTags(), ElementsAre("CrateBig"));
+}
+
+TEST_F(ScenePanelTest, UpdateComponentPublishesOneUpdateAndChangesNothing)
+{
+    Entity wall = Make("Wall");
+    wall.AddComponent<StaticColliderComponent>();
+    int updates = 0;
+    m_Scene->GetRegistry().OnUpdate<StaticColliderComponent>().Connect([&](Registry&, EntityId) { ++updates; });
+    Inspect(wall, "Static Collider");
+    const EditorUI::ProbedRow buttons = RowOf(RowKind::TwoButton, "");
+    ASSERT_NE(buttons.Part("Update Component"), nullptr) << m_Ui.Labels();
+    m_Ui.Click(buttons.Part("Update Component")->Center());
+    EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(wall.HasComponent<StaticColliderComponent>());
+    m_Ui.Click(RowOf(RowKind::TwoButton, "").Part("Remove Component")->Center());
+    EXPECT_FALSE(wall.HasComponent<StaticColliderComponent>());
+}
+
+TEST_F(ScenePanelTest, ThePhysicsMaterialPublishesAnUpdateForEachChangedFrame)
+{
+    Entity floor = Make("Floor");
+    floor.AddComponent<PhysicsMaterialComponent>();
+    int updates = 0;
+    m_Scene->GetRegistry().OnUpdate<PhysicsMaterialComponent>().Connect([&](Registry&, EntityId) { ++updates; });
+    Inspect(floor, "Physics Material");
+    m_Ui.Drag(m_Ui.Row("Restitution").Center(), {-30.0f, 0.0f}, 3);
+    EXPECT_NEAR(floor.GetComponent<PhysicsMaterialComponent>().Restitution, 0.2f, 1e-4f);
+    EXPECT_EQ(updates, 3);
+}
+
+TEST_F(ScenePanelTest, TheParentComboOffersNoCycleAndRemoveEntityTakesTheChildrenToo)
+{
+    Entity top = Make("Top", 801);
+    Entity middle = Make("Middle", 802);
+    middle.AddComponent<ParentComponent>(top.GetEntityId());
+    Entity leaf = Make("Leaf", 803);
+    leaf.AddComponent<ParentComponent>(middle.GetEntityId());
+    Entity other = Make("Other", 804);
+    top.AddComponent<ParentComponent>();
+    Inspect(top, "Parent");
+    EXPECT_EQ(RowOf(RowKind::ComboValue, "Parent").Value, "none");
+    m_Ui.Click(RowOf(RowKind::ComboValue, "Parent").Center());
+    std::vector<std::string> offered;
+    const EditorUI::ProbedRow open = RowOf(RowKind::ComboValue, "Parent");
+    for (const EditorUI::ProbedPart& part : open.Parts)
+        offered.push_back(part.Text);
+    ASSERT_THAT(offered, ElementsAre("Other (804)"));
+    m_Ui.Click(open.Part("Other (804)")->Center());
+    EXPECT_EQ(top.GetParent(), other);
+
+    m_Ui.Click(m_Ui.Row("Remove Entity").Center());
+    EXPECT_FALSE(top.IsValid());
+    EXPECT_FALSE(middle.IsValid());
+    EXPECT_FALSE(leaf.IsValid());
+    EXPECT_TRUE(other.IsValid());
+    EXPECT_NE(m_Ui.FindRow("Add Entity"), nullptr);
+}
+
+TEST_F(ScenePanelTest, TheMainCameraComboSetsTheScenesCamera)
+{
+    Entity eye = Make("Eye", 4242);
+    eye.AddComponent<CameraComponent>();
+    m_Ui.Frame();
+    Choose("Main Camera", "Eye (4242)");
+    EXPECT_EQ(m_Scene->GetMainCamera(), eye.GetEntityId());
+    EXPECT_EQ(m_Ui.Row("Main Camera").Value, "Eye (4242)");
+}
+
+TEST_F(ScenePanelTest, TheFileMenuRunsItsActionAndAThrowingActionLeavesTheFrameWhole)
+{
+    // The menu bar's "File" sits at the top left of the hierarchy window.
+    const EditorUI::ProbedRow heading = m_Ui.Row("Scene");
+    const ImVec2 file{heading.Min.x + 12.0f, heading.Min.y - 14.0f};
+    m_Ui.Click(file);
+    m_Ui.Click({file.x + 4.0f, file.y + 22.0f}); // "New", the first item
+    EXPECT_EQ(m_News, 1);
+
+    m_Panel = std::make_unique<SceneHierarchyPanel>([] { throw std::runtime_error("no disk"); }, [] {}, [] {});
+    m_Panel->SetScene(m_Scene);
+    m_Ui.Frame();
+    m_Ui.Click(file);
+    m_Ui.Click({file.x + 4.0f, file.y + 22.0f});
+    EXPECT_GT(m_Log.Count("no disk"), 0) << m_Log.Text();
+    m_Ui.Frame();
+    EXPECT_NE(m_Ui.FindRow("Add Entity"), nullptr);
+}
+
+TEST_F(ScenePanelTest, ASoundsVolumePlaysOnWhileItsLoopAndSourceRestartIt)
+{
+    using Engine::Component::Audio::Sound2DComponent;
+    ASSERT_TRUE(SoundEngine::InitLoopback(22050));
+    SoundLibrary::Add(std::make_shared<Audio::SoundSource>("Tone", "assets/sounds/healing.wav", 0.8f));
+    {
+        Entity radio = Make("Radio");
+        radio.AddComponent<Sound2DComponent>("Tone", true, 0.5f);
+        int restarts = 0;
+        m_Scene->GetRegistry().OnUpdate<Sound2DComponent>().Connect([&](Registry&, EntityId) { ++restarts; });
+        Inspect(radio, "Sound [2D]");
+        const auto& sound = radio.GetComponent<Sound2DComponent>();
+        const Audio::Sound playing = sound.SoundHandle;
+        ASSERT_TRUE(playing);
+
+        m_Ui.Drag(m_Ui.Row("Volume").Center(), {-100.0f, 0.0f});
+        EXPECT_NEAR(sound.Volume, 0.4f, 1e-4f);
+        EXPECT_EQ(sound.SoundHandle, playing) << "a volume change does not restart the sound";
+        EXPECT_EQ(restarts, 0);
+
+        Choose("Loop", "true"); // the current value, chosen again, still restarts it
+        EXPECT_EQ(restarts, 1);
+        EXPECT_NE(sound.SoundHandle, playing);
+        Choose("SoundSource", "Tone");
+        EXPECT_EQ(restarts, 2);
+        EXPECT_FLOAT_EQ(sound.Volume, 0.8f) << "choosing a source takes its default volume";
+        radio.Destroy();
+    }
+    SoundLibrary::Clear();
+    SoundEngine::Shutdown();
+}
+
+TEST_F(ScenePanelTest, TransformAnglesAreShownInDegreesAndMaterialsAddAndRemoveNames)
+{
+    Entity box = Make("Box");
+    box.GetComponent<TransformComponent>().Rotation = {1.5707964f, 0.0f, 0.0f};
+    box.AddComponent<MaterialComponent>();
+    Inspect(box, "Transform");
+    EXPECT_EQ(m_Ui.Row("Rotation").Value, "90.00, 0.00, 0.00");
+    m_Ui.Drag(m_Ui.Row("Rotation").Part("Y")->Center(), {100.0f, 0.0f});
+    EXPECT_NEAR(box.GetComponent<TransformComponent>().Rotation.y, 10.0f * 0.017453292f, 1e-5f);
+
+    m_Ui.Click(RowOf(RowKind::Section, "Material").Center());
+    const auto& materials = box.GetComponent<MaterialComponent>().Materials;
+    m_Ui.Click(RowOf(RowKind::TwoButton, "").Part("Remove Material")->Center());
+    EXPECT_TRUE(materials.empty()) << "removing from an empty list changes nothing";
+    m_Ui.Click(RowOf(RowKind::TwoButton, "").Part("Add Material")->Center());
+    EXPECT_THAT(materials, ElementsAre("default"));
+    EXPECT_EQ(m_Ui.Row("Material 0").Value, "default");
+}

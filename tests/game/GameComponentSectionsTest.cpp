@@ -1,0 +1,128 @@
+// The game's components in the editor's inspector, drawn headlessly on a real
+// scene: the add row, the scripts it binds and the sections.
+#include <memory>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Engine/editor/SceneHierarchyPanel.h"
+#include "Engine/physics/PhysicsAPI.h"
+#include "Engine/scene/Components.h"
+#include "Engine/scene/Scene.h"
+#include "components/GameComponents.h"
+#include "editor/GameComponentSections.h"
+#include "scripts/ItemScript.h"
+#include "scripts/PointLightFlickerScript.h"
+#include "scripts/WalkingSoundScript.h"
+#include "support/ImGuiHarness.h"
+
+using namespace Engine;
+using Engine::Component::Core::NativeScriptComponent;
+using Engine::Component::Renderer::PointLightComponent;
+using EditorUI::RowKind;
+using TestSupport::ImGuiHarness;
+
+namespace {
+
+class GameSectionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PhysicsAPI::Init();
+        m_Scene = std::make_shared<Scene>(SceneContext{64, 64, {}});
+        m_Panel = std::make_unique<SceneHierarchyPanel>([] {}, [] {}, [] {});
+        InstallGameComponentSections(*m_Panel);
+        m_Panel->SetScene(m_Scene);
+        m_Ui.SetContent([this] { m_Panel->OnImGuiDraw(); }, ImGuiHarness::ContentWindow::None);
+    }
+    void TearDown() override
+    {
+        m_Panel.reset();
+        m_Scene.reset();
+        PhysicsAPI::Shutdown();
+    }
+
+    void Add(Entity entity, const std::string& item)
+    {
+        m_Panel->SetSelection(entity);
+        m_Ui.Frame();
+        m_Ui.Click(m_Ui.Row("Add Game Comp.").Center());
+        const EditorUI::ProbedRow open = m_Ui.Row("Add Game Comp.");
+        ASSERT_NE(open.Part(item), nullptr) << item;
+        m_Ui.Click(open.Part(item)->Center());
+    }
+
+    template <typename S>
+    static bool Runs(Entity entity)
+    {
+        const auto* script = entity.TryGetComponent<NativeScriptComponent>();
+        return script && script->Enabled && dynamic_cast<S*>(script->Instance) != nullptr;
+    }
+
+    ImGuiHarness m_Ui;
+    std::shared_ptr<Scene> m_Scene;
+    std::unique_ptr<SceneHierarchyPanel> m_Panel;
+};
+
+} // namespace
+
+TEST_F(GameSectionsTest, TheAddRowListsWhatTheEntityLacksAndVanishesWhenItHasAll)
+{
+    Entity entity = m_Scene->CreateEntity("Thing");
+    EXPECT_THAT(GameSections::AddableGameComponents(entity),
+                ::testing::ElementsAre("Monster", "Hero", "PointLightFlicker", "WalkingSound", "HealthItem",
+                                       "ManaItem"));
+    for (const char* name : {"Monster", "Hero", "PointLightFlicker", "WalkingSound", "HealthItem", "ManaItem"})
+        GameSections::AddGameComponentNamed(entity, name);
+    m_Panel->SetSelection(entity);
+    m_Ui.Frame();
+    EXPECT_EQ(m_Ui.FindRow("Add Game Comp."), nullptr);
+    for (const char* title : {"Monster", "Hero", "PointLightFlicker", "Walking Sound", "Health Item", "Mana Item"})
+        EXPECT_NE(m_Ui.FindRow(title), nullptr) << title;
+}
+
+TEST_F(GameSectionsTest, AFlickerTakesThePointLightsColourAndBindsItsScript)
+{
+    Entity torch = m_Scene->CreateEntity("Torch");
+    torch.AddComponent<PointLightComponent>(glm::vec3(1.0f, 0.5f, 0.0f), 1.0f, 0.4f, 0.1f);
+    Add(torch, "PointLightFlicker");
+    EXPECT_EQ(torch.GetComponent<PointLightFlickerComponent>().Color, glm::vec3(1.0f, 0.5f, 0.0f));
+    EXPECT_TRUE(Runs<PointLightFlickerScript>(torch));
+    EXPECT_EQ(m_Ui.Row("PointLightFlicker").Kind, RowKind::Section) << "drawn in the same frame";
+
+    Entity bare = m_Scene->CreateEntity("Bare");
+    Add(bare, "PointLightFlicker");
+    EXPECT_EQ(bare.GetComponent<PointLightFlickerComponent>().Color, glm::vec3(1.0f));
+}
+
+TEST_F(GameSectionsTest, ItemsAndFootstepsGetTheirScriptsAndAHeroShowsItsFreshResources)
+{
+    Entity potion = m_Scene->CreateEntity("Potion");
+    Add(potion, "HealthItem");
+    EXPECT_TRUE(Runs<ItemScript>(potion));
+    Entity walker = m_Scene->CreateEntity("Walker");
+    Add(walker, "WalkingSound");
+    EXPECT_TRUE(Runs<WalkingSoundScript>(walker));
+    EXPECT_EQ(walker.GetComponent<WalkingSoundComponent>().Sound, "");
+
+    Entity hero = m_Scene->CreateEntity("Champion");
+    Add(hero, "Hero");
+    EXPECT_FALSE(hero.HasComponent<NativeScriptComponent>()) << "a hero added here gets no script";
+    m_Ui.Click(m_Ui.Row("Hero").Center());
+    EXPECT_EQ(m_Ui.Row("Hitpoints").Value, "100.000000");
+    EXPECT_EQ(m_Ui.Row("Mana").Value, "100.000000");
+    EXPECT_EQ(m_Ui.Row("LockedMana").Value, "0.000000");
+    m_Ui.Click(m_Ui.Row("").Center()); // "Remove Component"
+    EXPECT_FALSE(hero.HasComponent<HeroComponent>());
+}
+
+TEST_F(GameSectionsTest, MonsterRowsKeepTheirBounds)
+{
+    Entity monster = m_Scene->CreateEntity("Beast");
+    Add(monster, "Monster");
+    m_Ui.Click(m_Ui.Row("Monster").Center());
+    m_Ui.Drag(m_Ui.Row("ViewRange").Center(), {-400.0f, 0.0f});
+    EXPECT_FLOAT_EQ(monster.GetComponent<MonsterComponent>().ViewRange, 10.0f);
+    EXPECT_FALSE(monster.HasComponent<NativeScriptComponent>());
+}
