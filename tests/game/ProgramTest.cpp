@@ -1,87 +1,17 @@
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <thread>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include "Program.h"
 #include "support/TempDir.h"
 #include "support/XEvents.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-namespace {
-
-// The game's program, started in a folder of the test's choosing with its
-// standard output and error going to a file there.
-class Program {
-public:
-    // extra: "NAME=value" entries added to the environment.
-    Program(const fs::path& folder, bool withDisplay, const std::vector<std::string>& extra = {})
-        : m_Log(folder / "program.log")
-    {
-        std::vector<std::string> environment(extra);
-        for (char** entry = environ; *entry; ++entry) {
-            if (withDisplay || std::string_view(*entry).rfind("DISPLAY=", 0) != 0)
-                environment.emplace_back(*entry);
-        }
-        std::vector<char*> envp;
-        for (std::string& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        char* argv[] = {const_cast<char*>(EV_GAME_BINARY), nullptr};
-        m_Started = posix_spawn(&m_Pid, EV_GAME_BINARY, &actions, nullptr, argv, envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    ~Program()
-    {
-        if (m_Started && !m_Ended) {
-            kill(m_Pid, SIGKILL);
-            waitpid(m_Pid, nullptr, 0);
-        }
-    }
-
-    bool Started() const { return m_Started; }
-    pid_t Pid() const { return m_Pid; }
-
-    // The wait status, or nullopt when the program is still running after the timeout.
-    std::optional<int> Wait(std::chrono::seconds timeout)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        int status = 0;
-        while (waitpid(m_Pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return std::nullopt;
-            std::this_thread::sleep_for(20ms);
-        }
-        m_Ended = true;
-        return status;
-    }
-
-    std::string Output() const { return TestSupport::ReadFile(m_Log); }
-
-private:
-    fs::path m_Log;
-    pid_t m_Pid = -1;
-    bool m_Started = false;
-    bool m_Ended = false;
-};
-
-} // namespace
+using GameTests::Program;
 
 TEST(Program, WhenItCannotStartItSaysWhyAndExitsWithAnError)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 struct GLFWwindow;
 struct _XDisplay;
@@ -44,8 +46,21 @@ public:
     // WM_DELETE_WINDOW, as a window manager sends it for the close button.
     void CloseRequest(unsigned long window);
 
+    // Input as the server delivers it to the window (see XEvents for the codes).
+    void Key(unsigned long window, unsigned long keysym, bool press);
+    void Button(unsigned long window, unsigned int button, bool press);
+    void Motion(unsigned long window, int x, int y);
+    // Moves the pointer to a position on the screen.
+    void MovePointer(int x, int y);
+
+    // What the window shows in the rectangle: red, green, blue bytes per
+    // pixel, top row first; empty when the window is gone or the rectangle
+    // does not lie inside it.
+    std::vector<uint8_t> Pixels(unsigned long window, int x, int y, int width, int height);
+
 private:
     _XDisplay* m_Display;
+    unsigned long m_Time = 1000;
 };
 
 } // namespace TestSupport
