@@ -64,4 +64,15 @@ std::string Program::Output() const
     return ReadFile(m_Log);
 }
 
+void PrepareRunFolder(const TempDir& folder, const std::string& config, const fs::path& startScene)
+{
+    folder.Write("config.yaml", config);
+    folder.Write("assets/scenes/test.scene", ReadFile(startScene));
+    const fs::path assets = fs::current_path() / "assets";
+    for (const fs::directory_entry& entry : fs::directory_iterator(assets)) {
+        if (entry.path().filename() != "scenes")
+            fs::create_symlink(entry.path(), folder.Path() / "assets" / entry.path().filename());
+    }
+}
+
 } // namespace TestSupport

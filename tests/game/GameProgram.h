@@ -10,6 +10,8 @@
 
 namespace TestSupport {
 
+class TempDir;
+
 // The game's program, started in a folder of the test's choosing with its
 // standard output and error going to a file there. Killed with the object
 // when it is still running.
@@ -36,5 +38,10 @@ private:
     bool m_Started = false;
     bool m_Ended = false;
 };
+
+// Fills a run folder for the program: the configuration, and an assets tree
+// whose folders and library files link to the repository's, except that
+// "scenes/test.scene", the start scene, is a copy of the given file.
+void PrepareRunFolder(const TempDir& folder, const std::string& config, const std::filesystem::path& startScene);
 
 } // namespace TestSupport

@@ -30,6 +30,51 @@ int IgnoreXErrors(Display*, XErrorEvent*)
     return 0;
 }
 
+void SendKey(Display* display, Window window, Time time, unsigned long keysym, bool press)
+{
+    XEvent event{};
+    XKeyEvent& key = event.xkey;
+    key.type = press ? KeyPress : KeyRelease;
+    key.display = display;
+    key.window = window;
+    key.root = DefaultRootWindow(display);
+    key.time = time;
+    key.x = key.y = 1;
+    key.keycode = XKeysymToKeycode(display, keysym);
+    key.same_screen = True;
+    Send(display, window, event, press ? KeyPressMask : KeyReleaseMask);
+}
+
+void SendButton(Display* display, Window window, Time time, unsigned int button, bool press)
+{
+    XEvent event{};
+    XButtonEvent& click = event.xbutton;
+    click.type = press ? ButtonPress : ButtonRelease;
+    click.display = display;
+    click.window = window;
+    click.root = DefaultRootWindow(display);
+    click.time = time;
+    click.x = click.y = 1;
+    click.button = button;
+    click.same_screen = True;
+    Send(display, window, event, press ? ButtonPressMask : ButtonReleaseMask);
+}
+
+void SendMotion(Display* display, Window window, Time time, int x, int y)
+{
+    XEvent event{};
+    XMotionEvent& motion = event.xmotion;
+    motion.type = MotionNotify;
+    motion.display = display;
+    motion.window = window;
+    motion.root = DefaultRootWindow(display);
+    motion.time = time;
+    motion.x = x;
+    motion.y = y;
+    motion.same_screen = True;
+    Send(display, window, event, PointerMotionMask);
+}
+
 } // namespace
 
 XEvents::XEvents(GLFWwindow* window) : m_Display(glfwGetX11Display()), m_Window(glfwGetX11Window(window)) {}
@@ -38,47 +83,17 @@ XEvents::XEvents(Display* display, unsigned long window) : m_Display(display), m
 
 void XEvents::Key(unsigned long keysym, bool press)
 {
-    XEvent event{};
-    XKeyEvent& key = event.xkey;
-    key.type = press ? KeyPress : KeyRelease;
-    key.display = m_Display;
-    key.window = m_Window;
-    key.root = DefaultRootWindow(m_Display);
-    key.time = m_Time += 100;
-    key.x = key.y = 1;
-    key.keycode = XKeysymToKeycode(m_Display, keysym);
-    key.same_screen = True;
-    Send(m_Display, m_Window, event, press ? KeyPressMask : KeyReleaseMask);
+    SendKey(m_Display, m_Window, m_Time += 100, keysym, press);
 }
 
 void XEvents::Button(unsigned int button, bool press)
 {
-    XEvent event{};
-    XButtonEvent& click = event.xbutton;
-    click.type = press ? ButtonPress : ButtonRelease;
-    click.display = m_Display;
-    click.window = m_Window;
-    click.root = DefaultRootWindow(m_Display);
-    click.time = m_Time += 100;
-    click.x = click.y = 1;
-    click.button = button;
-    click.same_screen = True;
-    Send(m_Display, m_Window, event, press ? ButtonPressMask : ButtonReleaseMask);
+    SendButton(m_Display, m_Window, m_Time += 100, button, press);
 }
 
 void XEvents::Motion(int x, int y)
 {
-    XEvent event{};
-    XMotionEvent& motion = event.xmotion;
-    motion.type = MotionNotify;
-    motion.display = m_Display;
-    motion.window = m_Window;
-    motion.root = DefaultRootWindow(m_Display);
-    motion.time = m_Time += 100;
-    motion.x = x;
-    motion.y = y;
-    motion.same_screen = True;
-    Send(m_Display, m_Window, event, PointerMotionMask);
+    SendMotion(m_Display, m_Window, m_Time += 100, x, y);
 }
 
 XConnection::XConnection() : m_Display(XOpenDisplay(nullptr)) {}
@@ -153,6 +168,21 @@ void XConnection::CloseRequest(unsigned long window)
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_Display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     Send(m_Display, window, event, NoEventMask);
+}
+
+void XConnection::Key(unsigned long window, unsigned long keysym, bool press)
+{
+    SendKey(m_Display, window, m_Time += 100, keysym, press);
+}
+
+void XConnection::Button(unsigned long window, unsigned int button, bool press)
+{
+    SendButton(m_Display, window, m_Time += 100, button, press);
+}
+
+void XConnection::Motion(unsigned long window, int x, int y)
+{
+    SendMotion(m_Display, window, m_Time += 100, x, y);
 }
 
 void XConnection::WarpPointer(int x, int y)
@@ -256,6 +286,38 @@ bool XConnection::SavePng(unsigned long window, const std::string& path)
         rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i]);
     }
     return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+}
+
+std::vector<uint8_t> XConnection::Pixels(unsigned long window, int x, int y, int width, int height)
+{
+    std::vector<uint8_t> rgb;
+    const auto previousHandler = XSetErrorHandler(IgnoreXErrors);
+    XImage* image = XGetImage(m_Display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    XSync(m_Display, False);
+    XSetErrorHandler(previousHandler);
+    if (!image)
+        return rgb;
+    // Split each pixel by the visual's masks, whatever the server's byte order.
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return static_cast<uint8_t>(((pixel >> shift) & mask) * 255 / (mask ? mask : 1));
+    };
+    rgb.reserve(static_cast<size_t>(width) * height * 3);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            rgb.push_back(channel(pixel, image->red_mask));
+            rgb.push_back(channel(pixel, image->green_mask));
+            rgb.push_back(channel(pixel, image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return rgb;
 }
 
 } // namespace TestSupport

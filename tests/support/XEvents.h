@@ -73,8 +73,19 @@ public:
     };
     Picture Capture(unsigned long window);
 
+    // Input as the server delivers it to the window (see XEvents for the codes).
+    void Key(unsigned long window, unsigned long keysym, bool press);
+    void Button(unsigned long window, unsigned int button, bool press);
+    void Motion(unsigned long window, int x, int y);
+
+    // What the window shows in the rectangle: red, green, blue bytes per
+    // pixel, top row first; empty when the window is gone or the rectangle
+    // does not lie inside it.
+    std::vector<uint8_t> Pixels(unsigned long window, int x, int y, int width, int height);
+
 private:
     _XDisplay* m_Display;
+    unsigned long m_Time = 1000;
 };
 
 } // namespace TestSupport
