@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <imgui.h>
 
 // Where the editor's windows first appear, laid out for the default
@@ -38,10 +40,17 @@ constexpr WindowPlacement Texture{EditorColumn, 405.0f, EditorWidth, 130.0f};
 constexpr WindowPlacement Mesh{EditorColumn, 535.0f, EditorWidth, 215.0f};
 
 // For the next ImGui::Begin: the placement on the window's first use only.
+// In a window smaller than the layout's the placement is moved and cut so
+// that the editor window starts on screen.
 inline void PlaceNextWindow(const WindowPlacement& placement)
 {
-    ImGui::SetNextWindowPos(ImVec2(placement.X, placement.Y), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(placement.Width, placement.Height), ImGuiCond_FirstUseEver);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float width = display.x > 0.0f ? std::min(placement.Width, display.x) : placement.Width;
+    const float height = display.y > 0.0f ? std::min(placement.Height, display.y) : placement.Height;
+    const float x = display.x > 0.0f ? std::max(0.0f, std::min(placement.X, display.x - width)) : placement.X;
+    const float y = display.y > 0.0f ? std::max(0.0f, std::min(placement.Y, display.y - height)) : placement.Y;
+    ImGui::SetNextWindowPos(ImVec2(x, y), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(width, height), ImGuiCond_FirstUseEver);
 }
 
 } // namespace EditorLayout

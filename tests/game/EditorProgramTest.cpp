@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <yaml-cpp/yaml.h>
 
+#include "Engine/editor/EditorLayout.h"
 #include "GameProgram.h"
 #include "support/TempDir.h"
 #include "support/XEvents.h"
@@ -23,6 +24,12 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
+
+// The "Entity" window's columns in the test's 800 x 450 window: the layout's
+// own place, which fits there.
+constexpr int EntityLeft = static_cast<int>(EditorLayout::Entity.X);
+constexpr int EntityRight = static_cast<int>(EditorLayout::Entity.X + EditorLayout::Entity.Width);
+static_assert(EntityRight <= 800, "the Entity window must fit the test's window");
 
 // X keysyms.
 constexpr unsigned long F4 = 0xffc1, Down = 0xff54, Up = 0xff52, Space = 0x20, Tab = 0xff09, ControlL = 0xffe3,
@@ -248,7 +255,7 @@ TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAga
     // The first frames take a while under the sanitizers: F4 until the
     // "Entity" window's green "Add Entity" button shows (it spans the window).
     const auto green = [&] {
-        const unsigned long pixel = m_X.Pixel(m_Window, 780, 45);
+        const unsigned long pixel = m_X.Pixel(m_Window, EntityRight - 20, 45);
         return ((pixel >> 8) & 0xff) > 100 && (pixel >> 16) < 80;
     };
     Tap(F4);
@@ -261,30 +268,30 @@ TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAga
     // The "Entity" window has the keyboard focus (it appeared last); an arrow
     // key puts the navigation to work on its only item.
     Tap(Down);
-    ASSERT_TRUE(NavigateTo(45, 320, 800));
-    const bool added = Activate([&] { return Red(340, 249); });
+    ASSERT_TRUE(NavigateTo(45, EntityLeft, EntityRight));
+    const bool added = Activate([&] { return Red(EntityLeft + 20, 249); });
     Shot("2-added");
     ASSERT_TRUE(added) << "no entity was added";
-    ASSERT_TRUE(NavigateTo(123, 320, 800)); // "Add Comp."
+    ASSERT_TRUE(NavigateTo(123, EntityLeft, EntityRight)); // "Add Comp."
     Rows item;
-    for (int attempt = 0; attempt < 5 && !(item = Highlight(320, 800), item.Found() && item.Top > 135); ++attempt)
+    for (int attempt = 0; attempt < 5 && !(item = Highlight(EntityLeft, EntityRight), item.Found() && item.Top > 135); ++attempt)
         Tap(Space);
     ASSERT_TRUE(item.Found() && item.Top > 135) << "the combo did not open";
     Shot("3-combo");
-    ASSERT_TRUE(NavigateTo(item.Centre() + item.Height(), 320, 800)); // "Mesh", below "Parent"
-    ASSERT_TRUE(Activate([&] { return Highlight(320, 800).Top < 135; })) << "the combo did not close";
+    ASSERT_TRUE(NavigateTo(item.Centre() + item.Height(), EntityLeft, EntityRight)); // "Mesh", below "Parent"
+    ASSERT_TRUE(Activate([&] { return Highlight(EntityLeft, EntityRight).Top < 135; })) << "the combo did not close";
     Shot("4-mesh");
 
     // Ctrl+Tab gives "Scene Hierarchy" the focus, and the navigation frame
     // leaves the "Entity" window; its File menu saves.
-    for (int attempt = 0; attempt < 6 && Highlight(320, 800).Found(); ++attempt) {
+    for (int attempt = 0; attempt < 6 && Highlight(EntityLeft, EntityRight).Found(); ++attempt) {
         m_Input->Key(ControlL, true);
         std::this_thread::sleep_for(600ms);
         Tap(Tab);
         m_Input->Key(ControlL, false);
         std::this_thread::sleep_for(900ms);
     }
-    ASSERT_FALSE(Highlight(320, 800).Found()) << "Scene Hierarchy did not take the focus";
+    ASSERT_FALSE(Highlight(EntityLeft, EntityRight).Found()) << "Scene Hierarchy did not take the focus";
     ChooseFileItem(2);
     const auto saved = [&](const fs::path& file) {
         for (int wait = 0; wait < 100 && !fs::exists(file); ++wait)

@@ -11,6 +11,8 @@
 
 #include "support/TempDir.h"
 
+namespace fs = std::filesystem;
+
 extern char** environ;
 
 namespace TestSupport {
