@@ -6,6 +6,7 @@
 #include "Engine/core/Application.h"
 #include "Engine/core/FilePicker.h"
 #include "Engine/core/Log.h"
+#include "Engine/editor/EditorLayout.h"
 #include "Engine/editor/MaterialLibraryPanel.h"
 #include "Engine/editor/MeshLibraryPanel.h"
 #include "Engine/editor/RendererPanel.h"
@@ -50,6 +51,9 @@ void ExampleLayer::OnAttach()
     if (Engine::Application::Exists())
         Engine::Application::Get().GetWindow().DisableCursor();
     m_Scene->SetSkybox(std::make_shared<Engine::Skybox>());
+    // The game stays in view beside the scene windows when the editor opens;
+    // each library window opens from its title bar.
+    EditorLayout::LibraryWindowsStartCollapsed() = true;
     m_MaterialLibraryPanel = std::make_unique<MaterialLibraryPanel>();
     m_RendererPanel = std::make_unique<RendererPanel>();
     m_ShaderLibraryPanel = std::make_unique<ShaderLibraryPanel>();

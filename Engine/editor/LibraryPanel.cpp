@@ -51,9 +51,11 @@ bool ListEntry(const void* id, const std::string& name, bool selected)
     return clicked;
 }
 
-bool BeginEditor(const LibraryWindows& windows)
+bool BeginEditor(const LibraryWindows& windows, bool expand)
 {
     EditorLayout::PlaceNextWindow(windows.EditorPlacement);
+    if (expand)
+        ImGui::SetNextWindowCollapsed(false);
     return ImGui::Begin(windows.EditorTitle.c_str());
 }
 

@@ -32,8 +32,9 @@ bool BeginList(const LibraryWindows& windows, bool* open, bool* saveChosen);
 void SaveFailedRow(const std::string& path);
 // One entry of the list, keyed by the asset's address; true when clicked.
 bool ListEntry(const void* id, const std::string& name, bool selected);
-// Opens the editor window; returns whether its content is to be drawn. Close it with ImGui::End either way.
-bool BeginEditor(const LibraryWindows& windows);
+// Opens the editor window, expanded when `expand`; returns whether its content
+// is to be drawn. Close it with ImGui::End either way.
+bool BeginEditor(const LibraryWindows& windows, bool expand);
 
 } // namespace LibraryPanelParts
 
@@ -113,6 +114,7 @@ void LibraryPanel<Asset>::OnImGuiDraw()
     if (!m_Open.Update())
         return;
 
+    const std::shared_ptr<Asset> selectedBefore = m_Selection;
     bool saveChosen = false;
     if (LibraryPanelParts::BeginList(m_Windows, m_Open.Get(), &saveChosen)) {
         if (saveChosen)
@@ -128,7 +130,8 @@ void LibraryPanel<Asset>::OnImGuiDraw()
     if (!m_Open.IsOpen())
         return;
 
-    if (LibraryPanelParts::BeginEditor(m_Windows)) {
+    // Choosing an entry opens its editor when the window was left collapsed.
+    if (LibraryPanelParts::BeginEditor(m_Windows, m_Selection && m_Selection != selectedBefore)) {
         if (m_Selection) {
             if (!m_Windows.EditorHeading.empty())
                 EditorUI::Heading(m_Windows.EditorHeading);
