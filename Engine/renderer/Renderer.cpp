@@ -26,7 +26,6 @@
 #include "Engine/renderer/opengl/GlVertexArray.h"
 #include "Engine/renderer/opengl/GlVertexBuffer.h"
 #include "Engine/renderer/opengl/Submesh.h"
-#include "Engine/scene/components/RendererComponents.h"
 
 namespace Engine {
 
@@ -195,7 +194,7 @@ void Renderer::Init(uint32_t width, uint32_t height)
 
 void Renderer::Shutdown() {}
 
-void Renderer::BeginScene(const RenderCamera& camera, const Component::Renderer::DirectionalLightComponent& light,
+void Renderer::BeginScene(const RenderCamera& camera, const DirectionalLightData& light,
                           const std::vector<PointLightData>& pointLights)
 {
     if (!s_Data)
