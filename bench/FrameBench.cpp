@@ -4,8 +4,9 @@
 // a frame and of each of its phases. The GPU is waited for at every phase
 // boundary so that each phase is charged with its own work.
 //
-//     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench_frame \
+//     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench_frame
 //         [--scene file.scene] [frames] [screenshot.png] [width height]
+//     (one command line)
 //
 // The screenshot may be left out before the size ("-" also skips it).
 #include <algorithm>

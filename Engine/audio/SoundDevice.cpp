@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "Engine/audio/SoundDecoder.h"
+#include "Engine/core/FiniteValues.h"
 #include "Engine/core/Log.h"
 
 namespace Engine::Audio {
@@ -26,10 +27,7 @@ std::uint32_t NextGeneration()
     return s_LastGeneration;
 }
 
-bool IsFinite(const glm::vec3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+using Engine::Math::IsFinite;
 
 ALint SourceState(ALuint source)
 {

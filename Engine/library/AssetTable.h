@@ -53,4 +53,19 @@ void Rename(Table& table, const std::string& oldName, const std::string& newName
     table[newName] = std::move(asset);
 }
 
+// Lets go of the entry of that name, if there is one.
+template <typename Table>
+void Remove(Table& table, const std::string& name)
+{
+    table.erase(name);
+}
+
+// Lets go of every entry and of the default asset.
+template <typename Table>
+void Clear(Table& table, typename Table::mapped_type& fallback)
+{
+    table.clear();
+    fallback.reset();
+}
+
 } // namespace Engine::AssetTable

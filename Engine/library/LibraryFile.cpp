@@ -159,4 +159,17 @@ bool Write(const std::string& library, const std::string& path, const YAML::Emit
     return Write(library, path, std::string(out.c_str(), out.size()));
 }
 
+bool WriteLibrary(const std::string& library, const std::string& path, const std::string& sequenceKey,
+                  const std::function<void(YAML::Emitter& out)>& writeEntries)
+{
+    ENGINE_INFO("Serialize {}...\n\tfile: {}", library, path);
+    YAML::Emitter out;
+    out << YAML::BeginMap;
+    out << YAML::Key << library << YAML::Value << "Untitled";
+    out << YAML::Key << sequenceKey << YAML::Value << YAML::BeginSeq;
+    writeEntries(out);
+    out << YAML::EndSeq << YAML::EndMap;
+    return Write(library, path, out);
+}
+
 } // namespace Engine::LibraryFile

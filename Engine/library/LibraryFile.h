@@ -28,4 +28,22 @@ bool Write(const std::string& library, const std::string& path, const std::strin
 // The emitter's text; an emitter in error writes nothing.
 bool Write(const std::string& library, const std::string& path, const YAML::Emitter& out);
 
+// Writes a library file as Write does: logs "Serialize <library>...\n\tfile:
+// <path>", then a map with the key `library` (value "Untitled") and the
+// sequence `sequenceKey`, whose elements `writeEntries` emits.
+bool WriteLibrary(const std::string& library, const std::string& path, const std::string& sequenceKey,
+                  const std::function<void(YAML::Emitter& out)>& writeEntries);
+
+// WriteLibrary over a whole table, one `writeEntry(out, asset)` per entry in
+// the table's order.
+template <typename Table, typename WriteEntry>
+bool WriteTable(const std::string& library, const std::string& path, const std::string& sequenceKey,
+                const Table& table, WriteEntry&& writeEntry)
+{
+    return WriteLibrary(library, path, sequenceKey, [&](YAML::Emitter& out) {
+        for (const auto& entry : table)
+            writeEntry(out, entry.second);
+    });
+}
+
 } // namespace Engine::LibraryFile

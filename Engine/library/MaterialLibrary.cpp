@@ -81,7 +81,7 @@ std::shared_ptr<Material> MaterialLibrary::Create(const std::string& name)
 
 void MaterialLibrary::Remove(const std::string& name)
 {
-    s_Materials.erase(name);
+    Engine::AssetTable::Remove(s_Materials, name);
 }
 
 void MaterialLibrary::Rename(std::string oldName, std::string newName)
@@ -97,15 +97,7 @@ bool MaterialLibrary::Save(const std::string& path)
 
 bool MaterialLibrary::Serialize(const std::string& path)
 {
-    ENGINE_INFO("Serialize MaterialLibrary...\n\tfile: {}", path);
-    YAML::Emitter out;
-    out << YAML::BeginMap;
-    out << YAML::Key << "MaterialLibrary" << YAML::Value << "Untitled";
-    out << YAML::Key << "Materials" << YAML::Value << YAML::BeginSeq;
-    for (const auto& [name, material] : s_Materials)
-        SerializeMaterial(out, material);
-    out << YAML::EndSeq << YAML::EndMap;
-    return Engine::LibraryFile::Write("MaterialLibrary", path, out);
+    return Engine::LibraryFile::WriteTable("MaterialLibrary", path, "Materials", s_Materials, &SerializeMaterial);
 }
 
 void MaterialLibrary::SerializeMaterial(YAML::Emitter& out, std::shared_ptr<Material> material)
@@ -128,6 +120,5 @@ void MaterialLibrary::SerializeMaterial(YAML::Emitter& out, std::shared_ptr<Mate
 
 void MaterialLibrary::Clear()
 {
-    s_Materials.clear();
-    s_DefaultMaterial.reset();
+    Engine::AssetTable::Clear(s_Materials, s_DefaultMaterial);
 }

@@ -60,7 +60,7 @@ std::shared_ptr<Mesh> MeshLibrary::Load(const std::string& name, const std::stri
 
 void MeshLibrary::Remove(const std::string& name)
 {
-    s_Meshes.erase(name);
+    Engine::AssetTable::Remove(s_Meshes, name);
 }
 
 void MeshLibrary::Rename(std::string oldName, std::string newName)
@@ -76,15 +76,7 @@ bool MeshLibrary::Save(const std::string& path)
 
 bool MeshLibrary::Serialize(const std::string& path)
 {
-    ENGINE_INFO("Serialize MeshLibrary...\n\tfile: {}", path);
-    YAML::Emitter out;
-    out << YAML::BeginMap;
-    out << YAML::Key << "MeshLibrary" << YAML::Value << "Untitled";
-    out << YAML::Key << "Meshes" << YAML::Value << YAML::BeginSeq;
-    for (const auto& [name, mesh] : s_Meshes)
-        SerializeMesh(out, mesh);
-    out << YAML::EndSeq << YAML::EndMap;
-    return Engine::LibraryFile::Write("MeshLibrary", path, out);
+    return Engine::LibraryFile::WriteTable("MeshLibrary", path, "Meshes", s_Meshes, &SerializeMesh);
 }
 
 void MeshLibrary::SerializeMesh(YAML::Emitter& out, std::shared_ptr<Mesh> mesh)
@@ -98,6 +90,5 @@ void MeshLibrary::SerializeMesh(YAML::Emitter& out, std::shared_ptr<Mesh> mesh)
 
 void MeshLibrary::Clear()
 {
-    s_Meshes.clear();
-    s_DefaultMesh.reset();
+    Engine::AssetTable::Clear(s_Meshes, s_DefaultMesh);
 }

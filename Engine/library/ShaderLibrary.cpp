@@ -63,7 +63,7 @@ void ShaderLibrary::Reload(const std::shared_ptr<GlShader>& shader)
 
 void ShaderLibrary::Remove(const std::string& name)
 {
-    s_Shaders.erase(name);
+    Engine::AssetTable::Remove(s_Shaders, name);
 }
 
 void ShaderLibrary::Rename(std::string oldName, std::string newName)
@@ -79,15 +79,7 @@ bool ShaderLibrary::Save(const std::string& path)
 
 bool ShaderLibrary::Serialize(const std::string& path)
 {
-    ENGINE_INFO("Serialize ShaderLibrary...\n\tfile: {}", path);
-    YAML::Emitter out;
-    out << YAML::BeginMap;
-    out << YAML::Key << "ShaderLibrary" << YAML::Value << "Untitled";
-    out << YAML::Key << "Shaders" << YAML::Value << YAML::BeginSeq;
-    for (const auto& [name, shader] : s_Shaders)
-        SerializeShader(out, shader);
-    out << YAML::EndSeq << YAML::EndMap;
-    return Engine::LibraryFile::Write("ShaderLibrary", path, out);
+    return Engine::LibraryFile::WriteTable("ShaderLibrary", path, "Shaders", s_Shaders, &SerializeShader);
 }
 
 void ShaderLibrary::SerializeShader(YAML::Emitter& out, std::shared_ptr<GlShader> shader)
@@ -100,8 +92,7 @@ void ShaderLibrary::SerializeShader(YAML::Emitter& out, std::shared_ptr<GlShader
 
 void ShaderLibrary::Clear()
 {
-    s_Shaders.clear();
-    s_DefaultShader.reset();
+    Engine::AssetTable::Clear(s_Shaders, s_DefaultShader);
 }
 
 void ShaderLibrary::ApplyBrightness(GlShader& shader)

@@ -52,6 +52,5 @@ void SoundLibrary::Add(const std::shared_ptr<SoundSource>& source)
 
 void SoundLibrary::Clear()
 {
-    s_Sounds.clear();
-    s_DefaultSound.reset();
+    Engine::AssetTable::Clear(s_Sounds, s_DefaultSound);
 }

@@ -103,7 +103,7 @@ std::shared_ptr<GlTexture2D> Texture2DLibrary::Load(const std::string& name, con
 
 void Texture2DLibrary::Remove(const std::string& name)
 {
-    s_Textures.erase(name);
+    Engine::AssetTable::Remove(s_Textures, name);
 }
 
 void Texture2DLibrary::Rename(std::string oldName, std::string newName)
@@ -119,15 +119,7 @@ bool Texture2DLibrary::Save(const std::string& path)
 
 bool Texture2DLibrary::Serialize(const std::string& path)
 {
-    ENGINE_INFO("Serialize Texture2DLibrary...\n\tfile: {}", path);
-    YAML::Emitter out;
-    out << YAML::BeginMap;
-    out << YAML::Key << "Texture2DLibrary" << YAML::Value << "Untitled";
-    out << YAML::Key << "Textures" << YAML::Value << YAML::BeginSeq;
-    for (const auto& [name, texture] : s_Textures)
-        SerializeTexture(out, texture);
-    out << YAML::EndSeq << YAML::EndMap;
-    return Engine::LibraryFile::Write("Texture2DLibrary", path, out);
+    return Engine::LibraryFile::WriteTable("Texture2DLibrary", path, "Textures", s_Textures, &SerializeTexture);
 }
 
 void Texture2DLibrary::SerializeTexture(YAML::Emitter& out, std::shared_ptr<GlTexture2D> texture)
@@ -152,6 +144,5 @@ void Texture2DLibrary::SerializeTexture(YAML::Emitter& out, std::shared_ptr<GlTe
 
 void Texture2DLibrary::Clear()
 {
-    s_Textures.clear();
-    s_DefaultTexture.reset();
+    Engine::AssetTable::Clear(s_Textures, s_DefaultTexture);
 }

@@ -5,9 +5,9 @@
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
+#include "Engine/core/EulerAngles.h"
 #include "Engine/core/Log.h"
 #include "Engine/physics/PhysicsInternal.h"
-#include "Engine/physics/PhysicsMath.h"
 #include "Engine/physics/PsCapsuleController.h"
 #include "Engine/physics/PsMaterial.h"
 #include "Engine/physics/PsMesh.h"

@@ -57,8 +57,6 @@ PsTransform ToPose(const btTransform& transform)
     return PsTransform{ToGlm(transform.getOrigin()), ToGlm(transform.getRotation())};
 }
 
-bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 glm::quat UsableRotation(const glm::quat& rotation, const glm::quat& fallback)
 {
     const float length = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +

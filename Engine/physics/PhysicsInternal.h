@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "Engine/core/FiniteValues.h"
 #include "Engine/physics/PsCapsuleController.h"
 #include "Engine/physics/PsCookedMesh.h"
 #include "Engine/physics/PsRigidActor.h"
@@ -80,7 +81,7 @@ glm::vec3 ToGlm(const btVector3& v);
 glm::quat ToGlm(const btQuaternion& q);
 PsTransform ToPose(const btTransform& transform);
 
-bool IsFinite(const glm::vec3& v);
+using Engine::Math::IsFinite;
 // The rotation normalised, or the fallback when it is not a usable rotation
 // (not a number, or of no length, as a look-at of a zero direction gives).
 glm::quat UsableRotation(const glm::quat& rotation, const glm::quat& fallback);

@@ -8,15 +8,6 @@
 
 namespace Engine::RenderMath {
 
-bool IsFinite(const glm::mat4& matrix)
-{
-    for (int column = 0; column < 4; ++column)
-        for (int row = 0; row < 4; ++row)
-            if (!std::isfinite(matrix[column][row]))
-                return false;
-    return true;
-}
-
 glm::mat3 NormalMatrix(const glm::mat4& transform)
 {
     const glm::mat3 upper(transform);

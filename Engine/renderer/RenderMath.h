@@ -4,12 +4,14 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "Engine/core/FiniteValues.h"
+
 // Matrix helpers that the renderers share and that must never hand NaN to a
 // shader or to an ordered draw queue.
 namespace Engine::RenderMath {
 
 // True when all sixteen elements are finite numbers.
-bool IsFinite(const glm::mat4& matrix);
+using Math::IsFinite;
 
 // The matrix that carries normals: the inverse transpose of the upper 3 x 3.
 // A singular 3 x 3 (a zero scale) gives its cofactor matrix instead, which

@@ -11,6 +11,7 @@
 #include "Engine/core/Time.h"
 #include "Engine/library/MaterialLibrary.h"
 #include "Engine/library/MeshLibrary.h"
+#include "Engine/renderer/DrawQueue.h"
 #include "Engine/renderer/Material.h"
 #include "Engine/renderer/Mesh.h"
 #include "Engine/renderer/RenderCalls.h"
@@ -25,7 +26,6 @@
 #include "Engine/renderer/opengl/GlVertexArray.h"
 #include "Engine/renderer/opengl/GlVertexBuffer.h"
 #include "Engine/renderer/opengl/Submesh.h"
-#include "Engine/scene/components/RendererComponents.h"
 
 namespace Engine {
 
@@ -36,7 +36,7 @@ namespace Blocks = ShaderBlocks;
 struct RendererData {
     // Appended to by Submit and sorted once in Flush; keys equal under the
     // order are drawn once.
-    std::vector<RenderKey> DrawQueue;
+    DrawQueue<RenderKey> Queue;
     // Shared references to what the keys name, so that it outlives the frame
     // even if a library lets go of it meanwhile; a repeat is harmless.
     std::vector<std::shared_ptr<Material>> KeptMaterials;
@@ -194,7 +194,7 @@ void Renderer::Init(uint32_t width, uint32_t height)
 
 void Renderer::Shutdown() {}
 
-void Renderer::BeginScene(const RenderCamera& camera, const Component::Renderer::DirectionalLightComponent& light,
+void Renderer::BeginScene(const RenderCamera& camera, const DirectionalLightData& light,
                           const std::vector<PointLightData>& pointLights)
 {
     if (!s_Data)
@@ -257,11 +257,9 @@ void Renderer::Submit(const std::shared_ptr<OpenGL::GlVertexArray>& vertexArray,
     if (!s_Data || !vertexArray || !vertexArray->GetIndexBuffer() || !material || !RenderMath::IsFinite(transform))
         return;
     RendererData& data = *s_Data;
-    if (data.KeptMaterials.empty() || data.KeptMaterials.back() != material)
-        data.KeptMaterials.push_back(material);
-    if (data.KeptVertexArrays.empty() || data.KeptVertexArrays.back() != vertexArray)
-        data.KeptVertexArrays.push_back(vertexArray);
-    data.DrawQueue.push_back(RenderKey{material.get(), vertexArray.get(), transform});
+    KeepForFrame(data.KeptMaterials, material);
+    KeepForFrame(data.KeptVertexArrays, vertexArray);
+    data.Queue.Push(RenderKey{material.get(), vertexArray.get(), transform});
 }
 
 void Renderer::EndScene()
@@ -272,32 +270,24 @@ void Renderer::EndScene()
     RendererData& data = *s_Data;
     data.KeptMaterials.clear();
     data.KeptVertexArrays.clear();
-    data.DrawQueue.clear();
+    data.Queue.Clear();
 }
 
 void Renderer::Flush()
 {
     RendererData& data = *s_Data;
-    // Grouped by material, then by vertex array; stable, so that of keys equal
-    // under the order the first submitted is the one drawn.
-    const RenderKey order;
-    std::stable_sort(data.DrawQueue.begin(), data.DrawQueue.end(), order);
-
     data.HDRFramebuffer->Bind();
     OpenGL::GlUniformBuffer& model = *data.ModelBuffer;
-    const RenderKey* previous = nullptr;
-    for (const RenderKey& key : data.DrawQueue) {
-        if (previous && !order(*previous, key))
-            continue; // the same draw again
+    // Grouped by material, then by vertex array; each material bound once.
+    data.Queue.SortAndDraw([&model](const RenderKey& key, const RenderKey* previous) {
         if (!previous || previous->MaterialPtr != key.MaterialPtr)
             key.MaterialPtr->Bind();
-        previous = &key;
         model.SetData(&key.Transform, "Transform");
         const glm::mat3 normalMatrix = RenderMath::NormalMatrix(key.Transform);
         model.SetData(&normalMatrix, "NormalMatrix");
         key.VertexArray->Bind();
         RenderCalls::DrawIndexed(*key.VertexArray, key.VertexArray->GetIndexBuffer()->GetCount());
-    }
+    });
     data.Quad->Unbind();
     data.HDRFramebuffer->Unbind();
 }

@@ -19,10 +19,6 @@ class GlFramebuffer;
 class GlVertexArray;
 } // namespace OpenGL
 
-namespace Component::Renderer {
-struct DirectionalLightComponent;
-}
-
 // How the HDR image becomes the window's image; read at every composite.
 struct RendererSettings {
     float Exposure = 1.0f;
@@ -57,7 +53,7 @@ public:
     // Releases nothing: the renderer's objects stay usable until exit.
     static void Shutdown();
 
-    static void BeginScene(const RenderCamera& camera, const Component::Renderer::DirectionalLightComponent& light,
+    static void BeginScene(const RenderCamera& camera, const DirectionalLightData& light,
                            const std::vector<PointLightData>& pointLights);
     // Every submesh of a library mesh; submesh i takes material name i, or
     // the default material beyond the list.

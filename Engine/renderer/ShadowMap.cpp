@@ -8,6 +8,7 @@
 #include "Engine/core/Application.h"
 #include "Engine/core/Log.h"
 #include "Engine/library/MeshLibrary.h"
+#include "Engine/renderer/DrawQueue.h"
 #include "Engine/renderer/Mesh.h"
 #include "Engine/renderer/RenderCalls.h"
 #include "Engine/renderer/RenderMath.h"
@@ -27,7 +28,7 @@ namespace {
 struct ShadowMapData {
     // Appended to by Submit and sorted once in Flush; keys equal under the
     // order are drawn once.
-    std::vector<ShadowRenderKey> DrawQueue;
+    DrawQueue<ShadowRenderKey> Queue;
     // Keeps what the keys name alive for the frame; a repeat is harmless.
     std::vector<std::shared_ptr<OpenGL::GlVertexArray>> KeptVertexArrays;
     std::shared_ptr<OpenGL::GlFramebuffer> Framebuffer;
@@ -106,9 +107,8 @@ void ShadowMap::Submit(const std::shared_ptr<OpenGL::GlVertexArray>& vertexArray
     if (!s_Data || !vertexArray || !vertexArray->GetIndexBuffer() || !RenderMath::IsFinite(transform))
         return;
     ShadowMapData& data = *s_Data;
-    if (data.KeptVertexArrays.empty() || data.KeptVertexArrays.back() != vertexArray)
-        data.KeptVertexArrays.push_back(vertexArray);
-    data.DrawQueue.push_back(ShadowRenderKey{vertexArray.get(), transform});
+    KeepForFrame(data.KeptVertexArrays, vertexArray);
+    data.Queue.Push(ShadowRenderKey{vertexArray.get(), transform});
 }
 
 void ShadowMap::EndScene()
@@ -117,7 +117,7 @@ void ShadowMap::EndScene()
         return;
     Flush();
     s_Data->KeptVertexArrays.clear();
-    s_Data->DrawQueue.clear();
+    s_Data->Queue.Clear();
 }
 
 void ShadowMap::Flush()
@@ -133,20 +133,13 @@ void ShadowMap::Flush()
     RenderCalls::Clear();
     RenderCalls::SetCullFace(GL_FRONT);
     data.Shader->Bind();
-    // Grouped by vertex array, each bound once; stable, so that of keys equal
-    // under the order the first submitted is the one drawn.
-    const ShadowRenderKey order;
-    std::stable_sort(data.DrawQueue.begin(), data.DrawQueue.end(), order);
-    const ShadowRenderKey* previous = nullptr;
-    for (const ShadowRenderKey& key : data.DrawQueue) {
-        if (previous && !order(*previous, key))
-            continue; // the same draw again
+    // Grouped by vertex array, each bound once.
+    data.Queue.SortAndDraw([&data](const ShadowRenderKey& key, const ShadowRenderKey* previous) {
         if (!previous || previous->VertexArray != key.VertexArray)
             key.VertexArray->Bind();
-        previous = &key;
         data.Shader->SetMat4("u_Transform", key.Transform);
         RenderCalls::DrawIndexed(*key.VertexArray, key.VertexArray->GetIndexBuffer()->GetCount());
-    }
+    });
     data.Framebuffer->Unbind();
     glBindVertexArray(0);
     RenderCalls::SetCullFace(GL_BACK);

@@ -9,12 +9,15 @@ namespace OpenGL {
 class GlTexture2D;
 }
 
-// Where framebuffers register their attachment textures by name. The
-// renderer does not depend on the asset libraries: the 2-D texture library
-// connects its Add and Remove here. Framebuffers are made by Renderer::Init,
-// before the libraries start, so the library must connect before that (from
-// a static initialiser of its own source file, or first thing at start-up).
-// Until something is connected, registrations go nowhere.
+// Where framebuffers register their attachment textures by name. The OpenGL
+// wrappers (Engine/renderer/opengl) do not depend on the asset libraries: the
+// 2-D texture library connects its Add and Remove here. The renderers above
+// them do use the libraries (Renderer, ShadowMap, Skybox and Material look up
+// meshes, materials, shaders and textures by name); only the framebuffers go
+// through this hook. Framebuffers are made by Renderer::Init, before the
+// libraries start, so the library must connect before that (from a static
+// initialiser of its own source file, or first thing at start-up). Until
+// something is connected, registrations go nowhere.
 class TextureLibraryHook {
 public:
     using AddFunction = void (*)(const std::shared_ptr<OpenGL::GlTexture2D>& texture);

@@ -7,12 +7,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "Engine/audio/SoundEngine.h"
+#include "Engine/core/EulerAngles.h"
 #include "Engine/physics/PsRigidActor.h"
 #include "Engine/physics/PsCapsuleController.h"
 #include "Engine/physics/PsScene.h"
 #include "Engine/renderer/ParticleSystem.h"
 #include "Engine/scene/Components.h"
-#include "Engine/scene/EulerAngles.h"
 #include "Engine/scene/Scene.h"
 #include "Engine/scene/ScriptableEntity.h"
 #include "Engine/scene/Transform.h"

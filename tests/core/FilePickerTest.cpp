@@ -174,8 +174,9 @@ TEST_F(FilePickerTest, WhatOpenReturns)
         TestSupport::LogCapture rowLog;
         EXPECT_EQ(FilePicker::PickOpenPath(SceneFilter), row.expected);
         EXPECT_EQ(rowLog.Warnings().size(), row.warning ? 1u : 0u) << rowLog.Text();
-        if (row.warning)
+        if (row.warning) {
             EXPECT_EQ(rowLog.Count(row.warning), 1) << rowLog.Text();
+        }
     }
     EXPECT_EQ(fs::current_path().string(), folder);
 }

@@ -96,8 +96,9 @@ TEST_P(LibraryFileFailedWrite, LeavesTheOldFileAsItWas)
     setrlimit(RLIMIT_FSIZE, &unlimited);
 
     EXPECT_FALSE(written);
-    if (existed)
+    if (existed) {
         EXPECT_EQ(TestSupport::ReadFile(path), before);
+    }
     EXPECT_EQ(FilesIn(dir.Path()), filesBefore);
 }
 

@@ -113,8 +113,9 @@ TEST_F(TriggerScene, OneEventWhenATouchIsFoundAndOneWhenItIsLost)
             EXPECT_EQ(e.a, ballEntity);
             EXPECT_EQ(e.b, row.kind == Controller ? Entity{} : otherEntity);
         }
-        if (other) // a trigger pushes nothing
+        if (other) { // a trigger pushes nothing
             EXPECT_NEAR(glm::length(other->getGlobalPose().Position - otherStart), 0.0f, 1e-3f);
+        }
     }
 }
 

@@ -69,8 +69,9 @@ TEST_P(ObjectLoaderTable, ShapesFacesAndIndices)
             EXPECT_TRUE(face.TangentIndices.empty());
         }
     }
-    if (!c.FirstFace.empty())
+    if (!c.FirstFace.empty()) {
         EXPECT_EQ(Face(mesh.Shapes[0][0]), c.FirstFace);
+    }
     if (c.Warning) {
         EXPECT_EQ(log.Count(c.Warning), 1) << c.Warning;
         EXPECT_TRUE(log.Errors().empty());

@@ -146,8 +146,9 @@ void CheckBlocks(GLuint program, const std::set<GLint>& required, bool exact)
     }
     for (GLint binding : required)
         EXPECT_TRUE(found.count(binding)) << "no block at binding " << binding;
-    if (exact)
+    if (exact) {
         EXPECT_EQ(found, required);
+    }
 }
 
 bool IsSampler(GLenum type)

@@ -104,8 +104,9 @@ TEST_F(ShaderTest, BuildsOrLogsAndLeavesNoProgram)
             at = std::find(at, traces.end(), expected);
             EXPECT_NE(at, traces.end()) << "missing trace line: " << expected;
         }
-        if (c.what == std::string("bad vertex stops the build"))
+        if (c.what == std::string("bad vertex stops the build")) {
             EXPECT_EQ(std::count(traces.begin(), traces.end(), "\tCompile GL_FRAGMENT_SHADER..."), 0);
+        }
         if (c.error.empty())
             EXPECT_TRUE(log.Warnings().empty()) << log.Text();
         else

@@ -100,8 +100,9 @@ TEST(SceneFileIdentity, AnEntityWithoutAnIdentifierIsWrittenWithAFreshOne)
         const Entity entity = read->GetEntity(id);
         const std::string& tag = entity.GetComponent<Core::TagComponent>().Tag;
         found += tag == "Bare" || tag == "Child" || tag == "Zero";
-        if (tag == "Child")
+        if (tag == "Child") {
             EXPECT_EQ(entity.GetParent().GetComponent<Core::TagComponent>().Tag, "Bare");
+        }
     }
     EXPECT_EQ(found, 3);
 }

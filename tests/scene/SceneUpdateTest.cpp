@@ -69,8 +69,9 @@ TEST_F(LiveSceneFixture, FixedStepRunsAtMostOnceAFrameAndKeepsTheRest)
         for (float frame : row.frames)
             m_Scene->OnUpdate(frame);
         EXPECT_EQ(script->Updates, row.steps);
-        if (row.steps > 0)
+        if (row.steps > 0) {
             EXPECT_EQ(script->LastStep, fixed);
+        }
         EXPECT_FLOAT_EQ(m_Scene->GetAccumulator(), row.rest);
         entity.Destroy();
     }

@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "Engine/scene/EulerAngles.h"
+#include "Engine/core/EulerAngles.h"
 #include "Engine/scene/Transform.h"
 #include "Engine/scene/components/RendererComponents.h"
 #include "support/LogCapture.h"

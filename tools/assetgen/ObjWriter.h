@@ -47,14 +47,19 @@ public:
     void Face(const std::vector<Corner>& corners)
     {
         m_Text += "f";
+        // Appended piece by piece: GCC 12's optimiser warns (-Wrestrict,
+        // wrongly) about `"/" + std::to_string(...)`.
         for (const Corner& c : corners) {
-            m_Text += " " + std::to_string(c.Position);
-            if (c.TexCoord > 0 && c.Normal > 0)
-                m_Text += "/" + std::to_string(c.TexCoord) + "/" + std::to_string(c.Normal);
-            else if (c.TexCoord > 0)
-                m_Text += "/" + std::to_string(c.TexCoord);
-            else if (c.Normal > 0)
-                m_Text += "//" + std::to_string(c.Normal);
+            m_Text += ' ';
+            m_Text += std::to_string(c.Position);
+            if (c.TexCoord > 0) {
+                m_Text += '/';
+                m_Text += std::to_string(c.TexCoord);
+            }
+            if (c.Normal > 0) {
+                m_Text += c.TexCoord > 0 ? "/" : "//";
+                m_Text += std::to_string(c.Normal);
+            }
         }
         m_Text += "\n";
     }

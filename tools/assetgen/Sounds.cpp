@@ -191,7 +191,6 @@ Signal MonsterLive()
     BandPass formant, formant2;
     LowPass rasp;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const float t = Time(i);
         const float swell = 0.55f + 0.45f * breath.Sine(1.0f);
         const float source = voice.SoftSaw(68.0f + 6.0f * swell) + 0.6f * rasp.Process(noise.Next(), 900.0f);
         s[i] = (formant.Process(source, 420.0f, 3.0f) + 0.6f * formant2.Process(source, 1100.0f, 4.0f)) * swell;

@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "Engine/renderer/RenderTypes.h"
+
 namespace Engine {
 class ParticleSystem;
 }
@@ -60,6 +62,9 @@ struct ShadowComponent {};
 struct DirectionalLightComponent {
     glm::vec3 Direction{0.0f, -1.0f, -0.5f};
     glm::vec3 Color{0.8f, 0.8f, 0.8f};
+
+    // What the 3-D renderer takes of it; the renderer knows no components.
+    operator DirectionalLightData() const { return {Direction, Color}; }
 };
 
 struct PointLightComponent {

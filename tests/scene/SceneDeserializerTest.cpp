@@ -333,8 +333,9 @@ Entities:
         const ReadResult result = Read(row.text);
         EXPECT_EQ(result.complete, row.complete);
         EXPECT_EQ(static_cast<int>(result.warnings.size()), row.warnings);
-        if (row.complete)
+        if (row.complete) {
             EXPECT_TRUE(result.errors.empty()) << result.errors.front();
+        }
         row.check(result);
     }
 }

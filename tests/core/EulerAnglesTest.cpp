@@ -5,7 +5,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "Engine/physics/PhysicsMath.h"
+#include "Engine/core/EulerAngles.h"
 
 using Engine::Math::EulerToQuat;
 
