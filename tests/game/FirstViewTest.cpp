@@ -150,7 +150,7 @@ TEST(FirstViewSerial, IsLevelAndTheSameWhereverThePointerWas)
         int X; // on the screen; the window opens at the screen's top left corner
         int Y;
     };
-    for (const auto [width, height] : {std::pair{640, 400}, std::pair{800, 500}}) {
+    for (const auto& [width, height] : {std::pair{640, 400}, std::pair{800, 500}}) {
         const Pointer pointers[] = {
             {"corner", 0, 0}, {"centre", width / 2, height / 2}, {"outside", width + 200, height + 150}};
         std::vector<Picture> firsts;

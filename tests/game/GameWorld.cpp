@@ -144,8 +144,9 @@ Entity GameWorldTest::MakeMonster(const glm::vec3& at, bool withScript, Entity p
     EXPECT_TRUE(actor);
     monster.AddComponent<Component::Physics::RigidDynamicComponent>(actor);
     monster.AddComponent<MonsterComponent>();
-    if (withScript)
+    if (withScript) {
         EXPECT_NE(BindScript<MonsterScript>(monster, "MonsterComponent"), nullptr);
+    }
     return monster;
 }
 

@@ -219,8 +219,9 @@ TEST_F(GameWorldTest, TheWheelAndEAndQCycleTheSpellsAndTheirEntities)
         EXPECT_EQ(script.GetAttackType(), row.Expected);
         EXPECT_EQ(script.GetHandParticles().IsValid(), row.Effect);
         EXPECT_EQ(script.GetAttackBall().IsValid(), row.Stone);
-        if (row.Stone)
+        if (row.Stone) {
             EXPECT_TRUE(script.GetAttackBall().HasComponent<StoneComponent>());
+        }
         EXPECT_FALSE(stone.IsValid()); // a stone in the hand goes with the spell
         stone = script.GetAttackBall();
     }
@@ -241,8 +242,9 @@ TEST_F(GameWorldTest, TheWheelAndEAndQCycleTheSpellsAndTheirEntities)
         EXPECT_FALSE(previous.IsValid());
         const Entity ball = script.GetSupportBall();
         EXPECT_EQ(ball.IsValid(), row.Material != nullptr);
-        if (row.Material)
+        if (row.Material) {
             EXPECT_EQ(ball.GetComponent<Renderer::MaterialComponent>().Materials.at(0), row.Material);
+        }
         previous = ball;
     }
 }

@@ -52,8 +52,9 @@ TEST_F(GameWorldTest, AMonsterStrikesBelowItsHitRangeAndJumpsBack)
         Step();
         EXPECT_EQ(hero.GetComponent<HeroComponent>().Hitpoints, row.Struck ? 80.0f : 100.0f);
         EXPECT_EQ(CountOf(GameEventType::CharacterHealth), row.Struck ? 1 : 0);
-        if (row.Struck)
+        if (row.Struck) {
             EXPECT_EQ(m_Raised.at(0).Value, 80.0f);
+        }
         const glm::vec3 at = monster.GetComponent<Core::TransformComponent>().Translation;
         EXPECT_NEAR(at.x, row.Struck ? -5.0f : 0.0f, 1e-4f);
         // Both chase: the hero is well within the view range.
