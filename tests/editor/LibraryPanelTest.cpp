@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/editor/EditorLayout.h"
 #include "Engine/editor/MaterialLibraryPanel.h"
 #include "Engine/library/MaterialLibrary.h"
 #include "LibraryPanelFixture.h"
@@ -168,4 +169,17 @@ TEST_F(MaterialFrameTest, ClosingHidesBothWindowsUntilTheEditorIsShownAgain)
     EXPECT_TRUE(m_Panel->IsOpen());
     EXPECT_NE(m_Ui.FindRow("MaterialLibrary", "Material Library"), nullptr);
     EXPECT_NE(m_Ui.FindRow("Add Material", "Material"), nullptr);
+}
+
+TEST_F(MaterialFrameTest, InTheGameTheEditorStartsAsItsTitleBarAndOpensWhenAnEntryIsChosen)
+{
+    EditorLayout::LibraryWindowsStartCollapsed() = true;
+    ShowPanel();
+    EXPECT_EQ(m_Ui.FindRow("Add Material", "Material"), nullptr) << "the editor starts collapsed";
+    const std::string first = MaterialLibrary::GetNames().at(0);
+    ASSERT_NE(m_Ui.FindRow(first, "Material Library"), nullptr) << "the list stays open";
+
+    m_Ui.Click(m_Ui.Row(first, "Material Library").Center());
+    EXPECT_EQ(m_Ui.Row("Name", "Material").Value, first) << "choosing an entry opens its editor";
+    EditorLayout::LibraryWindowsStartCollapsed() = false;
 }

@@ -197,38 +197,64 @@ void XConnection::Position(unsigned long window, int& x, int& y)
     XTranslateCoordinates(m_Display, window, DefaultRootWindow(m_Display), 0, 0, &x, &y, &child);
 }
 
-XConnection::Picture XConnection::Capture(unsigned long window)
+namespace {
+
+// One channel of an X pixel as a byte, whatever the visual's masks and the
+// server's byte order.
+std::uint8_t Channel(unsigned long pixel, unsigned long mask)
+{
+    if (!mask)
+        return 0;
+    int shift = 0;
+    while (!(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return static_cast<std::uint8_t>(((pixel >> shift) & mask) * 255 / mask);
+}
+
+} // namespace
+
+XConnection::Picture XConnection::Capture(unsigned long window, int x, int y, int width, int height)
 {
     Picture picture;
-    XWindowAttributes attributes{};
+    if (width <= 0 || height <= 0)
+        return picture;
+    // A window that is gone or unmapped, or a rectangle outside it, is an X
+    // error: it gives an empty picture, not the default handler's exit.
     const auto previousHandler = XSetErrorHandler(IgnoreXErrors);
-    XImage* image = nullptr;
-    if (XGetWindowAttributes(m_Display, window, &attributes) && attributes.map_state == IsViewable)
-        image = XGetImage(m_Display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                          static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(m_Display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
     XSync(m_Display, False);
     XSetErrorHandler(previousHandler);
     if (!image)
         return picture;
-    if (!image->red_mask || !image->green_mask || !image->blue_mask) {
-        XDestroyImage(image);
-        return picture;
-    }
-    picture.Width = attributes.width;
-    picture.Height = attributes.height;
-    picture.Rgb.reserve(static_cast<size_t>(picture.Width) * picture.Height * 3);
-    for (int y = 0; y < picture.Height; ++y) {
-        for (int x = 0; x < picture.Width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            picture.Rgb.push_back(static_cast<std::uint8_t>((pixel & image->red_mask) >> __builtin_ctzl(image->red_mask)));
-            picture.Rgb.push_back(
-                static_cast<std::uint8_t>((pixel & image->green_mask) >> __builtin_ctzl(image->green_mask)));
-            picture.Rgb.push_back(
-                static_cast<std::uint8_t>((pixel & image->blue_mask) >> __builtin_ctzl(image->blue_mask)));
+    picture.Width = width;
+    picture.Height = height;
+    picture.Rgb.reserve(static_cast<size_t>(width) * height * 3);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            picture.Rgb.push_back(Channel(pixel, image->red_mask));
+            picture.Rgb.push_back(Channel(pixel, image->green_mask));
+            picture.Rgb.push_back(Channel(pixel, image->blue_mask));
         }
     }
     XDestroyImage(image);
     return picture;
+}
+
+XConnection::Picture XConnection::Capture(unsigned long window)
+{
+    XWindowAttributes attributes{};
+    const auto previousHandler = XSetErrorHandler(IgnoreXErrors);
+    const bool viewable =
+        XGetWindowAttributes(m_Display, window, &attributes) && attributes.map_state == IsViewable;
+    XSync(m_Display, False);
+    XSetErrorHandler(previousHandler);
+    if (!viewable)
+        return {};
+    return Capture(window, 0, 0, attributes.width, attributes.height);
 }
 
 XEvents XConnection::InputTo(unsigned long window)
@@ -236,88 +262,44 @@ XEvents XConnection::InputTo(unsigned long window)
     return XEvents(m_Display, window);
 }
 
+namespace {
+
+unsigned long Packed(const std::uint8_t* rgb)
+{
+    return (static_cast<unsigned long>(rgb[0]) << 16) | (static_cast<unsigned long>(rgb[1]) << 8) | rgb[2];
+}
+
+} // namespace
+
 unsigned long XConnection::Pixel(unsigned long window, int x, int y)
 {
-    XImage* image = XGetImage(m_Display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-        return 0;
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    const unsigned long rgb = ((pixel & image->red_mask) >> 16 << 16) | ((pixel & image->green_mask) >> 8 << 8) |
-                              (pixel & image->blue_mask);
-    XDestroyImage(image);
-    return rgb;
+    const Picture picture = Capture(window, x, y, 1, 1);
+    return picture.Rgb.empty() ? 0 : Packed(picture.At(0, 0));
 }
 
 std::vector<unsigned long> XConnection::Pixels(unsigned long window, int& width, int& height)
 {
-    XWindowAttributes attributes{};
-    width = height = 0;
-    if (!XGetWindowAttributes(m_Display, window, &attributes))
-        return {};
-    XImage* image = XGetImage(m_Display, window, 0, 0, static_cast<unsigned int>(attributes.width),
-                              static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
-    if (!image)
-        return {};
-    width = attributes.width;
-    height = attributes.height;
-    std::vector<unsigned long> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-                ((pixel & image->red_mask) >> 16 << 16) | ((pixel & image->green_mask) >> 8 << 8) |
-                (pixel & image->blue_mask);
-        }
-    }
-    XDestroyImage(image);
+    const Picture picture = Capture(window);
+    width = picture.Width;
+    height = picture.Height;
+    std::vector<unsigned long> pixels;
+    pixels.reserve(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i + 2 < picture.Rgb.size(); i += 3)
+        pixels.push_back(Packed(&picture.Rgb[i]));
     return pixels;
 }
 
 bool XConnection::SavePng(unsigned long window, const std::string& path)
 {
-    int width = 0, height = 0;
-    const std::vector<unsigned long> pixels = Pixels(window, width, height);
-    if (pixels.empty())
+    const Picture picture = Capture(window);
+    if (picture.Rgb.empty())
         return false;
-    std::vector<unsigned char> rgb(pixels.size() * 3);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        rgb[i * 3] = static_cast<unsigned char>(pixels[i] >> 16);
-        rgb[i * 3 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
-        rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i]);
-    }
-    return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+    return stbi_write_png(path.c_str(), picture.Width, picture.Height, 3, picture.Rgb.data(), picture.Width * 3) != 0;
 }
 
 std::vector<uint8_t> XConnection::Pixels(unsigned long window, int x, int y, int width, int height)
 {
-    std::vector<uint8_t> rgb;
-    const auto previousHandler = XSetErrorHandler(IgnoreXErrors);
-    XImage* image = XGetImage(m_Display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
-    XSync(m_Display, False);
-    XSetErrorHandler(previousHandler);
-    if (!image)
-        return rgb;
-    // Split each pixel by the visual's masks, whatever the server's byte order.
-    auto channel = [](unsigned long pixel, unsigned long mask) {
-        int shift = 0;
-        while (mask && !(mask & 1)) {
-            mask >>= 1;
-            ++shift;
-        }
-        return static_cast<uint8_t>(((pixel >> shift) & mask) * 255 / (mask ? mask : 1));
-    };
-    rgb.reserve(static_cast<size_t>(width) * height * 3);
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const unsigned long pixel = XGetPixel(image, column, row);
-            rgb.push_back(channel(pixel, image->red_mask));
-            rgb.push_back(channel(pixel, image->green_mask));
-            rgb.push_back(channel(pixel, image->blue_mask));
-        }
-    }
-    XDestroyImage(image);
-    return rgb;
+    return Capture(window, x, y, width, height).Rgb;
 }
 
 } // namespace TestSupport

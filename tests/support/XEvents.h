@@ -72,6 +72,8 @@ public:
         const std::uint8_t* At(int x, int y) const { return &Rgb[(static_cast<size_t>(y) * Width + x) * 3]; }
     };
     Picture Capture(unsigned long window);
+    // The same for a rectangle of the window; empty when it does not lie inside.
+    Picture Capture(unsigned long window, int x, int y, int width, int height);
 
     // Input as the server delivers it to the window (see XEvents for the codes).
     void Key(unsigned long window, unsigned long keysym, bool press);
