@@ -40,8 +40,17 @@ run() {
   local corpus="$build/corpus/$name"
   mkdir -p "$corpus"
   echo "== $name: $seconds s"
-  # The seed corpus is read, new inputs are written to the build's own corpus.
-  if ! "$build/tests/fuzz/fuzz_$name" "$corpus" "tests/fuzz/corpus/$name" \
+  # The seed corpus and the repository's own files (tests/fuzz/seeds.txt) are
+  # read; new inputs are written to the build's own corpus.
+  local seeds=() pattern
+  for pattern in $(awk -v name="$name" '$1 == name { $1 = ""; print }' tests/fuzz/seeds.txt); do
+    seeds+=($pattern)
+  done
+  local seed_dirs=()
+  [ -d "tests/fuzz/corpus/$name" ] && seed_dirs+=("tests/fuzz/corpus/$name")
+  local seed_files
+  seed_files=$(IFS=,; echo "${seeds[*]}")
+  if ! "$build/tests/fuzz/fuzz_$name" "$corpus" "${seed_dirs[@]}" ${seed_files:+-seed_inputs="$seed_files"} \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=8192 \
       -artifact_prefix="$build/crashes/$name-" -print_final_stats=1 2>&1 |
       grep -E "DONE|stat::average|ERROR|SUMMARY|Test unit written|deadly signal|==[0-9]+==" ; then

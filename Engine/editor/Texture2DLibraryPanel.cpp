@@ -79,7 +79,7 @@ void SpecificationRows(const TextureSpecification& spec)
     EditorUI::TextRow("Mipmaps", spec.GenerateMipmaps ? "true" : "false");
 }
 
-// Each change goes into the texture's own specification and reloads it at once.
+// Each change goes into the texture's sampling settings and reloads it at once.
 void SamplingRows(GlTexture2D& texture)
 {
     TextureSpecification& spec = texture.GetSpecification();

@@ -60,7 +60,7 @@ TEST_F(TextureInspectorTest, ListsTheLibraryInItsOwnOrder)
     EXPECT_EQ(Listed("Texture Library (2D)"), Texture2DLibrary::GetNames());
 }
 
-TEST_F(TextureInspectorTest, SamplingEditsGoIntoTheSpecificationAndReloadTheTexture)
+TEST_F(TextureInspectorTest, SamplingEditsGoIntoTheTexturesSettingsAndReloadIt)
 {
     const std::string name = "ArenaFloor";
     ShowTexture(name);
