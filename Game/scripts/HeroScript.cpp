@@ -54,6 +54,21 @@ SpellType NextAttackSpell(SpellType current, bool up)
     }
 }
 
+// E steps None, Light, Heal, None; Q the other way.
+SpellType NextSupportSpell(SpellType current, bool forward)
+{
+    switch (current) {
+    case SpellType::None:
+        return forward ? SpellType::Light : SpellType::Heal;
+    case SpellType::Light:
+        return forward ? SpellType::Heal : SpellType::None;
+    case SpellType::Heal:
+        return forward ? SpellType::None : SpellType::Light;
+    default:
+        return current;
+    }
+}
+
 } // namespace
 
 HeroScript::HeroScript(Engine::Entity entity) : Engine::ScriptableEntity(entity)
@@ -155,28 +170,15 @@ bool HeroScript::OnMouseScrolled(Engine::MouseScrolledEvent& event)
 
 bool HeroScript::OnKeyPressed(Engine::KeyPressedEvent& event)
 {
-    if (event.GetKeyCode() == KeyE) {
-        if (m_SupportMode == SpellType::None) {
-            SetSupportMode(SpellType::Light);
-            CreateSupportBall();
-        } else if (m_SupportMode == SpellType::Light) {
-            SetSupportMode(SpellType::Heal);
-            CreateSupportBall();
-        } else if (m_SupportMode == SpellType::Heal) {
-            SetSupportMode(SpellType::None);
-        }
-    }
-    if (event.GetKeyCode() == KeyQ) {
-        if (m_SupportMode == SpellType::None) {
-            SetSupportMode(SpellType::Heal);
-            CreateSupportBall();
-        } else if (m_SupportMode == SpellType::Heal) {
-            SetSupportMode(SpellType::Light);
-            CreateSupportBall();
-        } else if (m_SupportMode == SpellType::Light) {
-            SetSupportMode(SpellType::None);
-        }
-    }
+    const int key = event.GetKeyCode();
+    if (key != KeyE && key != KeyQ)
+        return false;
+    const SpellType next = NextSupportSpell(m_SupportMode, key == KeyE);
+    if (next == m_SupportMode)
+        return false;
+    SetSupportMode(next);
+    if (next != SpellType::None)
+        CreateSupportBall();
     return false;
 }
 
