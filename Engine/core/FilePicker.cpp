@@ -37,7 +37,7 @@ std::string ParentWindow()
 {
     if (!Application::Exists())
         return {};
-    const unsigned long id = NativeWindowId(Application::Get().GetWindow().GetHandle());
+    const unsigned long id = NativeWindowId(Application::Get().GetWindow());
     if (id == 0)
         return {};
     char text[32];

@@ -9,6 +9,7 @@
 
 #include "Engine/core/Application.h"
 #include "Engine/core/Log.h"
+#include "Engine/core/WindowImpl.h"
 
 namespace Engine {
 
@@ -52,8 +53,7 @@ void ImGuiAPI::Init()
     ImGui::CreateContext();
     ConfigureContext();
 
-    auto* window = static_cast<GLFWwindow*>(Application::Get().GetWindow().GetHandle());
-    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    ImGui_ImplGlfw_InitForOpenGL(GlfwWindowOf(Application::Get().GetWindow()), true);
     ImGui_ImplOpenGL3_Init("#version 410");
     s_Initialized = true;
 }

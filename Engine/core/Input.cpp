@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include "Engine/core/Application.h"
+#include "Engine/core/WindowImpl.h"
 
 namespace Engine {
 
@@ -10,7 +11,7 @@ namespace {
 
 GLFWwindow* NativeWindow()
 {
-    return static_cast<GLFWwindow*>(Application::Get().GetWindow().GetHandle());
+    return GlfwWindowOf(Application::Get().GetWindow());
 }
 
 } // namespace

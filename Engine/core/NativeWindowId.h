@@ -2,7 +2,9 @@
 
 namespace Engine {
 
-// The X11 window id behind a GLFW window, 0 for a null window.
-unsigned long NativeWindowId(void* glfwWindow);
+class Window;
+
+// The X11 window id behind a window, 0 when there is none.
+unsigned long NativeWindowId(const Window& window);
 
 } // namespace Engine

@@ -15,7 +15,8 @@ struct WindowSettings {
     bool Fullscreen = false;
 };
 
-// The program's one window, as the rest of the engine sees it.
+// The program's one window, as the rest of the engine sees it. Its GLFW
+// handle is the platform files' business: see GlfwWindowOf in WindowImpl.h.
 class Window {
 public:
     virtual ~Window() = default;
@@ -32,8 +33,6 @@ public:
     virtual void SetEventCallback(const EventCallback& callback) = 0;
     virtual void SetVSync(bool enabled) = 0;
     virtual bool IsVSync() const = 0;
-    // The native GLFW window.
-    virtual void* GetHandle() const = 0;
 };
 
 } // namespace Engine

@@ -103,6 +103,12 @@ WindowImpl::~WindowImpl()
         glfwDestroyWindow(m_Window);
 }
 
+GLFWwindow* GlfwWindowOf(const Window& window)
+{
+    const auto* glfwWindow = dynamic_cast<const WindowImpl*>(&window);
+    return glfwWindow ? glfwWindow->GetGlfwWindow() : nullptr;
+}
+
 void WindowImpl::InstallCallbacks()
 {
     glfwSetWindowSizeCallback(m_Window, [](GLFWwindow* window, int width, int height) {

@@ -54,7 +54,7 @@ public:
     void SetEventCallback(const EventCallback& callback) override { m_State.Callback = callback; }
     void SetVSync(bool enabled) override;
     bool IsVSync() const override { return m_State.VSync; }
-    void* GetHandle() const override { return m_Window; }
+    GLFWwindow* GetGlfwWindow() const { return m_Window; }
 
     bool IsFullscreen() const { return m_Monitor != nullptr; }
 
@@ -71,5 +71,9 @@ private:
     int m_SavedHeight = 0;
     WindowState m_State;
 };
+
+// The GLFW window behind a window, for the platform files (input, the native
+// window id) and the ImGui glue; null for a window that is not GLFW's.
+GLFWwindow* GlfwWindowOf(const Window& window);
 
 } // namespace Engine

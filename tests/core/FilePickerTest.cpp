@@ -316,7 +316,7 @@ TEST_F(FilePickerTest, TheDialogBelongsToTheGameWindow)
 {
     TestSupport::TestApplication app;
     char parent[32];
-    std::snprintf(parent, sizeof parent, "--attach=0x%lx", Engine::NativeWindowId(app.GetWindow().GetHandle()));
+    std::snprintf(parent, sizeof parent, "--attach=0x%lx", Engine::NativeWindowId(app.GetWindow()));
 
     FakeChooser zenity;
     FilePicker::PickOpenPath(SceneFilter);

@@ -218,7 +218,7 @@ TEST(WindowImpl, EventsMeetingAnEmptyOrThrowingCallbackStopInTheWindow)
     WindowSettings settings;
     settings.Width = settings.Height = 64;
     WindowImpl window(settings);
-    auto* native = static_cast<GLFWwindow*>(window.GetHandle());
+    GLFWwindow* native = window.GetGlfwWindow();
     TestSupport::XEvents x(native);
 
     x.Key(XK_a, true);
@@ -245,7 +245,7 @@ TEST(WindowImpl, AWindowMadeFullScreenReturnsToTheCornerAtTheSettingsSize)
     EXPECT_EQ(window.GetHeight(), static_cast<uint32_t>(mode->height));
 
     window.ToggleFullscreen();
-    auto* native = static_cast<GLFWwindow*>(window.GetHandle());
+    GLFWwindow* native = window.GetGlfwWindow();
     int width = 0, height = 0, x = -1, y = -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     do {

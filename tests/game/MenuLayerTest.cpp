@@ -10,6 +10,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include "Engine/core/WindowImpl.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/WindowEvents.h"
 #include "Engine/renderer/Renderer.h"
@@ -180,7 +181,7 @@ TEST_P(MenuCursorSerial, OpeningTheMenuFreesTheCursorAtTheWindowsCentreInWholePi
     settings.Height = GetParam().Height;
     Application app(DisplaySettings{}, settings);
     app.PushOverlay(new MenuLayer());
-    GLFWwindow* window = static_cast<GLFWwindow*>(app.GetWindow().GetHandle());
+    GLFWwindow* window = Engine::GlfwWindowOf(app.GetWindow());
     app.GetWindow().DisableCursor();
 
     KeyPressedEvent escape(MenuLayer::MenuKey, false);

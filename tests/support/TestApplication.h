@@ -8,8 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/core/Application.h"
-
-struct GLFWwindow;
+#include "Engine/core/WindowImpl.h"
 
 namespace TestSupport {
 
@@ -22,7 +21,7 @@ public:
 
     TestApplication();
 
-    GLFWwindow* NativeWindow() { return static_cast<GLFWwindow*>(GetWindow().GetHandle()); }
+    GLFWwindow* NativeWindow() { return Engine::GlfwWindowOf(GetWindow()); }
 };
 
 // A layer that writes what happens to it into a shared journal as
