@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/editor/AddableComponents.h"
 #include "Engine/editor/ComponentSection.h"
 #include "Engine/scene/Scene.h"
 
@@ -12,30 +13,6 @@ using namespace Engine::Component::Physics;
 using namespace Engine::Component::Audio;
 
 namespace {
-
-struct AddableComponent {
-    const char* Name;
-    bool (*Has)(Engine::Entity);
-    void (*Add)(Engine::Entity);
-};
-
-template <typename T>
-bool Has(Engine::Entity entity)
-{
-    return entity.HasComponent<T>();
-}
-
-template <typename T>
-void Add(Engine::Entity entity)
-{
-    entity.AddComponent<T>();
-}
-
-template <typename T>
-constexpr AddableComponent Addable(const char* name)
-{
-    return {name, &Has<T>, &Add<T>};
-}
 
 // The order of the "Add Comp." list. Rigid actors and kinematic movement are
 // made by the game at run time and cannot be added here.
@@ -62,20 +39,12 @@ const AddableComponent s_Addable[] = {
 
 std::vector<std::string> SceneHierarchyPanel::AddableComponents(Engine::Entity entity)
 {
-    std::vector<std::string> names;
-    for (const AddableComponent& component : s_Addable) {
-        if (!component.Has(entity))
-            names.emplace_back(component.Name);
-    }
-    return names;
+    return MissingComponentNames(s_Addable, entity);
 }
 
 void SceneHierarchyPanel::AddComponentNamed(Engine::Entity entity, const std::string& name)
 {
-    for (const AddableComponent& component : s_Addable) {
-        if (name == component.Name && !component.Has(entity))
-            component.Add(entity);
-    }
+    ::AddComponentNamed(s_Addable, entity, name);
 }
 
 void SceneHierarchyPanel::DrawEntity(Engine::Entity entity)

@@ -7,8 +7,9 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "Engine/editor/EditorUI.h"
+#include "Engine/editor/AddableComponents.h"
 #include "Engine/editor/ComponentSection.h"
+#include "Engine/editor/EditorUI.h"
 #include "Engine/library/SoundLibrary.h"
 #include "scripts/ItemScript.h"
 #include "scripts/PointLightFlickerScript.h"
@@ -31,18 +32,6 @@ void SoundRow(const char* label, std::string& sound)
     std::string chosen = sound;
     if (EditorUI::ComboValueRow(label, &chosen, SoundLibrary::GetNames()))
         sound = chosen;
-}
-
-struct AddableGameComponent {
-    const char* Name;
-    bool (*Has)(Engine::Entity);
-    void (*Add)(Engine::Entity);
-};
-
-template <typename T>
-bool Has(Engine::Entity entity)
-{
-    return entity.HasComponent<T>();
 }
 
 void AddMonster(Engine::Entity entity)
@@ -81,33 +70,25 @@ void AddManaItem(Engine::Entity entity)
     BindScript<ItemScript>(entity, "ManaItemComponent");
 }
 
-const AddableGameComponent s_Addable[] = {
-    {"Monster", &Has<MonsterComponent>, &AddMonster},
-    {"Hero", &Has<HeroComponent>, &AddHero},
-    {"PointLightFlicker", &Has<PointLightFlickerComponent>, &AddPointLightFlicker},
-    {"WalkingSound", &Has<WalkingSoundComponent>, &AddWalkingSound},
-    {"HealthItem", &Has<HealthItemComponent>, &AddHealthItem},
-    {"ManaItem", &Has<ManaItemComponent>, &AddManaItem},
+const AddableComponent s_Addable[] = {
+    {"Monster", &EntityHas<MonsterComponent>, &AddMonster},
+    {"Hero", &EntityHas<HeroComponent>, &AddHero},
+    {"PointLightFlicker", &EntityHas<PointLightFlickerComponent>, &AddPointLightFlicker},
+    {"WalkingSound", &EntityHas<WalkingSoundComponent>, &AddWalkingSound},
+    {"HealthItem", &EntityHas<HealthItemComponent>, &AddHealthItem},
+    {"ManaItem", &EntityHas<ManaItemComponent>, &AddManaItem},
 };
 
 } // namespace
 
 std::vector<std::string> AddableGameComponents(Engine::Entity entity)
 {
-    std::vector<std::string> names;
-    for (const AddableGameComponent& component : s_Addable) {
-        if (!component.Has(entity))
-            names.emplace_back(component.Name);
-    }
-    return names;
+    return MissingComponentNames(s_Addable, entity);
 }
 
 void AddGameComponentNamed(Engine::Entity entity, const std::string& name)
 {
-    for (const AddableGameComponent& component : s_Addable) {
-        if (name == component.Name && !component.Has(entity))
-            component.Add(entity);
-    }
+    AddComponentNamed(s_Addable, entity, name);
 }
 
 void DrawAddGameComponentCombo(Engine::Entity entity)

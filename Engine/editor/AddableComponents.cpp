@@ -1,0 +1,19 @@
+#include "Engine/editor/AddableComponents.h"
+
+std::vector<std::string> MissingComponentNames(std::span<const AddableComponent> table, Engine::Entity entity)
+{
+    std::vector<std::string> names;
+    for (const AddableComponent& component : table) {
+        if (!component.Has(entity))
+            names.emplace_back(component.Name);
+    }
+    return names;
+}
+
+void AddComponentNamed(std::span<const AddableComponent> table, Engine::Entity entity, const std::string& name)
+{
+    for (const AddableComponent& component : table) {
+        if (name == component.Name && !component.Has(entity))
+            component.Add(entity);
+    }
+}
