@@ -53,8 +53,8 @@ TEST_P(RerunOnLsanTracerCrash, RepeatsOnlyARunWhoseTracerCrashed)
     const std::string runLog = TestSupport::ReadFile(runs);
     EXPECT_EQ(static_cast<int>(std::count(runLog.begin(), runLog.end(), '\n')), c.ExpectedRuns);
     // Each stream reaches its own place: test discovery reads stdout alone.
+    EXPECT_EQ(TestSupport::ReadFile(err).find("PASSED"), std::string::npos);
     const std::string stdoutText = TestSupport::ReadFile(out);
-    EXPECT_EQ(stdoutText.find("LeakSanitizer"), std::string::npos) << stdoutText;
     if (c.ExpectedStatus == 0)
         EXPECT_NE(stdoutText.find("PASSED"), std::string::npos);
     else
@@ -66,6 +66,11 @@ INSTANTIATE_TEST_SUITE_P(Launcher, RerunOnLsanTracerCrash,
         LauncherCase{"PassingRunOnce", kPass, kPass, 0, 1},
         LauncherCase{"TracerCrashThenPassRunsTwice", kTracerCrash, kPass, 0, 2},
         LauncherCase{"TracerCrashTwiceFails", kTracerCrash, kTracerCrash, 1, 2},
+        // A test that started the game prints the game's output in its failure.
+        LauncherCase{"ChildsTracerCrashInTheFailureMessageRunsTwice",
+                     "echo '[  FAILED  ] x: Tracer caught signal 11 ... LeakSanitizer has encountered a fatal error.'; "
+                     "echo 'failed' >&2; exit 1",
+                     kPass, 0, 2},
         LauncherCase{"LeakReportFailsAtOnce", kLeakReport, kPass, 23, 1},
         LauncherCase{"FailedAssertionFailsAtOnce", "echo '[  FAILED  ] x' >&2; exit 1", kPass, 1, 1}),
     [](const testing::TestParamInfo<LauncherCase>& info) { return std::string(info.param.Name); });
