@@ -27,10 +27,11 @@ namespace Engine {
 Application* Application::s_Instance = nullptr;
 
 // Each service relies on the ones started before it. The order: log, the
-// application pointer, window, event callback, brightness, Renderer::Init,
-// Renderer::SetExposure, Renderer2D::Init, SoundEngine::Init, PhysicsAPI::Init,
-// ImGuiAPI::Init, the texture, shader, material, mesh and sound libraries,
-// ShadowMap::Init, ParticleSystem::Init, and last the empty layer stack.
+// application pointer, window, event callback, the renderers' brightness,
+// Renderer::Init at the window's size, Renderer::SetExposure, Renderer2D::Init,
+// SoundEngine::Init, PhysicsAPI::Init, ImGuiAPI::Init, the texture, shader,
+// material, mesh and sound libraries, ShadowMap::Init, ParticleSystem::Init,
+// and last the empty layer stack.
 Application::Application(const DisplaySettings& display, const WindowSettings& window)
 {
     Log::Init();
@@ -44,10 +45,12 @@ Application::Application(const DisplaySettings& display, const WindowSettings& w
     }
     m_Window->SetEventCallback([this](Event& event) { OnEvent(event); });
 
-    m_Brightness = display.Brightness;
-    m_Brightness2D = display.Brightness2D;
+    // The shader library and the sky read the 3-D brightness whenever they
+    // build a shader, the 2-D renderer at its Init.
+    Renderer::SetBrightness(display.Brightness);
+    Renderer2D::SetBrightness(display.Brightness2D);
 
-    Renderer::Init();
+    Renderer::Init(m_Window->GetWidth(), m_Window->GetHeight());
     Renderer::SetExposure(display.Exposure);
     Renderer2D::Init();
     SoundEngine::Init();

@@ -31,8 +31,6 @@ public:
     static bool Exists() { return s_Instance != nullptr; }
 
     Window& GetWindow() { return *m_Window; }
-    float GetBrightness() const { return m_Brightness; }
-    float GetBrightness2D() const { return m_Brightness2D; }
 
     // The stack takes ownership; the layer is attached at once.
     void PushLayer(Layer* layer);
@@ -66,8 +64,6 @@ private:
     static Application* s_Instance;
 
     std::unique_ptr<Window> m_Window;
-    float m_Brightness = 1.0f;
-    float m_Brightness2D = 1.0f;
     bool m_Running = true;
     bool m_Minimized = false;
     bool m_EditorShown = false;

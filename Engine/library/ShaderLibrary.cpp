@@ -1,9 +1,9 @@
 #include "Engine/library/ShaderLibrary.h"
 
-#include "Engine/core/Application.h"
 #include "Engine/core/Log.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/LibraryFile.h"
+#include "Engine/renderer/Renderer.h"
 
 using Engine::OpenGL::GlShader;
 
@@ -100,7 +100,6 @@ void ShaderLibrary::ApplyBrightness(GlShader& shader)
     // A shader that failed to build has no program to take the value.
     if (shader.GetRendererID() == 0)
         return;
-    const float brightness = Engine::Application::Exists() ? Engine::Application::Get().GetBrightness() : 1.0f;
     shader.Bind();
-    shader.SetFloat("u_Brightness", brightness);
+    shader.SetFloat("u_Brightness", Engine::Renderer::GetBrightness());
 }

@@ -12,7 +12,7 @@
 // The named shader programs that materials use, read from
 // "assets/ShaderLibrary.yaml"; a name it does not hold gives "DefaultShader".
 // Every shader the library builds (from the file, by Load or by Reload) gets
-// the application's brightness in "u_Brightness".
+// the renderer's brightness (Renderer::SetBrightness) in "u_Brightness".
 class ShaderLibrary {
 public:
     ShaderLibrary() = delete;

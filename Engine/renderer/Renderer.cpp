@@ -6,7 +6,6 @@
 #include <glad/gl.h>
 #include <glm/matrix.hpp>
 
-#include "Engine/core/Application.h"
 #include "Engine/core/Log.h"
 #include "Engine/core/Time.h"
 #include "Engine/library/MaterialLibrary.h"
@@ -54,6 +53,7 @@ struct RendererData {
 
 std::unique_ptr<RendererData> s_Data;
 RendererSettings s_Settings;
+float s_Brightness = 1.0f;
 const std::shared_ptr<OpenGL::GlFramebuffer> s_NoFramebuffer;
 
 UniformBufferLayout SceneBlockLayout()
@@ -135,19 +135,6 @@ bool RenderKey::operator()(const RenderKey& a, const RenderKey& b) const
     if (a.VertexArray != b.VertexArray)
         return std::less<OpenGL::GlVertexArray*>()(a.VertexArray, b.VertexArray);
     return RenderMath::TransformGoesFirst(a.Transform, b.Transform);
-}
-
-void Renderer::Init()
-{
-    if (Application::Exists()) {
-        Window& window = Application::Get().GetWindow();
-        Init(window.GetWidth(), window.GetHeight());
-        return;
-    }
-    // Without an application window the viewport in force gives the size.
-    GLint viewport[4] = {0, 0, 1, 1};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    Init(static_cast<uint32_t>(viewport[2]), static_cast<uint32_t>(viewport[3]));
 }
 
 void Renderer::Init(uint32_t width, uint32_t height)
@@ -356,6 +343,16 @@ void Renderer::SetExposure(float exposure)
 {
     s_Settings.Exposure = exposure;
     ENGINE_INFO("Renderer: exposure set to {}", exposure);
+}
+
+void Renderer::SetBrightness(float brightness)
+{
+    s_Brightness = brightness;
+}
+
+float Renderer::GetBrightness()
+{
+    return s_Brightness;
 }
 
 RendererSettings& Renderer::GetSettings()

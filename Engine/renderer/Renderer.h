@@ -46,9 +46,7 @@ class Renderer {
 public:
     Renderer() = delete;
 
-    // At the application window's size.
-    static void Init();
-    // At a given size, for a host without an application window.
+    // At the size of the window drawn into; OnWindowResize follows it later.
     static void Init(uint32_t width, uint32_t height);
     // Releases nothing: the renderer's objects stay usable until exit.
     static void Shutdown();
@@ -72,6 +70,10 @@ public:
 
     static void OnWindowResize(uint32_t width, uint32_t height);
     static void SetExposure(float exposure);
+    // What the 3-D shaders (the shader library's and the sky's) take in
+    // "u_Brightness" when they are built; 1 until the host sets another.
+    static void SetBrightness(float brightness);
+    static float GetBrightness();
     static RendererSettings& GetSettings();
 
     static const std::shared_ptr<OpenGL::GlFramebuffer>& GetHDRFramebuffer();

@@ -6,7 +6,6 @@
 #include <glad/gl.h>
 #include <glm/matrix.hpp>
 
-#include "Engine/core/Application.h"
 #include "Engine/core/Log.h"
 #include "Engine/renderer/RenderCalls.h"
 #include "Engine/renderer/opengl/GlIndexBuffer.h"
@@ -49,6 +48,7 @@ struct Renderer2DData {
 };
 
 Renderer2DData s_Data;
+float s_Brightness = 1.0f;
 
 bool Ready()
 {
@@ -106,7 +106,7 @@ void Renderer2D::Init()
 
     s_Data.Shader = std::make_shared<OpenGL::GlShader>("BatchShader", "assets/shaders/BatchShader2D.glsl", true);
     s_Data.Shader->Bind();
-    s_Data.Shader->SetFloat("u_Brightness", Application::Exists() ? Application::Get().GetBrightness2D() : 1.0f);
+    s_Data.Shader->SetFloat("u_Brightness", s_Brightness);
 
     TextureSpecification white;
     white.Width = 1;
@@ -124,6 +124,11 @@ void Renderer2D::Init()
     s_Data.Shader->SetIntArray("u_Textures", samplers.data(), MaxTextureSlots);
 
     StartBatch();
+}
+
+void Renderer2D::SetBrightness(float brightness)
+{
+    s_Brightness = brightness;
 }
 
 void Renderer2D::Shutdown()

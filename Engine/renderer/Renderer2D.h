@@ -24,6 +24,9 @@ public:
     Renderer2D() = delete;
 
     static void Init();
+    // What the batch shader takes in "u_Brightness" when Init builds it; 1
+    // until the host sets another.
+    static void SetBrightness(float brightness);
     // Frees the CPU batch; drawing afterwards does nothing.
     static void Shutdown();
 

@@ -5,7 +5,6 @@
 
 #include <glad/gl.h>
 
-#include "Engine/core/Application.h"
 #include "Engine/core/Log.h"
 #include "Engine/library/MeshLibrary.h"
 #include "Engine/renderer/DrawQueue.h"
@@ -125,7 +124,8 @@ void ShadowMap::Flush()
     if (!s_Data)
         return;
     ShadowMapData& data = *s_Data;
-    // Without an application (a test host) the viewport in force is put back.
+    // The pass draws at the shadow map's size; whatever viewport was in force
+    // before it is put back afterwards.
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
 
@@ -143,12 +143,7 @@ void ShadowMap::Flush()
     data.Framebuffer->Unbind();
     glBindVertexArray(0);
     RenderCalls::SetCullFace(GL_BACK);
-    if (Application::Exists()) {
-        Window& window = Application::Get().GetWindow();
-        RenderCalls::SetViewport(0, 0, window.GetWidth(), window.GetHeight());
-    } else {
-        RenderCalls::SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    }
+    RenderCalls::SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 const std::shared_ptr<OpenGL::GlFramebuffer>& ShadowMap::GetFramebuffer()

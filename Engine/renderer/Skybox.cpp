@@ -7,10 +7,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
-#include "Engine/core/Application.h"
 #include "Engine/library/MeshLibrary.h"
 #include "Engine/renderer/Mesh.h"
 #include "Engine/renderer/RenderCalls.h"
+#include "Engine/renderer/Renderer.h"
 #include "Engine/renderer/opengl/GlCubeTexture.h"
 #include "Engine/renderer/opengl/GlIndexBuffer.h"
 #include "Engine/renderer/opengl/GlMesh.h"
@@ -51,7 +51,7 @@ Skybox::Skybox()
 {
     m_SkyboxShader = std::make_shared<OpenGL::GlShader>("SkyboxShader", "assets/shaders/Skybox.glsl", true);
     m_SkyboxShader->Bind();
-    m_SkyboxShader->SetFloat("u_Brightness", Application::Exists() ? Application::Get().GetBrightness() : 1.0f);
+    m_SkyboxShader->SetFloat("u_Brightness", Renderer::GetBrightness());
 
     m_CubemapShader = std::make_shared<OpenGL::GlShader>("CubemapShader", "assets/shaders/Cubemap.glsl", true);
 
