@@ -148,7 +148,7 @@ std::shared_ptr<PsShape> PhysicsAPI::CreateConvexMeshShape(const std::shared_ptr
     }
     if (!ValidScale(scale, "convex mesh shape"))
         return nullptr;
-    const std::vector<glm::vec3>& points = mesh->getVertices();
+    const std::vector<glm::vec3>& points = mesh->GetVertices();
     auto hull = std::make_unique<btConvexHullShape>(reinterpret_cast<const btScalar*>(points.data()),
                                                     static_cast<int>(points.size()), static_cast<int>(sizeof(glm::vec3)));
     hull->setLocalScaling(Internal::ToBt(scale));
@@ -201,7 +201,7 @@ void PhysicsAPI::SetKinematic(PsRigidDynamic* body, bool kinematic)
         ENGINE_WARN("PhysicsAPI: SetKinematic on a null actor ignored");
         return;
     }
-    body->setKinematic(kinematic);
+    body->SetKinematic(kinematic);
 }
 
 void PhysicsAPI::SetSimulationShape(PsShape* shape, bool on)
@@ -210,7 +210,7 @@ void PhysicsAPI::SetSimulationShape(PsShape* shape, bool on)
         ENGINE_WARN("PhysicsAPI: SetSimulationShape on a null shape ignored");
         return;
     }
-    shape->setSimulationShape(on);
+    shape->SetSimulationShape(on);
 }
 
 void PhysicsAPI::SetTriggerShape(PsShape* shape, bool on)
@@ -219,7 +219,7 @@ void PhysicsAPI::SetTriggerShape(PsShape* shape, bool on)
         ENGINE_WARN("PhysicsAPI: SetTriggerShape on a null shape ignored");
         return;
     }
-    shape->setTriggerShape(on);
+    shape->SetTriggerShape(on);
 }
 
 std::shared_ptr<PsRigidDynamic> PhysicsAPI::CreateKinematicTriggerSphere(const glm::vec3& position,
@@ -229,11 +229,11 @@ std::shared_ptr<PsRigidDynamic> PhysicsAPI::CreateKinematicTriggerSphere(const g
     std::shared_ptr<PsRigidDynamic> actor = shape ? CreateRigidDynamic(position, rotation) : nullptr;
     if (!actor)
         return nullptr;
-    shape->setContactOffset(0.1f);
+    shape->SetContactOffset(0.1f);
     SetSimulationShape(shape.get(), false);
     SetTriggerShape(shape.get(), true);
     SetKinematic(actor.get(), true);
-    actor->attachShape(shape);
+    actor->AttachShape(shape);
     return actor;
 }
 
@@ -250,7 +250,7 @@ std::shared_ptr<PsRigidDynamic> PhysicsAPI::CreateKinematicMeshActor(const std::
     if (!actor)
         return nullptr;
     SetKinematic(actor.get(), true);
-    actor->attachShape(shape);
+    actor->AttachShape(shape);
     return actor;
 }
 

@@ -28,8 +28,8 @@ bool IsQueryableActor(const btCollisionObject* object)
     const int group = GroupOf(object);
     if (group == GroupTrigger || group == GroupController)
         return false;
-    for (const auto& shape : owner->Actor->getShapes()) {
-        if (shape->isSceneQueryShape())
+    for (const auto& shape : owner->Actor->GetShapes()) {
+        if (shape->IsSceneQueryShape())
             return true;
     }
     return false;
@@ -88,10 +88,10 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
 {
     const PsMaterial* a = MaterialOf(wrapper0);
     const PsMaterial* b = MaterialOf(wrapper1);
-    const float frictionA = a ? a->getDynamicFriction() : 0.5f;
-    const float frictionB = b ? b->getDynamicFriction() : 0.5f;
-    const float restitutionA = a ? a->getRestitution() : 0.5f;
-    const float restitutionB = b ? b->getRestitution() : 0.5f;
+    const float frictionA = a ? a->GetDynamicFriction() : 0.5f;
+    const float frictionB = b ? b->GetDynamicFriction() : 0.5f;
+    const float restitutionA = a ? a->GetRestitution() : 0.5f;
+    const float restitutionB = b ? b->GetRestitution() : 0.5f;
     point.m_combinedFriction = (frictionA + frictionB) * 0.5f;
     point.m_combinedRestitution = (restitutionA + restitutionB) * 0.5f;
     return true;

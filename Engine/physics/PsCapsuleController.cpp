@@ -319,7 +319,7 @@ PsCapsuleController::PsCapsuleController(PsWorld& world, float height, float rad
 
 PsCapsuleController::~PsCapsuleController() { m_Impl->Detach(); }
 
-uint32_t PsCapsuleController::move(const glm::vec3& displacement, float minDistance, float elapsedTime)
+uint32_t PsCapsuleController::Move(const glm::vec3& displacement, float minDistance, float elapsedTime)
 {
     Impl& c = *m_Impl;
     if (!IsFinite(displacement)) {
@@ -374,7 +374,7 @@ uint32_t PsCapsuleController::move(const glm::vec3& displacement, float minDista
     return attempt.Flags;
 }
 
-void PsCapsuleController::resize(float height)
+void PsCapsuleController::Resize(float height)
 {
     Impl& c = *m_Impl;
     if (!std::isfinite(height) || height <= 0.0f) {
@@ -399,9 +399,9 @@ void PsCapsuleController::resize(float height)
     c.SyncBody();
 }
 
-glm::dvec3 PsCapsuleController::getPosition() const { return m_Impl->Position; }
+glm::dvec3 PsCapsuleController::GetPosition() const { return m_Impl->Position; }
 
-void PsCapsuleController::setPosition(const glm::dvec3& position)
+void PsCapsuleController::SetPosition(const glm::dvec3& position)
 {
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
         ENGINE_WARN("PsCapsuleController: a position that is not a number is refused");
@@ -414,16 +414,16 @@ void PsCapsuleController::setPosition(const glm::dvec3& position)
     m_Impl->Body->setInterpolationWorldTransform(m_Impl->Body->getWorldTransform());
 }
 
-glm::dvec3 PsCapsuleController::getFootPosition() const
+glm::dvec3 PsCapsuleController::GetFootPosition() const
 {
     const Impl& c = *m_Impl;
     return c.Position - glm::dvec3(0.0, c.Height * 0.5 + c.Radius, 0.0);
 }
 
-float PsCapsuleController::getHeight() const { return m_Impl->Height; }
-float PsCapsuleController::getRadius() const { return m_Impl->Radius; }
-const PsCapsuleController::Settings& PsCapsuleController::getSettings() const { return m_Impl->Config; }
-const std::shared_ptr<PsMaterial>& PsCapsuleController::getMaterial() const { return m_Impl->Material; }
-PsScene* PsCapsuleController::getScene() const { return m_Impl->World ? m_Impl->World->GetScene() : nullptr; }
+float PsCapsuleController::GetHeight() const { return m_Impl->Height; }
+float PsCapsuleController::GetRadius() const { return m_Impl->Radius; }
+const PsCapsuleController::Settings& PsCapsuleController::GetSettings() const { return m_Impl->Config; }
+const std::shared_ptr<PsMaterial>& PsCapsuleController::GetMaterial() const { return m_Impl->Material; }
+PsScene* PsCapsuleController::GetScene() const { return m_Impl->World ? m_Impl->World->GetScene() : nullptr; }
 
 } // namespace Engine::Physics

@@ -11,7 +11,7 @@ class PsMaterial;
 class PsScene;
 class PsWorld;
 
-// What a move touched, as bits of the value move returns.
+// What a move touched, as bits of the value Move returns.
 enum PsControllerCollisionFlag : uint32_t {
     PsCollisionSides = 1u << 0,
     PsCollisionUp = 1u << 1,
@@ -49,26 +49,26 @@ public:
     // bodies it walks into. Trigger shapes do not block it. Returns the
     // PsControllerCollisionFlag bits of what it touched. A displacement
     // shorter than minDistance does not move it.
-    uint32_t move(const glm::vec3& displacement, float minDistance, float elapsedTime);
+    uint32_t Move(const glm::vec3& displacement, float minDistance, float elapsedTime);
 
     // Changes the cylinder height keeping the bottom of the capsule in place.
     // A height of 0 or less (or not a number) is refused with a warning.
-    void resize(float height);
+    void Resize(float height);
 
     // The centre of the capsule.
-    glm::dvec3 getPosition() const;
+    glm::dvec3 GetPosition() const;
     // Puts the centre there without a sweep.
-    void setPosition(const glm::dvec3& position);
+    void SetPosition(const glm::dvec3& position);
     // The lowest point of the capsule.
-    glm::dvec3 getFootPosition() const;
+    glm::dvec3 GetFootPosition() const;
 
-    float getHeight() const;
-    float getRadius() const;
-    const Settings& getSettings() const;
-    const std::shared_ptr<PsMaterial>& getMaterial() const;
+    float GetHeight() const;
+    float GetRadius() const;
+    const Settings& GetSettings() const;
+    const std::shared_ptr<PsMaterial>& GetMaterial() const;
 
     // The scene the controller moves in, or null once that scene is gone.
-    PsScene* getScene() const;
+    PsScene* GetScene() const;
 
     Impl& GetImpl() { return *m_Impl; }
     const Impl& GetImpl() const { return *m_Impl; }

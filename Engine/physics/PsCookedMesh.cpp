@@ -12,10 +12,10 @@ PsTriangleMesh::Impl::~Impl() = default; // the tree first: it reads the array
 PsTriangleMesh::PsTriangleMesh(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
 PsTriangleMesh::~PsTriangleMesh() = default;
 
-uint32_t PsTriangleMesh::getNbVertices() const { return static_cast<uint32_t>(m_Impl->Vertices.size()); }
-uint32_t PsTriangleMesh::getNbTriangles() const { return static_cast<uint32_t>(m_Impl->Indices.size() / 3); }
-const std::vector<glm::vec3>& PsTriangleMesh::getVertices() const { return m_Impl->Vertices; }
-const std::vector<uint32_t>& PsTriangleMesh::getIndices() const { return m_Impl->Indices; }
+uint32_t PsTriangleMesh::GetVertexCount() const { return static_cast<uint32_t>(m_Impl->Vertices.size()); }
+uint32_t PsTriangleMesh::GetTriangleCount() const { return static_cast<uint32_t>(m_Impl->Indices.size() / 3); }
+const std::vector<glm::vec3>& PsTriangleMesh::GetVertices() const { return m_Impl->Vertices; }
+const std::vector<uint32_t>& PsTriangleMesh::GetIndices() const { return m_Impl->Indices; }
 
 PsConvexMesh::PsConvexMesh(std::vector<glm::vec3> hullVertices) : m_Vertices(std::move(hullVertices)) {}
 

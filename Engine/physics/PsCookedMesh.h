@@ -25,11 +25,11 @@ public:
     PsTriangleMesh(const PsTriangleMesh&) = delete;
     PsTriangleMesh& operator=(const PsTriangleMesh&) = delete;
 
-    uint32_t getNbVertices() const;
-    uint32_t getNbTriangles() const;
-    const std::vector<glm::vec3>& getVertices() const;
+    uint32_t GetVertexCount() const;
+    uint32_t GetTriangleCount() const;
+    const std::vector<glm::vec3>& GetVertices() const;
     // Three indices per triangle.
-    const std::vector<uint32_t>& getIndices() const;
+    const std::vector<uint32_t>& GetIndices() const;
 
     Impl& GetImpl() { return *m_Impl; }
 
@@ -44,8 +44,8 @@ public:
 
     explicit PsConvexMesh(std::vector<glm::vec3> hullVertices);
 
-    uint32_t getNbVertices() const { return static_cast<uint32_t>(m_Vertices.size()); }
-    const std::vector<glm::vec3>& getVertices() const { return m_Vertices; }
+    uint32_t GetVertexCount() const { return static_cast<uint32_t>(m_Vertices.size()); }
+    const std::vector<glm::vec3>& GetVertices() const { return m_Vertices; }
 
 private:
     std::vector<glm::vec3> m_Vertices;

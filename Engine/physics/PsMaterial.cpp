@@ -28,24 +28,24 @@ bool ValidRestitution(float value)
 
 PsMaterial::PsMaterial(float staticFriction, float dynamicFriction, float restitution)
 {
-    setStaticFriction(staticFriction);
-    setDynamicFriction(dynamicFriction);
-    setRestitution(restitution);
+    SetStaticFriction(staticFriction);
+    SetDynamicFriction(dynamicFriction);
+    SetRestitution(restitution);
 }
 
-void PsMaterial::setStaticFriction(float value)
+void PsMaterial::SetStaticFriction(float value)
 {
     if (ValidFriction(value, "static friction"))
         m_StaticFriction = value;
 }
 
-void PsMaterial::setDynamicFriction(float value)
+void PsMaterial::SetDynamicFriction(float value)
 {
     if (ValidFriction(value, "dynamic friction"))
         m_DynamicFriction = value;
 }
 
-void PsMaterial::setRestitution(float value)
+void PsMaterial::SetRestitution(float value)
 {
     if (ValidRestitution(value))
         m_Restitution = value;

@@ -14,15 +14,15 @@ class PsMaterial {
 public:
     PsMaterial(float staticFriction, float dynamicFriction, float restitution);
 
-    float getStaticFriction() const { return m_StaticFriction; }
-    float getDynamicFriction() const { return m_DynamicFriction; }
-    float getRestitution() const { return m_Restitution; }
+    float GetStaticFriction() const { return m_StaticFriction; }
+    float GetDynamicFriction() const { return m_DynamicFriction; }
+    float GetRestitution() const { return m_Restitution; }
 
     // Friction below 0 and restitution outside [0, 1] (or not a number) are
     // refused with a warning; the old value stays.
-    void setStaticFriction(float value);
-    void setDynamicFriction(float value);
-    void setRestitution(float value);
+    void SetStaticFriction(float value);
+    void SetDynamicFriction(float value);
+    void SetRestitution(float value);
 
 private:
     float m_StaticFriction = 0.5f;

@@ -37,12 +37,12 @@ PsRigidActor::Impl::~Impl() = default;
 
 bool PsRigidActor::Impl::HasTrigger() const
 {
-    return std::any_of(Shapes.begin(), Shapes.end(), [](const auto& s) { return s->isTriggerShape(); });
+    return std::any_of(Shapes.begin(), Shapes.end(), [](const auto& s) { return s->IsTriggerShape(); });
 }
 
 bool PsRigidActor::Impl::HasSimulation() const
 {
-    return std::any_of(Shapes.begin(), Shapes.end(), [](const auto& s) { return s->isSimulationShape(); });
+    return std::any_of(Shapes.begin(), Shapes.end(), [](const auto& s) { return s->IsSimulationShape(); });
 }
 
 int PsRigidActor::Impl::Group() const
@@ -122,15 +122,15 @@ PsRigidActor::~PsRigidActor()
         shape->GetImpl().Actor = nullptr;
 }
 
-bool PsRigidActor::isStatic() const { return m_Impl->Static; }
+bool PsRigidActor::IsStatic() const { return m_Impl->Static; }
 
-bool PsRigidActor::attachShape(const std::shared_ptr<PsShape>& shape)
+bool PsRigidActor::AttachShape(const std::shared_ptr<PsShape>& shape)
 {
     if (!shape) {
         ENGINE_WARN("PsRigidActor: attaching a null shape is refused");
         return false;
     }
-    if (shape->getActor()) {
+    if (shape->GetActor()) {
         ENGINE_WARN("PsRigidActor: the shape is attached to an actor already");
         return false;
     }
@@ -140,7 +140,7 @@ bool PsRigidActor::attachShape(const std::shared_ptr<PsShape>& shape)
     return true;
 }
 
-void PsRigidActor::detachShape(const PsShape& shape)
+void PsRigidActor::DetachShape(const PsShape& shape)
 {
     auto& shapes = m_Impl->Shapes;
     auto it = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.get() == &shape; });
@@ -152,11 +152,11 @@ void PsRigidActor::detachShape(const PsShape& shape)
     keep->GetImpl().Actor = nullptr;
 }
 
-const std::vector<std::shared_ptr<PsShape>>& PsRigidActor::getShapes() const { return m_Impl->Shapes; }
+const std::vector<std::shared_ptr<PsShape>>& PsRigidActor::GetShapes() const { return m_Impl->Shapes; }
 
-PsTransform PsRigidActor::getGlobalPose() const { return ToPose(m_Impl->Body->getWorldTransform()); }
+PsTransform PsRigidActor::GetGlobalPose() const { return ToPose(m_Impl->Body->getWorldTransform()); }
 
-void PsRigidActor::setGlobalPose(const PsTransform& pose)
+void PsRigidActor::SetGlobalPose(const PsTransform& pose)
 {
     if (!IsFinite(pose.Position)) {
         ENGINE_WARN("PsRigidActor: a pose that is not a number is refused");
@@ -175,15 +175,15 @@ void PsRigidActor::setGlobalPose(const PsTransform& pose)
     }
 }
 
-PsScene* PsRigidActor::getScene() const { return m_Impl->World ? m_Impl->World->GetScene() : nullptr; }
+PsScene* PsRigidActor::GetScene() const { return m_Impl->World ? m_Impl->World->GetScene() : nullptr; }
 
 PsRigidStatic::PsRigidStatic(const PsTransform& pose) : PsRigidActor(true, pose) {}
 
 PsRigidDynamic::PsRigidDynamic(const PsTransform& pose) : PsRigidActor(false, pose) {}
 
-bool PsRigidDynamic::isKinematic() const { return m_Impl->Kinematic; }
+bool PsRigidDynamic::IsKinematic() const { return m_Impl->Kinematic; }
 
-void PsRigidDynamic::setKinematic(bool kinematic)
+void PsRigidDynamic::SetKinematic(bool kinematic)
 {
     if (kinematic == m_Impl->Kinematic)
         return;
@@ -208,7 +208,7 @@ void PsRigidDynamic::setKinematic(bool kinematic)
     m_Impl->Rebuild(); // new group; and gravity comes back when a simulated body re-enters
 }
 
-void PsRigidDynamic::setKinematicTarget(const PsTransform& target)
+void PsRigidDynamic::SetKinematicTarget(const PsTransform& target)
 {
     // Targets come every step: say what is wrong once per actor, not per step.
     auto warnOnce = [this](const char* message) {
@@ -236,9 +236,9 @@ void PsRigidDynamic::setKinematicTarget(const PsTransform& target)
     m_Impl->Motion->setWorldTransform(ToBt(PsTransform{target.Position, rotation}));
 }
 
-glm::vec3 PsRigidDynamic::getLinearVelocity() const { return ToGlm(m_Impl->Body->getLinearVelocity()); }
+glm::vec3 PsRigidDynamic::GetLinearVelocity() const { return ToGlm(m_Impl->Body->getLinearVelocity()); }
 
-void PsRigidDynamic::setLinearVelocity(const glm::vec3& velocity, bool autowake)
+void PsRigidDynamic::SetLinearVelocity(const glm::vec3& velocity, bool autowake)
 {
     if (m_Impl->Kinematic) {
         ENGINE_WARN("PsRigidDynamic: a velocity on a kinematic actor is ignored");
@@ -253,9 +253,9 @@ void PsRigidDynamic::setLinearVelocity(const glm::vec3& velocity, bool autowake)
         m_Impl->Body->activate(true);
 }
 
-glm::vec3 PsRigidDynamic::getAngularVelocity() const { return ToGlm(m_Impl->Body->getAngularVelocity()); }
+glm::vec3 PsRigidDynamic::GetAngularVelocity() const { return ToGlm(m_Impl->Body->getAngularVelocity()); }
 
-void PsRigidDynamic::setAngularVelocity(const glm::vec3& velocity, bool autowake)
+void PsRigidDynamic::SetAngularVelocity(const glm::vec3& velocity, bool autowake)
 {
     if (m_Impl->Kinematic || !IsFinite(velocity)) {
         ENGINE_WARN("PsRigidDynamic: an angular velocity on a kinematic actor, or one that is not a number, is ignored");
@@ -266,10 +266,10 @@ void PsRigidDynamic::setAngularVelocity(const glm::vec3& velocity, bool autowake
         m_Impl->Body->activate(true);
 }
 
-float PsRigidDynamic::getMass() const { return m_Impl->Kinematic ? 1.0f : 1.0f / m_Impl->Body->getInvMass(); }
+float PsRigidDynamic::GetMass() const { return m_Impl->Kinematic ? 1.0f : 1.0f / m_Impl->Body->getInvMass(); }
 
-bool PsRigidDynamic::isSleeping() const { return m_Impl->Body->getActivationState() == ISLAND_SLEEPING; }
+bool PsRigidDynamic::IsSleeping() const { return m_Impl->Body->getActivationState() == ISLAND_SLEEPING; }
 
-void PsRigidDynamic::wakeUp() { m_Impl->Body->activate(true); }
+void PsRigidDynamic::WakeUp() { m_Impl->Body->activate(true); }
 
 } // namespace Engine::Physics

@@ -25,20 +25,20 @@ public:
     PsRigidActor(const PsRigidActor&) = delete;
     PsRigidActor& operator=(const PsRigidActor&) = delete;
 
-    bool isStatic() const;
+    bool IsStatic() const;
 
     // Shares the shape. Refused with a warning when the shape is null or
     // already attached to an actor.
-    bool attachShape(const std::shared_ptr<PsShape>& shape);
-    void detachShape(const PsShape& shape);
-    const std::vector<std::shared_ptr<PsShape>>& getShapes() const;
+    bool AttachShape(const std::shared_ptr<PsShape>& shape);
+    void DetachShape(const PsShape& shape);
+    const std::vector<std::shared_ptr<PsShape>>& GetShapes() const;
 
-    PsTransform getGlobalPose() const;
+    PsTransform GetGlobalPose() const;
     // Moves the actor at once (a teleport: a kinematic actor gets no velocity).
-    void setGlobalPose(const PsTransform& pose);
+    void SetGlobalPose(const PsTransform& pose);
 
     // The scene the actor is in, or null.
-    PsScene* getScene() const;
+    PsScene* GetScene() const;
 
     Impl& GetImpl() { return *m_Impl; }
     const Impl& GetImpl() const { return *m_Impl; }
@@ -61,24 +61,24 @@ class PsRigidDynamic : public PsRigidActor {
 public:
     explicit PsRigidDynamic(const PsTransform& pose);
 
-    bool isKinematic() const;
-    void setKinematic(bool kinematic);
+    bool IsKinematic() const;
+    void SetKinematic(bool kinematic);
 
     // Where a kinematic actor is at the end of the next step; the last target
     // set before a step wins. The step derives the actor's velocity from it,
     // so bodies it meets are pushed. Ignored with a warning for a simulated
     // actor.
-    void setKinematicTarget(const PsTransform& target);
+    void SetKinematicTarget(const PsTransform& target);
 
-    glm::vec3 getLinearVelocity() const;
+    glm::vec3 GetLinearVelocity() const;
     // Ignored with a warning for a kinematic actor.
-    void setLinearVelocity(const glm::vec3& velocity, bool autowake = true);
-    glm::vec3 getAngularVelocity() const;
-    void setAngularVelocity(const glm::vec3& velocity, bool autowake = true);
+    void SetLinearVelocity(const glm::vec3& velocity, bool autowake = true);
+    glm::vec3 GetAngularVelocity() const;
+    void SetAngularVelocity(const glm::vec3& velocity, bool autowake = true);
 
-    float getMass() const;
-    bool isSleeping() const;
-    void wakeUp();
+    float GetMass() const;
+    bool IsSleeping() const;
+    void WakeUp();
 };
 
 } // namespace Engine::Physics

@@ -20,14 +20,14 @@ PsShape::PsShape(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl))
 
 PsShape::~PsShape() = default;
 
-PsGeometryType PsShape::getGeometryType() const { return m_Impl->Type; }
-float PsShape::getSphereRadius() const { return m_Impl->Radius; }
-glm::vec3 PsShape::getScale() const { return m_Impl->Scale; }
-std::shared_ptr<PsConvexMesh> PsShape::getConvexMesh() const { return m_Impl->Convex; }
-std::shared_ptr<PsTriangleMesh> PsShape::getTriangleMesh() const { return m_Impl->Triangles; }
-const std::shared_ptr<PsMaterial>& PsShape::getMaterial() const { return m_Impl->Material; }
+PsGeometryType PsShape::GetGeometryType() const { return m_Impl->Type; }
+float PsShape::GetSphereRadius() const { return m_Impl->Radius; }
+glm::vec3 PsShape::GetScale() const { return m_Impl->Scale; }
+std::shared_ptr<PsConvexMesh> PsShape::GetConvexMesh() const { return m_Impl->Convex; }
+std::shared_ptr<PsTriangleMesh> PsShape::GetTriangleMesh() const { return m_Impl->Triangles; }
+const std::shared_ptr<PsMaterial>& PsShape::GetMaterial() const { return m_Impl->Material; }
 
-void PsShape::setMaterial(std::shared_ptr<PsMaterial> material)
+void PsShape::SetMaterial(std::shared_ptr<PsMaterial> material)
 {
     if (!material) {
         ENGINE_WARN("PsShape: a null material is refused");
@@ -37,11 +37,11 @@ void PsShape::setMaterial(std::shared_ptr<PsMaterial> material)
     m_Impl->Shape->setUserPointer(m_Impl->Material.get());
 }
 
-bool PsShape::isSimulationShape() const { return m_Impl->Simulation; }
-bool PsShape::isTriggerShape() const { return m_Impl->Trigger; }
-bool PsShape::isSceneQueryShape() const { return m_Impl->Query; }
+bool PsShape::IsSimulationShape() const { return m_Impl->Simulation; }
+bool PsShape::IsTriggerShape() const { return m_Impl->Trigger; }
+bool PsShape::IsSceneQueryShape() const { return m_Impl->Query; }
 
-bool PsShape::setSimulationShape(bool on)
+bool PsShape::SetSimulationShape(bool on)
 {
     if (on && m_Impl->Trigger) {
         ENGINE_WARN("PsShape: a trigger shape cannot also be a simulation shape");
@@ -53,7 +53,7 @@ bool PsShape::setSimulationShape(bool on)
     return true;
 }
 
-bool PsShape::setTriggerShape(bool on)
+bool PsShape::SetTriggerShape(bool on)
 {
     if (on && m_Impl->Simulation) {
         ENGINE_WARN("PsShape: a simulation shape cannot also be a trigger shape");
@@ -65,11 +65,11 @@ bool PsShape::setTriggerShape(bool on)
     return true;
 }
 
-void PsShape::setSceneQueryShape(bool on) { m_Impl->Query = on; }
+void PsShape::SetSceneQueryShape(bool on) { m_Impl->Query = on; }
 
-float PsShape::getContactOffset() const { return m_Impl->ContactOffset; }
+float PsShape::GetContactOffset() const { return m_Impl->ContactOffset; }
 
-void PsShape::setContactOffset(float offset)
+void PsShape::SetContactOffset(float offset)
 {
     if (!std::isfinite(offset) || offset < 0.0f) {
         ENGINE_WARN("PsShape: contact offset {0} refused", offset);
@@ -78,6 +78,6 @@ void PsShape::setContactOffset(float offset)
     m_Impl->ContactOffset = offset;
 }
 
-PsRigidActor* PsShape::getActor() const { return m_Impl->Actor; }
+PsRigidActor* PsShape::GetActor() const { return m_Impl->Actor; }
 
 } // namespace Engine::Physics

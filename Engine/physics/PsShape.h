@@ -27,32 +27,32 @@ public:
     PsShape(const PsShape&) = delete;
     PsShape& operator=(const PsShape&) = delete;
 
-    PsGeometryType getGeometryType() const;
+    PsGeometryType GetGeometryType() const;
     // The sphere's radius; 0 for the mesh geometries.
-    float getSphereRadius() const;
+    float GetSphereRadius() const;
     // The mesh geometries' scale; (1, 1, 1) for a sphere.
-    glm::vec3 getScale() const;
-    std::shared_ptr<PsConvexMesh> getConvexMesh() const;
-    std::shared_ptr<PsTriangleMesh> getTriangleMesh() const;
+    glm::vec3 GetScale() const;
+    std::shared_ptr<PsConvexMesh> GetConvexMesh() const;
+    std::shared_ptr<PsTriangleMesh> GetTriangleMesh() const;
 
-    const std::shared_ptr<PsMaterial>& getMaterial() const;
+    const std::shared_ptr<PsMaterial>& GetMaterial() const;
     // A null material is refused with a warning.
-    void setMaterial(std::shared_ptr<PsMaterial> material);
+    void SetMaterial(std::shared_ptr<PsMaterial> material);
 
-    bool isSimulationShape() const;
-    bool isTriggerShape() const;
-    bool isSceneQueryShape() const;
+    bool IsSimulationShape() const;
+    bool IsTriggerShape() const;
+    bool IsSceneQueryShape() const;
     // A shape is never a simulation shape and a trigger at once: turning one
     // on while the other is on is refused with a warning (false returned).
-    bool setSimulationShape(bool on);
-    bool setTriggerShape(bool on);
-    void setSceneQueryShape(bool on);
+    bool SetSimulationShape(bool on);
+    bool SetTriggerShape(bool on);
+    void SetSceneQueryShape(bool on);
 
-    float getContactOffset() const;
-    void setContactOffset(float offset);
+    float GetContactOffset() const;
+    void SetContactOffset(float offset);
 
     // The actor this shape is attached to, or null.
-    PsRigidActor* getActor() const;
+    PsRigidActor* GetActor() const;
 
     Impl& GetImpl() { return *m_Impl; }
     const Impl& GetImpl() const { return *m_Impl; }

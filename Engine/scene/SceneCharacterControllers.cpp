@@ -120,7 +120,7 @@ void Scene::StepCharacterController(EntityId entity, float step, const glm::vec2
     controller.Jump = std::max(controller.Jump - VerticalScale * step, JumpFloor);
     controller.Jumping = controller.Jump > JumpFloor;
 
-    controller.Controller->move({moveX, dy, moveZ}, MinMoveDistance, step);
+    controller.Controller->Move({moveX, dy, moveZ}, MinMoveDistance, step);
 
     // Mouse look: down tilts the view down, right turns right.
     auto* look = hasHead ? m_Registry.TryGet<TransformComponent>(controller.Head)
@@ -138,7 +138,7 @@ void Scene::Crouch(EntityId entity)
     auto& controller = m_Registry.Get<CharacterControllerComponent>(entity);
     if (!controller.Controller)
         return;
-    controller.Controller->resize(controller.CrouchingHeight - 2.0f * controller.Radius);
+    controller.Controller->Resize(controller.CrouchingHeight - 2.0f * controller.Radius);
     ScaleChildCameras(m_Registry, entity, controller.CrouchingHeight / controller.StandingHeight);
 }
 
@@ -151,7 +151,7 @@ bool Scene::TryStandUp(EntityId entity)
     // capsule to the top of the standing one. A capsule of that length (its
     // half-height clamped at zero when the room is shorter than its caps)
     // centred there; our capsules stand upright.
-    const glm::dvec3 position = controller.Controller->getPosition();
+    const glm::dvec3 position = controller.Controller->GetPosition();
     const float halfHeight =
         std::max(0.0f, (controller.StandingHeight - controller.CrouchingHeight - 2.0f * controller.Radius) * 0.5f);
     const glm::vec3 centre(static_cast<float>(position.x),
@@ -159,7 +159,7 @@ bool Scene::TryStandUp(EntityId entity)
                            static_cast<float>(position.z));
     if (m_PhysicsScene->OverlapCapsule(centre, controller.Radius, halfHeight, controller.Controller.get()))
         return false;
-    controller.Controller->resize(controller.StandingHeight - 2.0f * controller.Radius);
+    controller.Controller->Resize(controller.StandingHeight - 2.0f * controller.Radius);
     ScaleChildCameras(m_Registry, entity, controller.StandingHeight / controller.CrouchingHeight);
     return true;
 }
@@ -171,7 +171,7 @@ bool Scene::TryJump(EntityId entity)
         return false;
     const float height = controller->Crouching ? controller->CrouchingHeight : controller->StandingHeight;
     const float length = height * 0.5f + JumpRayMargin;
-    const glm::dvec3 position = controller->Controller->getPosition();
+    const glm::dvec3 position = controller->Controller->GetPosition();
     const glm::vec3 origin(static_cast<float>(position.x), static_cast<float>(position.y),
                            static_cast<float>(position.z));
     // Anything but the controller's own capsule within the ray is ground.

@@ -60,7 +60,7 @@ void BuildCollider(Registry& registry, EntityId entity, Physics::PsScene& scene,
         return;
     auto actor = makeActor(world);
     auto shape = makeShape(cooked, world.Scale, registry.Get<PhysicsMaterialComponent>(entity).Material);
-    if (!actor || !shape || !actor->attachShape(shape))
+    if (!actor || !shape || !actor->AttachShape(shape))
         return;
     // Fetched again: adding the material ran handlers that may have grown pools.
     registry.Get<Collider>(entity).Actor = actor;
@@ -120,9 +120,9 @@ void Scene::OnPhysicsMaterialUpdate(Registry& registry, EntityId entity)
         return;
     }
     // Changed in place so the shapes that use it see the new values.
-    component.Material->setStaticFriction(component.StaticFriction);
-    component.Material->setDynamicFriction(component.DynamicFriction);
-    component.Material->setRestitution(component.Restitution);
+    component.Material->SetStaticFriction(component.StaticFriction);
+    component.Material->SetDynamicFriction(component.DynamicFriction);
+    component.Material->SetRestitution(component.Restitution);
 }
 
 void Scene::OnPhysicsMaterialDestroy(Registry& registry, EntityId entity)

@@ -60,7 +60,7 @@ void Scene::UpdateKinematicMovement(float step)
             if (!body)
                 return;
             const TransformComponent world = GetWorldTransform(m_Registry, entity);
-            body->setKinematicTarget({world.Translation, movement.Rotation});
+            body->SetKinematicTarget({world.Translation, movement.Rotation});
         });
 
     // A kinematic body that no movement drives (a hero carrying a mesh, a
@@ -69,10 +69,10 @@ void Scene::UpdateKinematicMovement(float step)
     m_Registry.ViewOf<RigidDynamicComponent, TransformComponent>(Exclude<KinematicMovementComponent>).Each(
         [&](EntityId entity) {
             const auto& body = m_Registry.Get<RigidDynamicComponent>(entity).Actor;
-            if (!body || !body->isKinematic())
+            if (!body || !body->IsKinematic())
                 return;
             const TransformComponent world = GetWorldTransform(m_Registry, entity);
-            body->setKinematicTarget({world.Translation, glm::quat(world.Rotation)});
+            body->SetKinematicTarget({world.Translation, glm::quat(world.Rotation)});
         });
 }
 
@@ -100,10 +100,10 @@ void SyncBodies(Registry& registry)
         // Its transform leads and the body has just followed it: writing the
         // pose back would only round the transform's angles through a quaternion.
         if constexpr (std::is_same_v<BodyComponent, RigidDynamicComponent>) {
-            if (actor->isKinematic() && !registry.Has<KinematicMovementComponent>(entity))
+            if (actor->IsKinematic() && !registry.Has<KinematicMovementComponent>(entity))
                 return;
         }
-        const Physics::PsTransform pose = actor->getGlobalPose();
+        const Physics::PsTransform pose = actor->GetGlobalPose();
         SetWorldPose(registry, entity, pose.Position,
                      Math::QuatToEuler(pose.Rotation.x, pose.Rotation.y, pose.Rotation.z, pose.Rotation.w));
     });
@@ -118,7 +118,7 @@ void Scene::SyncPhysicsTransforms()
         [](CharacterControllerComponent& controller, TransformComponent& transform) {
             if (!controller.Controller)
                 return;
-            const glm::dvec3 position = controller.Controller->getPosition();
+            const glm::dvec3 position = controller.Controller->GetPosition();
             transform.Translation = glm::vec3(static_cast<float>(position.x), static_cast<float>(position.y),
                                               static_cast<float>(position.z));
         });

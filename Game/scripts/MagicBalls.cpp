@@ -176,7 +176,7 @@ void HeroScript::ThrowStone(Engine::Entity stone)
     const float speed = ThrowSpeed * (charge < 1.0f ? charge : 1.0f);
     const glm::vec3 velocity = Forward(speed);
     if (const auto* body = stone.TryGetComponent<Physics::DynamicConvexComponent>(); body && body->Actor)
-        body->Actor->setLinearVelocity(velocity, true);
+        body->Actor->SetLinearVelocity(velocity, true);
 }
 
 Engine::Entity HeroScript::CreateHandParticles(SpellType spell, const glm::vec3& offset)

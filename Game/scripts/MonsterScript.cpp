@@ -95,7 +95,7 @@ void MonsterScript::Strike(Engine::Entity hero, const glm::vec3& direction)
     transform->Translation += -KnockBack * direction;
     const auto facing = LookRotation(direction);
     const glm::vec3 landing = Engine::GetWorldTransform(*m_Entity.GetRegistry(), m_Entity.GetEntityId()).Translation;
-    rigid->Actor->setKinematicTarget({landing, facing ? *facing : rigid->Actor->getGlobalPose().Rotation});
+    rigid->Actor->SetKinematicTarget({landing, facing ? *facing : rigid->Actor->GetGlobalPose().Rotation});
 }
 
 void MonsterScript::Chase(const glm::vec3& direction, bool hasDirection)

@@ -226,12 +226,12 @@ TEST_F(WorldLayerTest, ThePlayerWalksUpTheRampAndTheStepsAndNotThroughAWall)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        controller->setPosition(row.start);
+        controller->SetPosition(row.start);
         input.ReleaseAll();
         input.Press(row.key);
         for (int i = 0; i < row.steps; ++i)
             scene->OnUpdate(0.017f);
-        const glm::vec3 end(controller->getPosition());
+        const glm::vec3 end(controller->GetPosition());
         EXPECT_NEAR(end.x, row.near.x, 0.15f);
         EXPECT_NEAR(end.y, row.near.y, 0.15f);
         EXPECT_NEAR(end.z, row.near.z, 0.15f);

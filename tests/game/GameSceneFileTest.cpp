@@ -157,10 +157,10 @@ TEST_F(GameSceneFileTest, AChildMonsterGetsItsActorAtItsWorldPlaceAndAChildHeroA
                              "    MeshComponent: {Mesh: Cube}\n    HeroComponent: {Hitpoints: 3}\n";
     ASSERT_TRUE(ReadBack(text));
     const auto monster = Named(*m_Scene, "Monster").GetComponent<Component::Physics::RigidDynamicComponent>().Actor;
-    EXPECT_EQ(monster->getGlobalPose().Position, glm::vec3(11.0f, 0.0f, 0.0f));
+    EXPECT_EQ(monster->GetGlobalPose().Position, glm::vec3(11.0f, 0.0f, 0.0f));
     Entity hero = Named(*m_Scene, "Hero");
     const auto body = hero.GetComponent<Component::Physics::RigidDynamicComponent>().Actor;
-    EXPECT_EQ(body->getGlobalPose().Position, glm::vec3(0.0f, 0.0f, 5.0f));
+    EXPECT_EQ(body->GetGlobalPose().Position, glm::vec3(0.0f, 0.0f, 5.0f));
     EXPECT_EQ(hero.GetComponent<HeroComponent>().Hitpoints, 100.0f);
 
     // The hero's body follows the hero: its mouse look is not undone.
@@ -170,8 +170,8 @@ TEST_F(GameSceneFileTest, AChildMonsterGetsItsActorAtItsWorldPlaceAndAChildHeroA
     EXPECT_EQ(transform.Rotation.y, 2.5f);
     EXPECT_EQ(transform.Translation, glm::vec3(0.0f, 0.0f, 5.0f));
     Step();
-    EXPECT_NEAR(body->getGlobalPose().Position.x, 10.0f, 1e-4f);
-    EXPECT_NEAR(glm::angle(body->getGlobalPose().Rotation), 2.5f, 1e-4f);
+    EXPECT_NEAR(body->GetGlobalPose().Position.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(glm::angle(body->GetGlobalPose().Rotation), 2.5f, 1e-4f);
 }
 
 TEST_F(GameSceneFileTest, BrokenGameBlocksAreReportedAndTheRestIsRead)

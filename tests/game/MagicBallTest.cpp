@@ -122,7 +122,7 @@ TEST_F(MagicBallTest, AStoneFallsAtChargeZeroAndLeavesAtTwentyAfterOneSecond)
         EXPECT_FALSE(stone.HasComponent<Core::ParentComponent>());
         const auto& body = stone.GetComponent<Component::Physics::DynamicConvexComponent>().Actor;
         ASSERT_TRUE(body);
-        const glm::vec3 velocity = body->getLinearVelocity();
+        const glm::vec3 velocity = body->GetLinearVelocity();
         if (held == 0) {
             EXPECT_EQ(glm::length(velocity), 0.0f);
             const float y = stone.GetComponent<Core::TransformComponent>().Translation.y;

@@ -96,7 +96,7 @@ TEST_F(GameWorldTest, AMonsterAtTheHerosPointOrWithoutSpeedStaysFinite)
         const auto& transform = entity.GetComponent<Core::TransformComponent>();
         EXPECT_TRUE(Finite(transform.Translation));
         EXPECT_TRUE(Finite(transform.Rotation));
-        const auto pose = entity.GetComponent<Component::Physics::RigidDynamicComponent>().Actor->getGlobalPose();
+        const auto pose = entity.GetComponent<Component::Physics::RigidDynamicComponent>().Actor->GetGlobalPose();
         EXPECT_TRUE(Finite(pose.Position));
         EXPECT_TRUE(std::isfinite(pose.Rotation.w) && std::isfinite(pose.Rotation.x));
         const auto& movement = entity.GetComponent<Component::Physics::KinematicMovementComponent>();
@@ -110,12 +110,12 @@ TEST_F(GameWorldTest, ADeadMonsterIsAnnouncedOnceAndGoesWithItsActor)
     PlainHero(*m_Scene, {50.0f, 0.0f, 0.0f});
     Entity monster = MakeMonster({0.0f, 0.0f, 0.0f});
     const auto actor = monster.GetComponent<Component::Physics::RigidDynamicComponent>().Actor;
-    ASSERT_NE(actor->getScene(), nullptr);
+    ASSERT_NE(actor->GetScene(), nullptr);
     monster.GetComponent<MonsterComponent>().Hitpoints = 0.0f;
     Step(3);
     EXPECT_EQ(CountOf(GameEventType::MonsterDied), 1);
     EXPECT_FALSE(monster.IsValid());
-    EXPECT_EQ(actor->getScene(), nullptr);
+    EXPECT_EQ(actor->GetScene(), nullptr);
 }
 
 TEST_F(GameWorldTest, AChildMonsterMovesInItsParentsFrame)
@@ -130,7 +130,7 @@ TEST_F(GameWorldTest, AChildMonsterMovesInItsParentsFrame)
     EXPECT_NEAR(local.x, 0.0f, 0.1f);
     Step();
     EXPECT_NEAR(monster.GetComponent<Core::TransformComponent>().Translation.x, 2.0f / 60.0f, 1e-3f);
-    const auto pose = monster.GetComponent<Component::Physics::RigidDynamicComponent>().Actor->getGlobalPose();
+    const auto pose = monster.GetComponent<Component::Physics::RigidDynamicComponent>().Actor->GetGlobalPose();
     EXPECT_NEAR(pose.Position.x, 10.0f + 2.0f / 60.0f, 1e-3f);
 }
 

@@ -22,9 +22,9 @@ namespace {
 
 void ExpectCoefficients(const PsMaterial& m, float staticFriction, float dynamicFriction, float restitution)
 {
-    EXPECT_FLOAT_EQ(m.getStaticFriction(), staticFriction);
-    EXPECT_FLOAT_EQ(m.getDynamicFriction(), dynamicFriction);
-    EXPECT_FLOAT_EQ(m.getRestitution(), restitution);
+    EXPECT_FLOAT_EQ(m.GetStaticFriction(), staticFriction);
+    EXPECT_FLOAT_EQ(m.GetDynamicFriction(), dynamicFriction);
+    EXPECT_FLOAT_EQ(m.GetRestitution(), restitution);
 }
 
 } // namespace
@@ -48,50 +48,50 @@ TEST(PhysicsAPI, EachFactoryHasOneDefaultMaterialOfItsOwn)
     auto triangles = PhysicsAPI::CreateTriangleMeshShape(cube->GetTriangleMesh(), glm::vec3(1.0f));
     ASSERT_TRUE(sphereA && sphereB && convex && triangles);
 
-    EXPECT_EQ(sphereA->getMaterial(), sphereB->getMaterial());
-    EXPECT_NE(sphereA->getMaterial(), convex->getMaterial());
-    EXPECT_NE(convex->getMaterial(), triangles->getMaterial());
+    EXPECT_EQ(sphereA->GetMaterial(), sphereB->GetMaterial());
+    EXPECT_NE(sphereA->GetMaterial(), convex->GetMaterial());
+    EXPECT_NE(convex->GetMaterial(), triangles->GetMaterial());
     for (const auto* shape : {sphereA.get(), convex.get(), triangles.get()})
-        ExpectCoefficients(*shape->getMaterial(), 0.5f, 0.5f, 0.6f);
+        ExpectCoefficients(*shape->GetMaterial(), 0.5f, 0.5f, 0.6f);
 
     auto ball = PhysicsAPI::CreateKinematicTriggerSphere(glm::vec3(0.0f), glm::vec3(0.0f), 0.3f);
     auto monster = PhysicsAPI::CreateKinematicMeshActor(cube, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
     ASSERT_TRUE(ball && monster);
-    ExpectCoefficients(*ball->getShapes().at(0)->getMaterial(), 0.5f, 0.5f, 0.5f);
-    ExpectCoefficients(*monster->getShapes().at(0)->getMaterial(), 0.5f, 0.5f, 0.5f);
-    EXPECT_NE(ball->getShapes()[0]->getMaterial(), monster->getShapes()[0]->getMaterial());
-    EXPECT_NE(ball->getShapes()[0]->getMaterial(), sphereA->getMaterial());
+    ExpectCoefficients(*ball->GetShapes().at(0)->GetMaterial(), 0.5f, 0.5f, 0.5f);
+    ExpectCoefficients(*monster->GetShapes().at(0)->GetMaterial(), 0.5f, 0.5f, 0.5f);
+    EXPECT_NE(ball->GetShapes()[0]->GetMaterial(), monster->GetShapes()[0]->GetMaterial());
+    EXPECT_NE(ball->GetShapes()[0]->GetMaterial(), sphereA->GetMaterial());
 
     PsScene scene;
     auto controller = scene.CreateController(1.4f, 0.3f, glm::vec3(0.0f));
     ASSERT_TRUE(controller);
-    ExpectCoefficients(*controller->getMaterial(), 0.5f, 0.5f, 0.6f);
-    EXPECT_NE(controller->getMaterial(), sphereA->getMaterial());
+    ExpectCoefficients(*controller->GetMaterial(), 0.5f, 0.5f, 0.6f);
+    EXPECT_NE(controller->GetMaterial(), sphereA->GetMaterial());
 
     auto own = PhysicsAPI::CreateMaterial(0.3f, 0.5f, 0.5f);
-    EXPECT_EQ(PhysicsAPI::CreateSphereShape(0.5f, own)->getMaterial(), own);
+    EXPECT_EQ(PhysicsAPI::CreateSphereShape(0.5f, own)->GetMaterial(), own);
 }
 
 TEST(PhysicsAPI, ReadyMadeActorsAreKinematicAndShapedAsTheGameNeeds)
 {
     auto ball = PhysicsAPI::CreateKinematicTriggerSphere(glm::vec3(1, 2, 3), glm::vec3(0.0f), 0.3f);
     ASSERT_TRUE(ball);
-    EXPECT_TRUE(ball->isKinematic());
-    ASSERT_EQ(ball->getShapes().size(), 1u);
-    const PsShape& shape = *ball->getShapes()[0];
-    EXPECT_TRUE(shape.isTriggerShape());
-    EXPECT_FALSE(shape.isSimulationShape());
-    EXPECT_FLOAT_EQ(shape.getSphereRadius(), 0.3f);
-    EXPECT_FLOAT_EQ(shape.getContactOffset(), 0.1f);
-    EXPECT_EQ(ball->getGlobalPose().Position, glm::vec3(1, 2, 3));
-    EXPECT_EQ(ball->getScene(), nullptr);
+    EXPECT_TRUE(ball->IsKinematic());
+    ASSERT_EQ(ball->GetShapes().size(), 1u);
+    const PsShape& shape = *ball->GetShapes()[0];
+    EXPECT_TRUE(shape.IsTriggerShape());
+    EXPECT_FALSE(shape.IsSimulationShape());
+    EXPECT_FLOAT_EQ(shape.GetSphereRadius(), 0.3f);
+    EXPECT_FLOAT_EQ(shape.GetContactOffset(), 0.1f);
+    EXPECT_EQ(ball->GetGlobalPose().Position, glm::vec3(1, 2, 3));
+    EXPECT_EQ(ball->GetScene(), nullptr);
 
     auto monster = PhysicsAPI::CreateKinematicMeshActor(BoxMesh(glm::vec3(0.5f)), glm::vec3(0.0f), glm::vec3(0.0f),
                                                         glm::vec3(2.0f));
     ASSERT_TRUE(monster);
-    EXPECT_TRUE(monster->isKinematic());
-    EXPECT_EQ(monster->getShapes().at(0)->getGeometryType(), PsGeometryType::TriangleMesh);
-    EXPECT_EQ(monster->getShapes()[0]->getScale(), glm::vec3(2.0f));
+    EXPECT_TRUE(monster->IsKinematic());
+    EXPECT_EQ(monster->GetShapes().at(0)->GetGeometryType(), PsGeometryType::TriangleMesh);
+    EXPECT_EQ(monster->GetShapes()[0]->GetScale(), glm::vec3(2.0f));
 }
 
 // Every refused input gives null (or does nothing) with a warning and never
@@ -158,12 +158,12 @@ TEST(PhysicsAPI, InvalidInputIsRefusedWithAWarning)
              scene.RemoveActor(nullptr);
              return true;
          }},
-        {"trigger flag on a simulation shape", [] { return !PhysicsAPI::CreateSphereShape(1.0f)->setTriggerShape(true); }},
+        {"trigger flag on a simulation shape", [] { return !PhysicsAPI::CreateSphereShape(1.0f)->SetTriggerShape(true); }},
         {"material restitution 2",
          [] {
              auto m = PhysicsAPI::CreateMaterial(0.5f, 0.5f, 0.5f);
-             m->setRestitution(2.0f);
-             return m->getRestitution() == 0.5f;
+             m->SetRestitution(2.0f);
+             return m->GetRestitution() == 0.5f;
          }},
     };
     for (const Row& row : rows) {
@@ -187,12 +187,12 @@ TEST(PsMesh, CountsCopiesAndCooksEachFormOnce)
 
     auto triangles = mesh.GetTriangleMesh();
     ASSERT_TRUE(triangles);
-    EXPECT_EQ(triangles->getNbTriangles(), 2u);
+    EXPECT_EQ(triangles->GetTriangleCount(), 2u);
     EXPECT_EQ(mesh.GetTriangleMesh(), triangles);
 
     auto hull = mesh.GetConvexMesh();
     ASSERT_TRUE(hull);
-    EXPECT_EQ(hull->getNbVertices(), 4u);
+    EXPECT_EQ(hull->GetVertexCount(), 4u);
     EXPECT_EQ(mesh.GetConvexMesh(), hull);
 }
 
@@ -216,6 +216,6 @@ TEST(PsMesh, HullsKeepAtMost255Vertices)
     }
     auto hull = PsMesh(points, {}).GetConvexMesh();
     ASSERT_TRUE(hull);
-    EXPECT_LE(hull->getNbVertices(), 255u);
-    EXPECT_GE(hull->getNbVertices(), 100u);
+    EXPECT_LE(hull->GetVertexCount(), 255u);
+    EXPECT_GE(hull->GetVertexCount(), 100u);
 }

@@ -26,7 +26,7 @@ std::shared_ptr<PsRigidStatic> StaticMeshActor(const std::shared_ptr<PsMesh>& me
                                                const glm::vec3& rotation, const glm::vec3& scale)
 {
     auto actor = Engine::PhysicsAPI::CreateRigidStatic(position, rotation);
-    actor->attachShape(Engine::PhysicsAPI::CreateTriangleMeshShape(mesh->GetTriangleMesh(), scale));
+    actor->AttachShape(Engine::PhysicsAPI::CreateTriangleMeshShape(mesh->GetTriangleMesh(), scale));
     return actor;
 }
 
@@ -34,14 +34,14 @@ std::shared_ptr<PsRigidDynamic> DynamicBox(const glm::vec3& halfExtents, const g
 {
     static const auto unitCube = BoxMesh(glm::vec3(0.5f));
     auto actor = Engine::PhysicsAPI::CreateRigidDynamic(position, glm::vec3(0.0f));
-    actor->attachShape(Engine::PhysicsAPI::CreateConvexMeshShape(unitCube->GetConvexMesh(), halfExtents * 2.0f));
+    actor->AttachShape(Engine::PhysicsAPI::CreateConvexMeshShape(unitCube->GetConvexMesh(), halfExtents * 2.0f));
     return actor;
 }
 
 std::shared_ptr<PsRigidDynamic> DynamicSphere(float radius, const glm::vec3& position)
 {
     auto actor = Engine::PhysicsAPI::CreateRigidDynamic(position, glm::vec3(0.0f));
-    actor->attachShape(Engine::PhysicsAPI::CreateSphereShape(radius));
+    actor->AttachShape(Engine::PhysicsAPI::CreateSphereShape(radius));
     return actor;
 }
 

@@ -38,7 +38,7 @@ protected:
         scene.AddActor(Floor(), Entity{});
         controller = scene.CreateController(Height, Radius, glm::vec3(0, 1.2f, 0));
         for (int i = 0; i < 5; ++i)
-            controller->move(glm::vec3(0, Press, 0), 0.001f, Step);
+            controller->Move(glm::vec3(0, Press, 0), 0.001f, Step);
     }
 
     // Walks along +x at 5 units per second for the given steps, stepping the
@@ -46,13 +46,13 @@ protected:
     void Walk(int steps)
     {
         for (int i = 0; i < steps; ++i) {
-            controller->move(glm::vec3(5.0f * Step, Press, 0), 0.001f, Step);
+            controller->Move(glm::vec3(5.0f * Step, Press, 0), 0.001f, Step);
             scene.Simulate(Step);
         }
     }
 
-    double Foot() const { return controller->getFootPosition().y; }
-    double X() const { return controller->getPosition().x; }
+    double Foot() const { return controller->GetFootPosition().y; }
+    double X() const { return controller->GetPosition().x; }
 
     PsScene scene;
     std::shared_ptr<PsCapsuleController> controller;
@@ -63,8 +63,8 @@ protected:
 TEST_F(ControllerScene, RestsOnTheFloorASkinAboveIt)
 {
     EXPECT_NEAR(Foot(), Skin, 0.005);
-    EXPECT_FLOAT_EQ(controller->getHeight(), Height);
-    EXPECT_FLOAT_EQ(controller->getRadius(), Radius);
+    EXPECT_FLOAT_EQ(controller->GetHeight(), Height);
+    EXPECT_FLOAT_EQ(controller->GetRadius(), Radius);
 }
 
 TEST_F(ControllerScene, WalksAsTheObstacleInItsWayAllows)
@@ -121,10 +121,10 @@ TEST_F(ControllerScene, WalksAsTheObstacleInItsWayAllows)
         row.build(local);
         auto c = local.CreateController(Height, Radius, glm::vec3(0, 1.06f, 0));
         for (int i = 0; i < 60; ++i) {
-            c->move(glm::vec3(5.0f * Step, Press, 0), 0.001f, Step);
+            c->Move(glm::vec3(5.0f * Step, Press, 0), 0.001f, Step);
             local.Simulate(Step);
         }
-        row.check(c->getPosition().x, c->getFootPosition().y);
+        row.check(c->GetPosition().x, c->GetFootPosition().y);
     }
 }
 
@@ -134,21 +134,21 @@ TEST_F(ControllerScene, PushesADynamicBoxItWalksInto)
     scene.AddActor(box, Entity{});
     RunSteps(scene, 10);
     Walk(60);
-    EXPECT_GT(box->getGlobalPose().Position.x, 2.5f);
+    EXPECT_GT(box->GetGlobalPose().Position.x, 2.5f);
     EXPECT_GT(X(), 2.0);
 }
 
 TEST_F(ControllerScene, MovesWithoutGravityOfItsOwn)
 {
-    controller->setPosition(glm::dvec3(0, 5, 0));
+    controller->SetPosition(glm::dvec3(0, 5, 0));
     for (int i = 0; i < 30; ++i) {
-        controller->move(glm::vec3(0.01f, 0, 0), 0.001f, Step);
+        controller->Move(glm::vec3(0.01f, 0, 0), 0.001f, Step);
         scene.Simulate(Step);
     }
-    EXPECT_DOUBLE_EQ(controller->getPosition().y, 5.0);
+    EXPECT_DOUBLE_EQ(controller->GetPosition().y, 5.0);
     EXPECT_NEAR(X(), 0.3, 1e-5);
     // Shorter than the minimum distance: no move at all.
-    controller->move(glm::vec3(0.0005f, 0, 0), 0.001f, Step);
+    controller->Move(glm::vec3(0.0005f, 0, 0), 0.001f, Step);
     EXPECT_NEAR(X(), 0.3, 1e-5);
 }
 
@@ -159,19 +159,19 @@ TEST_F(ControllerScene, SetPositionCarriesNoSpeed)
     auto box = DynamicBox(glm::vec3(0.25f), glm::vec3(10.5f, 0.25f, 0));
     scene.AddActor(box, Entity{});
     RunSteps(scene, 10);
-    controller->setPosition(glm::dvec3(10.0, controller->getPosition().y, 0.0));
+    controller->SetPosition(glm::dvec3(10.0, controller->GetPosition().y, 0.0));
     scene.Simulate(Step);
-    EXPECT_LT(glm::length(box->getLinearVelocity()), 2.0f);
+    EXPECT_LT(glm::length(box->GetLinearVelocity()), 2.0f);
 }
 
 TEST_F(ControllerScene, AMoveTooLargeToResolveLeavesItWhereItWas)
 {
-    const glm::dvec3 before = controller->getPosition();
+    const glm::dvec3 before = controller->GetPosition();
     for (const glm::vec3 displacement : {glm::vec3(1e30f, 0, 0), glm::vec3(0, -1e30f, 0)}) {
         SCOPED_TRACE(displacement.x);
         TestSupport::LogCapture log;
-        controller->move(displacement, 0.001f, Step);
-        EXPECT_EQ(controller->getPosition(), before);
+        controller->Move(displacement, 0.001f, Step);
+        EXPECT_EQ(controller->GetPosition(), before);
         EXPECT_FALSE(log.Warnings().empty());
     }
     Walk(6); // still a working controller
@@ -180,20 +180,20 @@ TEST_F(ControllerScene, AMoveTooLargeToResolveLeavesItWhereItWas)
 
 TEST_F(ControllerScene, ResizeKeepsTheBottom)
 {
-    const double foot = Foot(), centre = controller->getPosition().y;
-    controller->resize(0.6f);
+    const double foot = Foot(), centre = controller->GetPosition().y;
+    controller->Resize(0.6f);
     EXPECT_NEAR(Foot(), foot, 1e-6);
-    EXPECT_NEAR(controller->getPosition().y, centre - 0.4, 1e-6);
-    controller->resize(0.0f); // refused
-    EXPECT_FLOAT_EQ(controller->getHeight(), 0.6f);
-    controller->resize(Height);
-    EXPECT_NEAR(controller->getPosition().y, centre, 1e-6);
+    EXPECT_NEAR(controller->GetPosition().y, centre - 0.4, 1e-6);
+    controller->Resize(0.0f); // refused
+    EXPECT_FLOAT_EQ(controller->GetHeight(), 0.6f);
+    controller->Resize(Height);
+    EXPECT_NEAR(controller->GetPosition().y, centre, 1e-6);
 }
 
 TEST_F(ControllerScene, IsSeenByQueriesAtOnceAndCanBeLeftOut)
 {
-    controller->move(glm::vec3(2, 0, 0), 0.001f, Step); // no step in between
-    const glm::vec3 centre(controller->getPosition());
+    controller->Move(glm::vec3(2, 0, 0), 0.001f, Step); // no step in between
+    const glm::vec3 centre(controller->GetPosition());
     EXPECT_NEAR(centre.x, 2.0f, 1e-4f);
 
     // 2 units tall in all: a ray from above meets its top 1 above the centre.
@@ -221,12 +221,12 @@ TEST(PsCapsuleController, OutlivesItsSceneSafely)
     {
         PsScene scene;
         controller = scene.CreateController(Height, Radius, glm::vec3(0.0f));
-        EXPECT_EQ(controller->getScene(), &scene);
+        EXPECT_EQ(controller->GetScene(), &scene);
     }
-    EXPECT_EQ(controller->getScene(), nullptr);
-    controller->move(glm::vec3(1, 0, 0), 0.001f, Step);
-    controller->resize(0.6f);
-    EXPECT_NEAR(controller->getPosition().x, 1.0, 1e-6);
+    EXPECT_EQ(controller->GetScene(), nullptr);
+    controller->Move(glm::vec3(1, 0, 0), 0.001f, Step);
+    controller->Resize(0.6f);
+    EXPECT_NEAR(controller->GetPosition().x, 1.0, 1e-6);
 }
 
 TEST(PsCapsuleController, ClimbsOutOfTheFloorItWasPlacedIn)
@@ -237,8 +237,8 @@ TEST(PsCapsuleController, ClimbsOutOfTheFloorItWasPlacedIn)
         scene.AddActor(Floor(), Entity{});
         auto controller = scene.CreateController(Height, Radius, glm::vec3(0, 1.0f - sunk, 0));
         for (int i = 0; i < 3; ++i)
-            controller->move(glm::vec3(0.05f, Press, 0), 0.001f, Step);
-        EXPECT_NEAR(controller->getFootPosition().y, Skin, 0.01);
-        EXPECT_NEAR(controller->getPosition().x, 0.15, 0.01);
+            controller->Move(glm::vec3(0.05f, Press, 0), 0.001f, Step);
+        EXPECT_NEAR(controller->GetFootPosition().y, Skin, 0.01);
+        EXPECT_NEAR(controller->GetPosition().x, 0.15, 0.01);
     }
 }

@@ -23,10 +23,10 @@ TEST(PsScene, OneStepFromRestGivesGravityTimesTheStep)
     PsScene scene;
     auto ball = DynamicSphere(0.5f, glm::vec3(0, 10, 0));
     scene.AddActor(ball, Entity{});
-    EXPECT_FLOAT_EQ(ball->getMass(), 1.0f);
+    EXPECT_FLOAT_EQ(ball->GetMass(), 1.0f);
     scene.Simulate(Step);
-    EXPECT_NEAR(ball->getLinearVelocity().y, -9.81f / 60.0f, 1e-6f);
-    EXPECT_FLOAT_EQ(ball->getLinearVelocity().x, 0.0f);
+    EXPECT_NEAR(ball->GetLinearVelocity().y, -9.81f / 60.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(ball->GetLinearVelocity().x, 0.0f);
 }
 
 TEST(PsScene, BodiesComeToRestOnTheFloorAtTheirTrueHeight)
@@ -49,9 +49,9 @@ TEST(PsScene, BodiesComeToRestOnTheFloorAtTheirTrueHeight)
     RunSteps(scene, 240);
     for (const Body& body : bodies) {
         SCOPED_TRACE(body.restY);
-        const glm::vec3 p = body.actor->getGlobalPose().Position;
+        const glm::vec3 p = body.actor->GetGlobalPose().Position;
         EXPECT_NEAR(p.y, body.restY, 0.01f);
-        EXPECT_LT(glm::length(body.actor->getLinearVelocity()), 0.05f);
+        EXPECT_LT(glm::length(body.actor->GetLinearVelocity()), 0.05f);
     }
 }
 
@@ -60,7 +60,7 @@ TEST(PsScene, OneTriangleMeshServesTwoScales)
     auto mesh = BoxMesh(glm::vec3(0.5f));
     auto plain = StaticMeshActor(mesh, glm::vec3(0, 0, 0));
     auto tall = StaticMeshActor(mesh, glm::vec3(5, 0, 0), glm::vec3(0.0f), glm::vec3(1, 3, 1));
-    EXPECT_EQ(plain->getShapes()[0]->getTriangleMesh(), tall->getShapes()[0]->getTriangleMesh());
+    EXPECT_EQ(plain->GetShapes()[0]->GetTriangleMesh(), tall->GetShapes()[0]->GetTriangleMesh());
 
     PsScene scene;
     Registry registry;
@@ -94,7 +94,7 @@ TEST(PsScene, CookedMeshesOutliveTheirAsset)
         auto mesh = BoxMesh(glm::vec3(0.5f));
         scene.AddActor(StaticMeshActor(mesh, glm::vec3(0.0f)), Entity{});
         auto hull = PhysicsAPI::CreateRigidDynamic(glm::vec3(3, 0, 0), glm::vec3(0.0f));
-        hull->attachShape(PhysicsAPI::CreateConvexMeshShape(mesh->GetConvexMesh(), glm::vec3(1.0f)));
+        hull->AttachShape(PhysicsAPI::CreateConvexMeshShape(mesh->GetConvexMesh(), glm::vec3(1.0f)));
         scene.AddActor(hull, Entity{});
     } // the asset and every other pointer are gone; the scene holds the actors
     scene.Simulate(Step);
@@ -106,23 +106,23 @@ TEST(PsScene, MaterialsAverageAndChangesReachBuiltBodies)
     PsScene scene;
     auto floorMaterial = PhysicsAPI::CreateMaterial(0.5f, 0.5f, 0.0f);
     auto floor = PhysicsAPI::CreateRigidStatic(glm::vec3(0.0f), glm::vec3(0.0f));
-    floor->attachShape(PhysicsAPI::CreateTriangleMeshShape(QuadMesh(10.0f)->GetTriangleMesh(), glm::vec3(1.0f),
+    floor->AttachShape(PhysicsAPI::CreateTriangleMeshShape(QuadMesh(10.0f)->GetTriangleMesh(), glm::vec3(1.0f),
                                                            floorMaterial));
     scene.AddActor(floor, Entity{});
 
     auto ballMaterial = PhysicsAPI::CreateMaterial(0.5f, 0.5f, 1.0f);
     auto ball = PhysicsAPI::CreateRigidDynamic(glm::vec3(0, 1.25f, 0), glm::vec3(0.0f));
-    ball->attachShape(PhysicsAPI::CreateSphereShape(0.25f, ballMaterial));
+    ball->AttachShape(PhysicsAPI::CreateSphereShape(0.25f, ballMaterial));
     scene.AddActor(ball, Entity{});
 
     auto bounceHeight = [&] {
-        ball->setGlobalPose(PsTransform{glm::vec3(0, 1.25f, 0)});
-        ball->setLinearVelocity(glm::vec3(0.0f));
+        ball->SetGlobalPose(PsTransform{glm::vec3(0, 1.25f, 0)});
+        ball->SetLinearVelocity(glm::vec3(0.0f));
         float lowest = 10.0f, highestAfter = 0.0f;
         bool landed = false;
         for (int i = 0; i < 120; ++i) {
             scene.Simulate(Step);
-            const float y = ball->getGlobalPose().Position.y - 0.25f;
+            const float y = ball->GetGlobalPose().Position.y - 0.25f;
             landed = landed || (y < 0.02f);
             lowest = std::min(lowest, y);
             if (landed)
@@ -133,7 +133,7 @@ TEST(PsScene, MaterialsAverageAndChangesReachBuiltBodies)
     // Restitution (1 + 0) / 2 = 0.5: a one-metre drop rebounds about a quarter
     // metre. The library's product (0) would not bounce at all.
     EXPECT_NEAR(bounceHeight(), 0.25f, 0.08f);
-    ballMaterial->setRestitution(0.0f);
+    ballMaterial->SetRestitution(0.0f);
     EXPECT_LT(bounceHeight(), 0.03f);
 }
 
@@ -141,24 +141,24 @@ TEST(PsScene, KinematicTargetIsReachedAtTheEndOfTheStep)
 {
     PsScene scene;
     auto body = PhysicsAPI::CreateRigidDynamic(glm::vec3(0.0f), glm::vec3(0.0f));
-    body->attachShape(PhysicsAPI::CreateSphereShape(0.5f));
+    body->AttachShape(PhysicsAPI::CreateSphereShape(0.5f));
     PhysicsAPI::SetKinematic(body.get(), true);
     scene.AddActor(body, Entity{});
 
-    body->setKinematicTarget(PsTransform{glm::vec3(5, 5, 5)});
-    body->setKinematicTarget(PsTransform{glm::vec3(1, 2, 3)}); // the last one counts
-    EXPECT_EQ(body->getGlobalPose().Position, glm::vec3(0.0f));
+    body->SetKinematicTarget(PsTransform{glm::vec3(5, 5, 5)});
+    body->SetKinematicTarget(PsTransform{glm::vec3(1, 2, 3)}); // the last one counts
+    EXPECT_EQ(body->GetGlobalPose().Position, glm::vec3(0.0f));
     scene.Simulate(Step);
-    const glm::vec3 p = body->getGlobalPose().Position;
+    const glm::vec3 p = body->GetGlobalPose().Position;
     EXPECT_NEAR(p.x, 1.0f, 1e-5f);
     EXPECT_NEAR(p.y, 2.0f, 1e-5f);
     EXPECT_NEAR(p.z, 3.0f, 1e-5f);
-    EXPECT_NEAR(body->getLinearVelocity().z, 3.0f * 60.0f, 1e-2f);
+    EXPECT_NEAR(body->GetLinearVelocity().z, 3.0f * 60.0f, 1e-2f);
 
     // With no target it stays; it is never put to sleep.
     RunSteps(scene, 300);
-    EXPECT_NEAR(body->getGlobalPose().Position.x, 1.0f, 1e-5f);
-    EXPECT_FALSE(body->isSleeping());
+    EXPECT_NEAR(body->GetGlobalPose().Position.x, 1.0f, 1e-5f);
+    EXPECT_FALSE(body->IsSleeping());
 }
 
 TEST(PsScene, KinematicBodiesPushSimulatedOnes)
@@ -171,10 +171,10 @@ TEST(PsScene, KinematicBodiesPushSimulatedOnes)
                                                        glm::vec3(0.0f), glm::vec3(1.0f));
     scene.AddActor(pusher, Entity{});
     for (int i = 1; i <= 60; ++i) {
-        pusher->setKinematicTarget(PsTransform{glm::vec3(-2.0f + 3.0f * i / 60.0f, 0.5f, 0)});
+        pusher->SetKinematicTarget(PsTransform{glm::vec3(-2.0f + 3.0f * i / 60.0f, 0.5f, 0)});
         scene.Simulate(Step);
     }
-    EXPECT_GT(box->getGlobalPose().Position.x, 0.6f);
+    EXPECT_GT(box->GetGlobalPose().Position.x, 0.6f);
 }
 
 TEST(PsScene, AddingTwiceKeepsTheLastEntityAndOneBody)
@@ -186,17 +186,17 @@ TEST(PsScene, AddingTwiceKeepsTheLastEntityAndOneBody)
     scene.AddActor(ball, first);
     scene.AddActor(ball, second);
     EXPECT_EQ(scene.GetEntity(ball.get()), second);
-    EXPECT_EQ(ball->getScene(), &scene);
+    EXPECT_EQ(ball->GetScene(), &scene);
 
     PsScene other;
     other.AddActor(ball, first); // refused: it is in a scene already
-    EXPECT_EQ(ball->getScene(), &scene);
+    EXPECT_EQ(ball->GetScene(), &scene);
     EXPECT_EQ(other.GetEntity(ball.get()), Entity{});
 
     scene.RemoveActor(ball.get());
     EXPECT_FALSE(scene.HasActor(ball.get()));
     EXPECT_EQ(scene.GetEntity(ball.get()), Entity{});
-    EXPECT_EQ(ball->getScene(), nullptr);
+    EXPECT_EQ(ball->GetScene(), nullptr);
 }
 
 TEST(PsScene, RemovingAnActorWakesWhatRestedOnIt)
@@ -207,12 +207,12 @@ TEST(PsScene, RemovingAnActorWakesWhatRestedOnIt)
     auto box = DynamicBox(glm::vec3(0.2f), glm::vec3(0, 1.31f, 0));
     scene.AddActor(box, Entity{});
     RunSteps(scene, 400);
-    ASSERT_TRUE(box->isSleeping());
+    ASSERT_TRUE(box->IsSleeping());
 
     scene.RemoveActor(shelf.get());
-    EXPECT_FALSE(box->isSleeping());
+    EXPECT_FALSE(box->IsSleeping());
     RunSteps(scene, 30);
-    EXPECT_LT(box->getGlobalPose().Position.y, 1.0f);
+    EXPECT_LT(box->GetGlobalPose().Position.y, 1.0f);
 }
 
 // Only the removed actor's own contacts are woken, and what left the scene
@@ -231,19 +231,19 @@ TEST(PsScene, RemovingAnActorWakesOnlyWhatTouchedIt)
                               std::shared_ptr<PsRigidActor>(onB)})
         scene.AddActor(actor, Entity{});
     RunSteps(scene, 400);
-    ASSERT_TRUE(onA->isSleeping());
-    ASSERT_TRUE(onB->isSleeping());
+    ASSERT_TRUE(onA->IsSleeping());
+    ASSERT_TRUE(onB->IsSleeping());
 
     scene.RemoveActor(leaving.get());
     leaving.reset(); // freed: the shelf's removal must not reach it
-    EXPECT_TRUE(onA->isSleeping()) << "it touched only the shelf";
+    EXPECT_TRUE(onA->IsSleeping()) << "it touched only the shelf";
     scene.RemoveActor(shelfA.get());
-    EXPECT_FALSE(onA->isSleeping());
-    EXPECT_TRUE(onB->isSleeping());
+    EXPECT_FALSE(onA->IsSleeping());
+    EXPECT_TRUE(onB->IsSleeping());
 
     scene.SetWakeOnRemove(false);
     scene.RemoveActor(shelfB.get());
-    EXPECT_TRUE(onB->isSleeping());
+    EXPECT_TRUE(onB->IsSleeping());
 }
 
 TEST(PsScene, OwnershipAcrossRemovalAndSceneEnd)
@@ -261,9 +261,9 @@ TEST(PsScene, OwnershipAcrossRemovalAndSceneEnd)
         scene.Simulate(Step);
     }
     EXPECT_TRUE(onlyInScene.expired()); // freed with the scene
-    EXPECT_EQ(kept->getScene(), nullptr);
-    kept->setGlobalPose(PsTransform{glm::vec3(1.0f)}); // still a usable actor
-    EXPECT_EQ(kept->getGlobalPose().Position, glm::vec3(1.0f));
+    EXPECT_EQ(kept->GetScene(), nullptr);
+    kept->SetGlobalPose(PsTransform{glm::vec3(1.0f)}); // still a usable actor
+    EXPECT_EQ(kept->GetGlobalPose().Position, glm::vec3(1.0f));
 }
 
 TEST(PsScene, ShapeFlagsDecideWhatCollidesAndWhatQueriesSee)
@@ -273,27 +273,27 @@ TEST(PsScene, ShapeFlagsDecideWhatCollidesAndWhatQueriesSee)
     auto ghost = PhysicsAPI::CreateRigidStatic(glm::vec3(0, 1, 0), glm::vec3(0.0f));
     auto ghostShape = PhysicsAPI::CreateSphereShape(0.5f);
     PhysicsAPI::SetSimulationShape(ghostShape.get(), false);
-    ghost->attachShape(ghostShape);
+    ghost->AttachShape(ghostShape);
     scene.AddActor(ghost, Entity{});
     auto falling = DynamicSphere(0.2f, glm::vec3(0, 2, 0));
     scene.AddActor(falling, Entity{});
     RunSteps(scene, 40);
-    EXPECT_LT(falling->getGlobalPose().Position.y, 0.0f);
+    EXPECT_LT(falling->GetGlobalPose().Position.y, 0.0f);
     EXPECT_EQ(scene.Raycast(glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), 4.0f).size(), 1u);
-    ghostShape->setSceneQueryShape(false);
+    ghostShape->SetSceneQueryShape(false);
     EXPECT_TRUE(scene.Raycast(glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), 4.0f).empty());
 
     // Two shapes on one actor, then one taken off again, while in the scene.
     auto pair = PhysicsAPI::CreateRigidStatic(glm::vec3(5, 0, 0), glm::vec3(0.0f));
     scene.AddActor(pair, Entity{});
     auto big = PhysicsAPI::CreateSphereShape(1.0f);
-    pair->attachShape(PhysicsAPI::CreateSphereShape(0.5f));
-    pair->attachShape(big);
-    EXPECT_FALSE(pair->attachShape(big)); // one actor per shape
+    pair->AttachShape(PhysicsAPI::CreateSphereShape(0.5f));
+    pair->AttachShape(big);
+    EXPECT_FALSE(pair->AttachShape(big)); // one actor per shape
     auto top = [&] { return scene.Raycast(glm::vec3(5, 5, 0), glm::vec3(0, -1, 0), 10.0f).at(0).Position.y; };
     EXPECT_NEAR(top(), 1.0f, 1e-3f);
-    pair->detachShape(*big);
-    EXPECT_EQ(big->getActor(), nullptr);
+    pair->DetachShape(*big);
+    EXPECT_EQ(big->GetActor(), nullptr);
     EXPECT_NEAR(top(), 0.5f, 1e-3f);
     scene.Simulate(Step);
 }
@@ -304,12 +304,12 @@ TEST(PsScene, KinematicTargetsWithoutAUsableRotationKeepTheLastOne)
     auto body = PhysicsAPI::CreateKinematicMeshActor(BoxMesh(glm::vec3(0.5f)), glm::vec3(0.0f),
                                                      glm::vec3(0, 1.0f, 0), glm::vec3(1.0f));
     scene.AddActor(body, Entity{});
-    const glm::quat before = body->getGlobalPose().Rotation;
-    body->setKinematicTarget(PsTransform{glm::vec3(1, 0, 0), glm::quat(0, 0, 0, 0)});
+    const glm::quat before = body->GetGlobalPose().Rotation;
+    body->SetKinematicTarget(PsTransform{glm::vec3(1, 0, 0), glm::quat(0, 0, 0, 0)});
     scene.Simulate(Step);
-    body->setKinematicTarget(PsTransform{glm::vec3(2, 0, 0), glm::quat(std::nanf(""), 0, 0, 0)});
+    body->SetKinematicTarget(PsTransform{glm::vec3(2, 0, 0), glm::quat(std::nanf(""), 0, 0, 0)});
     scene.Simulate(Step);
-    const PsTransform pose = body->getGlobalPose();
+    const PsTransform pose = body->GetGlobalPose();
     EXPECT_NEAR(pose.Position.x, 2.0f, 1e-5f);
     EXPECT_NEAR(std::abs(glm::dot(pose.Rotation, before)), 1.0f, 1e-5f);
 }

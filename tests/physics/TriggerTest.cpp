@@ -99,12 +99,12 @@ TEST_F(TriggerScene, OneEventWhenATouchIsFoundAndOneWhenItIsLost)
         if (other)
             local.AddActor(other, otherEntity);
         RunSteps(local, 30); // let the box settle
-        const glm::vec3 otherStart = other ? other->getGlobalPose().Position : glm::vec3(0.0f);
+        const glm::vec3 otherStart = other ? other->GetGlobalPose().Position : glm::vec3(0.0f);
 
         auto ball = PhysicsAPI::CreateKinematicTriggerSphere(glm::vec3(-3, 0.6f, 0), glm::vec3(0.0f), 0.25f);
         local.AddActor(ball, ballEntity);
         for (int i = 1; i <= 60; ++i) {
-            ball->setKinematicTarget(PsTransform{glm::vec3(-3.0f + 0.1f * i, row.kind == DynamicBody ? 0.6f : y, 0)});
+            ball->SetKinematicTarget(PsTransform{glm::vec3(-3.0f + 0.1f * i, row.kind == DynamicBody ? 0.6f : y, 0)});
             local.Simulate(Step);
         }
 
@@ -114,7 +114,7 @@ TEST_F(TriggerScene, OneEventWhenATouchIsFoundAndOneWhenItIsLost)
             EXPECT_EQ(e.b, row.kind == Controller ? Entity{} : otherEntity);
         }
         if (other) { // a trigger pushes nothing
-            EXPECT_NEAR(glm::length(other->getGlobalPose().Position - otherStart), 0.0f, 1e-3f);
+            EXPECT_NEAR(glm::length(other->GetGlobalPose().Position - otherStart), 0.0f, 1e-3f);
         }
     }
 }

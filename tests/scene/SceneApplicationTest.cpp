@@ -29,7 +29,7 @@ TEST(SceneApplication, DefaultSceneTakesTheWindowSizeAndSendsCollisionsDownTheLa
     trigger.AddComponent<RigidDynamicComponent>(PhysicsAPI::CreateKinematicTriggerSphere({0, 0, 0}, {0, 0, 0}, 1.0f));
     Entity ball = scene->CreateEntity("Ball");
     auto body = PhysicsAPI::CreateRigidDynamic({0, 0.5f, 0}, {0, 0, 0});
-    body->attachShape(PhysicsAPI::CreateSphereShape(0.25f));
+    body->AttachShape(PhysicsAPI::CreateSphereShape(0.25f));
     ball.AddComponent<RigidDynamicComponent>(body);
     scene->GetPhysicsScene().Simulate(1.0f / 60.0f);
 

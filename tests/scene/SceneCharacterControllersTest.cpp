@@ -24,10 +24,10 @@ protected:
     {
         return entity.GetComponent<CharacterControllerComponent>();
     }
-    glm::vec3 Position(Entity entity) { return glm::vec3(Controller(entity).Controller->getPosition()); }
+    glm::vec3 Position(Entity entity) { return glm::vec3(Controller(entity).Controller->GetPosition()); }
     float Height(Entity entity)
     {
-        return Controller(entity).Controller->getHeight() + 2.0f * Controller(entity).Controller->getRadius();
+        return Controller(entity).Controller->GetHeight() + 2.0f * Controller(entity).Controller->GetRadius();
     }
     void PressSpace()
     {
@@ -129,7 +129,7 @@ TEST_F(ControllerTest, JumpRisesAndLandsOnlyFromTheGround)
 
     // High above the floor, nothing is within reach of the ground ray.
     Entity flyer = Walker("Flyer", 5.0f, 0.0f);
-    Controller(flyer).Controller->setPosition({5.0, 10.0, 0.0});
+    Controller(flyer).Controller->SetPosition({5.0, 10.0, 0.0});
     PressSpace();
     EXPECT_NE(Controller(flyer).Jump, 2.0f);
 }

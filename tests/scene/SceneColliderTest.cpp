@@ -75,20 +75,20 @@ TEST_F(SceneColliderTest, StaticColliderGetsTheDefaultMaterialFirstAndSitsAtTheW
     const auto& material = wall.GetComponent<PhysicsMaterialComponent>();
     ASSERT_TRUE(material.Material);
     EXPECT_EQ(material.StaticFriction, 0.3f);
-    EXPECT_TRUE(actor->isStatic());
-    ASSERT_EQ(actor->getShapes().size(), 1u);
-    const auto& shape = actor->getShapes()[0];
-    EXPECT_EQ(shape->getGeometryType(), Physics::PsGeometryType::TriangleMesh);
-    EXPECT_EQ(shape->getMaterial(), material.Material);
-    EXPECT_EQ(shape->getScale(), glm::vec3(2, 1, 1));
-    const glm::vec3 position = actor->getGlobalPose().Position;
+    EXPECT_TRUE(actor->IsStatic());
+    ASSERT_EQ(actor->GetShapes().size(), 1u);
+    const auto& shape = actor->GetShapes()[0];
+    EXPECT_EQ(shape->GetGeometryType(), Physics::PsGeometryType::TriangleMesh);
+    EXPECT_EQ(shape->GetMaterial(), material.Material);
+    EXPECT_EQ(shape->GetScale(), glm::vec3(2, 1, 1));
+    const glm::vec3 position = actor->GetGlobalPose().Position;
     EXPECT_NEAR(position.x, 0.0f, 1e-5f);
     EXPECT_NEAR(position.z, 4.0f, 1e-5f);
     EXPECT_EQ(m_Scene->GetPhysicsScene().GetEntity(actor.get()), wall);
 
     const std::weak_ptr<Physics::PsRigidActor> watch = actor;
     wall.Destroy();
-    EXPECT_EQ(actor->getScene(), nullptr);
+    EXPECT_EQ(actor->GetScene(), nullptr);
     EXPECT_EQ(watch.use_count(), 1); // only this test's pointer
 }
 
@@ -104,8 +104,8 @@ TEST_F(SceneColliderTest, ColliderWithoutMeshWaitsForItsUpdate)
     rock.UpdateComponent<DynamicConvexComponent>();
     const auto first = rock.GetComponent<DynamicConvexComponent>().Actor;
     ASSERT_TRUE(first);
-    EXPECT_FALSE(first->isStatic());
-    EXPECT_EQ(first->getShapes()[0]->getGeometryType(), Physics::PsGeometryType::ConvexMesh);
+    EXPECT_FALSE(first->IsStatic());
+    EXPECT_EQ(first->GetShapes()[0]->GetGeometryType(), Physics::PsGeometryType::ConvexMesh);
     EXPECT_TRUE(m_Scene->GetPhysicsScene().HasActor(first.get()));
 
     // A further update replaces the actor; the old one leaves the scene.
@@ -113,7 +113,7 @@ TEST_F(SceneColliderTest, ColliderWithoutMeshWaitsForItsUpdate)
     const auto second = rock.GetComponent<DynamicConvexComponent>().Actor;
     ASSERT_TRUE(second);
     EXPECT_NE(second, first);
-    EXPECT_EQ(first->getScene(), nullptr);
+    EXPECT_EQ(first->GetScene(), nullptr);
     EXPECT_TRUE(m_Scene->GetPhysicsScene().HasActor(second.get()));
 }
 
@@ -166,8 +166,8 @@ TEST_F(SceneColliderTest, DuplicateBuildsItsOwnActors)
         }
         ASSERT_TRUE(copied);
         EXPECT_NE(copied, original);
-        EXPECT_EQ(copied->getShapes()[0]->getMaterial(), copyMaterial.Material);
-        EXPECT_EQ(copied->getGlobalPose().Position, original->getGlobalPose().Position);
+        EXPECT_EQ(copied->GetShapes()[0]->GetMaterial(), copyMaterial.Material);
+        EXPECT_EQ(copied->GetGlobalPose().Position, original->GetGlobalPose().Position);
         EXPECT_EQ(m_Scene->GetPhysicsScene().GetEntity(copied.get()), copy);
     }
 }

@@ -22,9 +22,9 @@ TEST_F(SceneFixture, PhysicsMaterialIsMadeChangedInPlaceAndReleased)
     Entity e = m_Scene->CreateEntity("Floor");
     const auto material = e.AddComponent<PhysicsMaterialComponent>().Material;
     ASSERT_TRUE(material);
-    EXPECT_EQ(material->getStaticFriction(), 0.3f);
-    EXPECT_EQ(material->getDynamicFriction(), 0.5f);
-    EXPECT_EQ(material->getRestitution(), 0.5f);
+    EXPECT_EQ(material->GetStaticFriction(), 0.3f);
+    EXPECT_EQ(material->GetDynamicFriction(), 0.5f);
+    EXPECT_EQ(material->GetRestitution(), 0.5f);
 
     auto& component = e.GetComponent<PhysicsMaterialComponent>();
     component.StaticFriction = 0.9f;
@@ -32,9 +32,9 @@ TEST_F(SceneFixture, PhysicsMaterialIsMadeChangedInPlaceAndReleased)
     component.Restitution = 0.1f;
     e.UpdateComponent<PhysicsMaterialComponent>();
     EXPECT_EQ(e.GetComponent<PhysicsMaterialComponent>().Material, material);
-    EXPECT_EQ(material->getStaticFriction(), 0.9f);
-    EXPECT_EQ(material->getDynamicFriction(), 0.8f);
-    EXPECT_EQ(material->getRestitution(), 0.1f);
+    EXPECT_EQ(material->GetStaticFriction(), 0.9f);
+    EXPECT_EQ(material->GetDynamicFriction(), 0.8f);
+    EXPECT_EQ(material->GetRestitution(), 0.1f);
 
     const std::weak_ptr<Physics::PsMaterial> watch = material;
     e.RemoveComponent<PhysicsMaterialComponent>();
@@ -53,9 +53,9 @@ TEST_F(SceneFixture, CharacterControllerIsStandingAtTheLocalTranslation)
     EXPECT_FALSE(added.Active);
     ASSERT_TRUE(added.Controller);
     const auto first = added.Controller;
-    EXPECT_FLOAT_EQ(first->getHeight(), 1.4f);
-    EXPECT_FLOAT_EQ(first->getRadius(), 0.3f);
-    EXPECT_EQ(glm::vec3(first->getPosition()), glm::vec3(1, 2, 3));
+    EXPECT_FLOAT_EQ(first->GetHeight(), 1.4f);
+    EXPECT_FLOAT_EQ(first->GetRadius(), 0.3f);
+    EXPECT_EQ(glm::vec3(first->GetPosition()), glm::vec3(1, 2, 3));
 
     // Update remakes it from the current fields at the current local
     // translation, standing even while crouching, and changes no field.
@@ -69,9 +69,9 @@ TEST_F(SceneFixture, CharacterControllerIsStandingAtTheLocalTranslation)
     const auto& remade = hero.GetComponent<CharacterControllerComponent>();
     ASSERT_TRUE(remade.Controller);
     EXPECT_NE(remade.Controller, first);
-    EXPECT_FLOAT_EQ(remade.Controller->getHeight(), 2.0f);
-    EXPECT_FLOAT_EQ(remade.Controller->getRadius(), 0.5f);
-    EXPECT_EQ(glm::vec3(remade.Controller->getPosition()), glm::vec3(4, 5, 6));
+    EXPECT_FLOAT_EQ(remade.Controller->GetHeight(), 2.0f);
+    EXPECT_FLOAT_EQ(remade.Controller->GetRadius(), 0.5f);
+    EXPECT_EQ(glm::vec3(remade.Controller->GetPosition()), glm::vec3(4, 5, 6));
     EXPECT_TRUE(remade.Crouching);
     EXPECT_EQ(remade.StandingHeight, 3.0f);
     EXPECT_EQ(watchFirst.use_count(), 1);
@@ -130,7 +130,7 @@ TEST_F(SceneFixture, RigidActorsJoinAndLeaveThePhysicsSceneAndAreReleased)
     // An actor its maker still holds leaves the scene and lives on.
     wall.RemoveComponent<RigidComponent>();
     EXPECT_FALSE(physics.HasActor(fixed.get()));
-    EXPECT_EQ(fixed->getScene(), nullptr);
+    EXPECT_EQ(fixed->GetScene(), nullptr);
     EXPECT_EQ(fixed.use_count(), 1);
 }
 
@@ -140,7 +140,7 @@ TEST_F(SceneFixture, TriggerContactsReachTheSceneEventSink)
     trigger.AddComponent<RigidDynamicComponent>(PhysicsAPI::CreateKinematicTriggerSphere({0, 0, 0}, {0, 0, 0}, 1.0f));
     Entity box = m_Scene->CreateEntity("Box");
     auto body = PhysicsAPI::CreateRigidDynamic({0, 0.5f, 0}, {0, 0, 0});
-    body->attachShape(PhysicsAPI::CreateSphereShape(0.25f));
+    body->AttachShape(PhysicsAPI::CreateSphereShape(0.25f));
     box.AddComponent<RigidDynamicComponent>(body);
     m_Scene->GetPhysicsScene().Simulate(1.0f / 60.0f);
     EXPECT_EQ(m_EventsSeen, 1);
@@ -168,7 +168,7 @@ TEST_F(SceneFixture, SceneEndLeavesNothingInThePhysicsWorld)
     EXPECT_TRUE(actor.expired());
     EXPECT_TRUE(controller.expired());
     EXPECT_TRUE(material.expired());
-    EXPECT_EQ(heldByGame->getScene(), nullptr);
+    EXPECT_EQ(heldByGame->GetScene(), nullptr);
     EXPECT_EQ(heldByGame.use_count(), 1);
 }
 
@@ -189,13 +189,13 @@ TEST_F(SceneFixture, DuplicateMakesItsOwnPhysicsObjects)
     const auto& copiedMaterial = copy.GetComponent<PhysicsMaterialComponent>();
     ASSERT_TRUE(copiedMaterial.Material);
     EXPECT_NE(copiedMaterial.Material, source.GetComponent<PhysicsMaterialComponent>().Material);
-    EXPECT_EQ(copiedMaterial.Material->getRestitution(), 0.2f);
+    EXPECT_EQ(copiedMaterial.Material->GetRestitution(), 0.2f);
     const auto& copiedController = copy.GetComponent<CharacterControllerComponent>();
     ASSERT_TRUE(copiedController.Controller);
     EXPECT_NE(copiedController.Controller, source.GetComponent<CharacterControllerComponent>().Controller);
     EXPECT_EQ(copiedController.Head, source.GetEntityId());
     EXPECT_EQ(copiedController.Jump, 3.0f);
-    EXPECT_EQ(glm::vec3(copiedController.Controller->getPosition()), glm::vec3(2, 0, 0));
+    EXPECT_EQ(glm::vec3(copiedController.Controller->GetPosition()), glm::vec3(2, 0, 0));
     EXPECT_FALSE(copy.HasComponent<RigidComponent>());
     EXPECT_FALSE(copy.HasComponent<KinematicMovementComponent>());
 }

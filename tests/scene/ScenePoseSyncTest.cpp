@@ -26,7 +26,7 @@ TEST_F(LiveSceneFixture, AKinematicBodyWithoutMovementFollowsItsTransform)
     Step();
     EXPECT_EQ(transform.Translation, glm::vec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(transform.Rotation, glm::vec3(0.0f, 4.0f, 0.0f));
-    const auto pose = body->getGlobalPose();
+    const auto pose = body->GetGlobalPose();
     EXPECT_NEAR(pose.Position.z, 3.0f, 1e-5f);
     EXPECT_NEAR(std::abs(glm::dot(pose.Rotation, glm::quat(transform.Rotation))), 1.0f, 1e-5f);
 }

@@ -88,14 +88,14 @@ public:
     {
         Log.push_back("script");
         KinematicAtScript = Mover.GetComponent<Core::TransformComponent>().Translation;
-        ControllerAtScript = glm::vec3(Walker.GetComponent<Phys::CharacterControllerComponent>().Controller->getPosition());
+        ControllerAtScript = glm::vec3(Walker.GetComponent<Phys::CharacterControllerComponent>().Controller->GetPosition());
     }
     void OnEvent(Event& event) override
     {
         if (event.GetEventType() != EventType::Collision)
             return;
         Log.push_back("collision");
-        ControllerAtCollision = glm::vec3(Walker.GetComponent<Phys::CharacterControllerComponent>().Controller->getPosition());
+        ControllerAtCollision = glm::vec3(Walker.GetComponent<Phys::CharacterControllerComponent>().Controller->GetPosition());
         FallingAtCollision = Falling.GetComponent<Core::TransformComponent>().Translation;
     }
 
@@ -125,7 +125,7 @@ TEST_F(LiveSceneFixture, OneFixedStepRunsItsSystemsInOrder)
     Entity falling = m_Scene->CreateEntity("Falling");
     falling.GetComponent<Core::TransformComponent>().Translation = {-5.0f, 5.0f, 0.0f};
     auto body = PhysicsAPI::CreateRigidDynamic({-5.0f, 5.0f, 0.0f}, glm::vec3(0.0f));
-    body->attachShape(PhysicsAPI::CreateSphereShape(0.5f));
+    body->AttachShape(PhysicsAPI::CreateSphereShape(0.5f));
     falling.AddComponent<Phys::RigidDynamicComponent>(body);
 
     Entity observer = m_Scene->CreateEntity("Observer");
@@ -147,9 +147,9 @@ TEST_F(LiveSceneFixture, OneFixedStepRunsItsSystemsInOrder)
     EXPECT_EQ(script->FallingAtCollision, glm::vec3(-5.0f, 5.0f, 0.0f));
     const auto& fallen = falling.GetComponent<Core::TransformComponent>().Translation;
     EXPECT_LT(fallen.y, 5.0f);
-    EXPECT_EQ(fallen, body->getGlobalPose().Position);
+    EXPECT_EQ(fallen, body->GetGlobalPose().Position);
     EXPECT_EQ(walker.GetComponent<Core::TransformComponent>().Translation.x,
-              static_cast<float>(walker.GetComponent<Phys::CharacterControllerComponent>().Controller->getPosition().x));
+              static_cast<float>(walker.GetComponent<Phys::CharacterControllerComponent>().Controller->GetPosition().x));
     // Collision marks are on both sides.
     EXPECT_TRUE(mover.HasComponent<Marks::CollisionEventComponent>());
 }
@@ -163,7 +163,7 @@ TEST_F(LiveSceneFixture, KinematicActorsGetATargetEveryStepEvenWithoutMovement)
     const glm::quat turned = glm::angleAxis(0.5f, glm::vec3(0.0f, 1.0f, 0.0f));
     mover.AddComponent<Phys::KinematicMovementComponent>(glm::vec3(0.0f), turned);
     Step();
-    const auto pose = ball->getGlobalPose();
+    const auto pose = ball->GetGlobalPose();
     EXPECT_EQ(pose.Position, glm::vec3(1.0f, 2.0f, 3.0f));
     EXPECT_NEAR(std::abs(glm::dot(pose.Rotation, turned)), 1.0f, 1e-5f);
     // The sync writes the reached orientation back as Euler angles.

@@ -42,7 +42,7 @@ Entity LiveSceneFixture::StaticBox(const char* name, const glm::vec3& h, const g
                                            2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
     Physics::PsMesh mesh(vertices, indices);
     auto actor = PhysicsAPI::CreateRigidStatic(centre, glm::vec3(0.0f));
-    actor->attachShape(PhysicsAPI::CreateTriangleMeshShape(mesh.GetTriangleMesh(), glm::vec3(1.0f)));
+    actor->AttachShape(PhysicsAPI::CreateTriangleMeshShape(mesh.GetTriangleMesh(), glm::vec3(1.0f)));
     Entity entity = m_Scene->CreateEntity(name);
     entity.GetComponent<Component::Core::TransformComponent>().Translation = centre;
     entity.AddComponent<Component::Physics::RigidComponent>(actor);

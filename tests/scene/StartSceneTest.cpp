@@ -220,7 +220,7 @@ TEST_F(StartSceneTest, AHeroStandingOnEachPickUpIsCloseEnoughAndAboveIt)
         const glm::vec3 at = WorldPosition(item);
 
         // Dropped just above the item, the player lands on whatever it lies on.
-        controller->setPosition({at.x, at.y + 2.0, at.z});
+        controller->SetPosition({at.x, at.y + 2.0, at.z});
         for (int i = 0; i < 90; ++i)
             m_Scene->OnUpdate(0.017f);
         const glm::vec3 head = WorldPosition(hero);
