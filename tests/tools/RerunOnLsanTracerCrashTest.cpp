@@ -24,12 +24,12 @@ struct LauncherCase {
 
 void PrintTo(const LauncherCase& c, std::ostream* os) { *os << c.Name; }
 
-constexpr const char* kTracerCrash =
+constexpr const char* TracerCrash =
     "echo 'Tracer caught signal 11: addr=0x1728 pc=0x7f0d59ee80f0 sp=0x7f0d3f9bad10' >&2; "
     "echo '==1==LeakSanitizer has encountered a fatal error.' >&2; exit 1";
-constexpr const char* kLeakReport =
+constexpr const char* LeakReport =
     "echo '==1==ERROR: LeakSanitizer: detected memory leaks' >&2; exit 23";
-constexpr const char* kPass = "echo '[  PASSED  ] 1 test.'; exit 0";
+constexpr const char* Pass = "echo '[  PASSED  ] 1 test.'; exit 0";
 
 class RerunOnLsanTracerCrash : public testing::TestWithParam<LauncherCase> {};
 
@@ -63,16 +63,16 @@ TEST_P(RerunOnLsanTracerCrash, RepeatsOnlyARunWhoseTracerCrashed)
 
 INSTANTIATE_TEST_SUITE_P(Launcher, RerunOnLsanTracerCrash,
     testing::Values(
-        LauncherCase{"PassingRunOnce", kPass, kPass, 0, 1},
-        LauncherCase{"TracerCrashThenPassRunsTwice", kTracerCrash, kPass, 0, 2},
-        LauncherCase{"TracerCrashTwiceFails", kTracerCrash, kTracerCrash, 1, 2},
+        LauncherCase{"PassingRunOnce", Pass, Pass, 0, 1},
+        LauncherCase{"TracerCrashThenPassRunsTwice", TracerCrash, Pass, 0, 2},
+        LauncherCase{"TracerCrashTwiceFails", TracerCrash, TracerCrash, 1, 2},
         // A test that started the game prints the game's output in its failure.
         LauncherCase{"ChildsTracerCrashInTheFailureMessageRunsTwice",
                      "echo '[  FAILED  ] x: Tracer caught signal 11 ... LeakSanitizer has encountered a fatal error.'; "
                      "echo 'failed' >&2; exit 1",
-                     kPass, 0, 2},
-        LauncherCase{"LeakReportFailsAtOnce", kLeakReport, kPass, 23, 1},
-        LauncherCase{"FailedAssertionFailsAtOnce", "echo '[  FAILED  ] x' >&2; exit 1", kPass, 1, 1}),
+                     Pass, 0, 2},
+        LauncherCase{"LeakReportFailsAtOnce", LeakReport, Pass, 23, 1},
+        LauncherCase{"FailedAssertionFailsAtOnce", "echo '[  FAILED  ] x' >&2; exit 1", Pass, 1, 1}),
     [](const testing::TestParamInfo<LauncherCase>& info) { return std::string(info.param.Name); });
 
 } // namespace
