@@ -39,8 +39,9 @@ public:
     static constexpr std::uint32_t Absent = std::numeric_limits<std::uint32_t>::max();
 
     // The entity's position in Entities(), or Absent; only the exact id,
-    // version included, is found.
-    std::uint32_t Find(EntityId entity) const
+    // version included, is found. Views look up every entity they walk
+    // through it, more often than the compiler's estimate inlines it.
+    [[gnu::always_inline]] std::uint32_t Find(EntityId entity) const
     {
         const std::uint32_t index = IndexOf(entity);
         const std::size_t page = index / SparsePageSize;

@@ -93,8 +93,7 @@ public:
     template <typename Fn>
     void Each(Fn&& fn)
     {
-        for (Cursor cursor(*this); cursor.Advance();)
-            Call(fn, cursor, std::index_sequence_for<Ts...>{});
+        EachWalking(fn, std::index_sequence_for<Ts...>{});
     }
 
 private:
@@ -143,6 +142,9 @@ private:
         EntityId Entity() const { return m_Entity; }
         // Where the entity's components stand in each included pool.
         const Positions& Where() const { return m_Positions; }
+        // For a walk that steps through the walked pool itself while it is
+        // not detached, then hands the rest back to Advance.
+        PoolWalk& Walk() { return m_Walk; }
 
     private:
         const View& m_View;
@@ -179,16 +181,69 @@ public:
     Sentinel end() const { return {}; }
 
 private:
-    template <typename Fn, std::size_t... I>
-    void Call(Fn& fn, const Cursor& cursor, std::index_sequence<I...>)
+    // Which pool is walked is chosen at run time by size; a walk made for each
+    // choice skips the walked pool's lookup without asking for every entity.
+    template <typename Fn, std::size_t... W>
+    void EachWalking(Fn& fn, std::index_sequence<W...>)
     {
-        const Positions& where = cursor.Where();
+        (void)((m_Walked == std::get<W>(m_Pools) && (EachWalking<W>(fn), true)) || ...);
+    }
+
+    // The walk Cursor::Advance makes, with the view's pools copied into
+    // locals: the walked pool keeps the walk's address, so whatever is read
+    // through the cursor is read again after every call of fn. Once a removal
+    // detaches the walk, Advance goes on with the ids still to come.
+    template <std::size_t W, typename Fn>
+    void EachWalking(Fn& fn)
+    {
+        const auto pools = m_Pools;
+        const auto excluded = m_Excluded;
+        const std::size_t excludedCount = m_ExcludedCount;
+        const auto* walked = std::get<W>(pools);
+        Cursor cursor(*this);
+        PoolWalk& walk = cursor.Walk();
+        for (std::size_t next = walk.Next; next > 0 && !walk.Detached;) {
+            walk.Next = --next;
+            const auto position = static_cast<std::uint32_t>(next);
+            const EntityId entity = walked->IdAt(position);
+            Positions positions;
+            if (LocateWalking<W>(pools, entity, position, positions, std::index_sequence_for<Ts...>{})
+                && !AnyExcluded(excluded, excludedCount, entity))
+                Call(fn, pools, entity, positions, std::index_sequence_for<Ts...>{});
+        }
+        while (cursor.Advance())
+            Call(fn, pools, cursor.Entity(), cursor.Where(), std::index_sequence_for<Ts...>{});
+    }
+
+    template <typename Fn, std::size_t... I>
+    static void Call(Fn& fn, const std::tuple<ComponentPool<Ts>*...>& pools, EntityId entity,
+                     const Positions& where, std::index_sequence<I...>)
+    {
         if constexpr (std::is_invocable_v<Fn&, EntityId, Ts&...>)
-            fn(cursor.Entity(), std::get<I>(m_Pools)->At(where[I])...);
+            fn(entity, std::get<I>(pools)->At(where[I])...);
         else if constexpr (std::is_invocable_v<Fn&, Ts&...>)
-            fn(std::get<I>(m_Pools)->At(where[I])...);
+            fn(std::get<I>(pools)->At(where[I])...);
         else
-            fn(cursor.Entity());
+            fn(entity);
+    }
+
+    // LocateIncluded for a walk of pool W, where the entity stands at position.
+    template <std::size_t W, std::size_t... I>
+    static bool LocateWalking(const std::tuple<ComponentPool<Ts>*...>& pools, EntityId entity,
+                              std::uint32_t position, Positions& positions, std::index_sequence<I...>)
+    {
+        return ((I == W ? (positions[I] = position, true)
+                        : (positions[I] = std::get<I>(pools)->Find(entity)) != PoolBase::Absent)
+                && ...);
+    }
+
+    static bool AnyExcluded(const std::array<const PoolBase*, MaxExcluded>& excluded, std::size_t count,
+                            EntityId entity)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            if (excluded[i]->Contains(entity))
+                return true;
+        return false;
     }
 
     // Whether the entity has every included and no excluded type, with its
@@ -196,12 +251,8 @@ private:
     // walkedPosition when that is given (not Absent).
     bool Locate(EntityId entity, std::uint32_t walkedPosition, Positions& positions) const
     {
-        if (!LocateIncluded(entity, walkedPosition, positions, std::index_sequence_for<Ts...>{}))
-            return false;
-        for (std::size_t i = 0; i < m_ExcludedCount; ++i)
-            if (m_Excluded[i]->Contains(entity))
-                return false;
-        return true;
+        return LocateIncluded(entity, walkedPosition, positions, std::index_sequence_for<Ts...>{})
+               && !AnyExcluded(m_Excluded, m_ExcludedCount, entity);
     }
 
     template <std::size_t... I>

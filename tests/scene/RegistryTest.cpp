@@ -48,6 +48,10 @@ std::vector<std::uint32_t> Walk(ViewT view)
     std::vector<std::uint32_t> result;
     for (EntityId e : view)
         result.push_back(IndexOf(e));
+    // Each has a walk of its own for every choice of walked pool.
+    std::vector<std::uint32_t> each;
+    view.Each([&](EntityId e) { each.push_back(IndexOf(e)); });
+    EXPECT_EQ(each, result);
     return result;
 }
 
