@@ -62,22 +62,6 @@ TEST_F(PositionTest, ASoundOnTheListenersRightIsLouderOnTheRight)
     }
 }
 
-TEST_F(PositionTest, MovingASoundMovesItAcross)
-{
-    SoundSource tone("Tone", WriteTone("tone.wav", 1.0f).string(), 1.0f);
-    SoundEngine::SetListenerPosition({0, 0, 0}, {0, 0, 1});
-    Sound sound = tone.Play3D({3, 0, 0}, true, false, true);
-    Render(0.02f);
-    const Levels before = Render(0.1f);
-    EXPECT_GT(before.Right, 1.5f * before.Left);
-    sound.SetPosition({-3, 0, 0});
-    Render(0.05f);
-    const Levels after = Render(0.1f);
-    EXPECT_GT(after.Left, 1.5f * after.Right);
-    sound.Stop();
-    sound.Drop();
-}
-
 // Inverse distance, clamped within one unit: four units away is a quarter.
 TEST_F(PositionTest, PositionalSoundsFadeWithDistance)
 {
@@ -116,11 +100,12 @@ struct ChannelCase {
     std::vector<float> Amplitudes;
 };
 
-// OpenAL places only mono buffers on its own; stereo and wider files must be
-// placed too when played in 3-D.
-TEST_F(PositionTest, MultiChannelFilesAreHeardFromTheirPosition)
+// A sound moved across the listener is heard moving. OpenAL places only mono
+// buffers on its own; stereo and wider files must be placed too in 3-D.
+TEST_F(PositionTest, MovingASoundOfAnyChannelCountMovesItAcross)
 {
     const ChannelCase cases[] = {
+        {"mono", {0.5f}},
         {"stereo", {0.5f, 0.5f}},
         {"stereo, left channel only", {0.5f, 0.0f}},
         {"four channels", {0.3f, 0.3f, 0.3f, 0.3f}},
