@@ -27,7 +27,8 @@ targets=()
 for name in "${harnesses[@]}"; do targets+=("fuzz_$name"); done
 nice cmake --build "$build" -j4 --target "${targets[@]}"
 
-# intercept_tls_get_addr=0: see tools/test.sh (the leak checker's tracer crash).
+# intercept_tls_get_addr=0: see tools/rerun-on-lsan-tracer-crash.sh (the leak
+# checker's tracer crash); the harnesses run here without that launcher.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

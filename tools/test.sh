@@ -12,12 +12,9 @@ build=build/sanitize
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEV_SANITIZE=ON -DEV_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
-# intercept_tls_get_addr=0: with the interception on, this runtime sometimes
-# records a nonsense range for a dynamic TLS block of the main thread (seen
-# whenever OpenAL's mixer thread runs), and LeakSanitizer's exit-time tracer
-# then crashes reading it ("Tracer caught signal 11"). Dynamic TLS blocks are
-# ordinary heap blocks to the leak checker without it.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
+# The test launcher (tools/rerun-on-lsan-tracer-crash.sh) adds what keeps the
+# leak checker's exit-time tracer from crashing.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # No sound device is needed: OpenAL Soft falls back to its null output.

@@ -46,11 +46,6 @@ void StartupReport::Finish()
     ENGINE_WARN("Not every file could be read at start (see the lines above), the game goes on without: {0}", list);
 }
 
-bool StartupReport::IsFinished()
-{
-    return Report().Finished;
-}
-
 std::vector<std::string> StartupReport::Missing()
 {
     return Report().Missing;

@@ -16,7 +16,7 @@ public:
     // Logs "Files loaded successfully!" when everything was read, otherwise
     // one line that names what was not. Only the first call logs.
     static void Finish();
-    static bool IsFinished();
+
     // What was collected, each once, in the order first named.
     static std::vector<std::string> Missing();
 };

@@ -1,5 +1,7 @@
 #include "Engine/editor/AddableComponents.h"
 
+#include "Engine/editor/EditorUI.h"
+
 std::vector<std::string> MissingComponentNames(std::span<const AddableComponent> table, Engine::Entity entity)
 {
     std::vector<std::string> names;
@@ -16,4 +18,14 @@ void AddComponentNamed(std::span<const AddableComponent> table, Engine::Entity e
         if (name == component.Name && !component.Has(entity))
             component.Add(entity);
     }
+}
+
+void AddComponentComboRow(const std::string& label, std::span<const AddableComponent> table, Engine::Entity entity)
+{
+    const std::vector<std::string> items = MissingComponentNames(table, entity);
+    if (items.empty())
+        return;
+    std::string chosen = "add...";
+    if (EditorUI::ComboValueRow(label, &chosen, items))
+        AddComponentNamed(table, entity, chosen);
 }

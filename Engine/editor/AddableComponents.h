@@ -41,3 +41,7 @@ std::vector<std::string> MissingComponentNames(std::span<const AddableComponent>
 // Adds the table's component of that name unless the entity has it already;
 // an unknown name changes nothing.
 void AddComponentNamed(std::span<const AddableComponent> table, Engine::Entity entity, const std::string& name);
+
+// A combo row showing "add..." that lists what the entity lacks and adds the
+// one chosen; no row when it lacks nothing.
+void AddComponentComboRow(const std::string& label, std::span<const AddableComponent> table, Engine::Entity entity);

@@ -259,7 +259,7 @@ bool ColorEdit4Row(const std::string& label, float* rgba, float labelWidth)
     return changed;
 }
 
-bool ComboIndexRow(const std::string& label, int* index, std::vector<std::string> items, float labelWidth)
+bool ComboIndexRow(const std::string& label, int* index, const std::vector<std::string>& items, float labelWidth)
 {
     const bool valid = *index >= 0 && static_cast<size_t>(*index) < items.size();
     const std::string preview = valid ? items[static_cast<size_t>(*index)] : std::string();
@@ -268,7 +268,7 @@ bool ComboIndexRow(const std::string& label, int* index, std::vector<std::string
         [&](size_t i) { *index = static_cast<int>(i); }, labelWidth);
 }
 
-bool ComboValueRow(const std::string& label, std::string* value, std::vector<std::string> items, float labelWidth)
+bool ComboValueRow(const std::string& label, std::string* value, const std::vector<std::string>& items, float labelWidth)
 {
     const std::string preview = *value;
     return ComboRow(
@@ -336,6 +336,13 @@ bool TwoButtonRow(const std::string& label, const std::string& firstText, bool* 
         Record(RowKind::TwoButton, label, firstText + ", " + secondText, both, std::move(parts));
     }
     return *firstPressed || *secondPressed;
+}
+
+std::string FixedText(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    return text;
 }
 
 void TextRow(const std::string& label, const std::string& value, float labelWidth)

@@ -43,11 +43,11 @@ bool ColorEdit4Row(const std::string& label, float* rgba, float labelWidth = Lab
 // A combo previewing items[*index]; clicking an item stores its position and
 // returns true, also when it was the current one. An index outside the list
 // previews nothing.
-bool ComboIndexRow(const std::string& label, int* index, std::vector<std::string> items,
+bool ComboIndexRow(const std::string& label, int* index, const std::vector<std::string>& items,
                    float labelWidth = LabelWidth);
 // A combo previewing *value itself (also when it is not among the items);
 // clicking an item copies its text into the value and returns true.
-bool ComboValueRow(const std::string& label, std::string* value, std::vector<std::string> items,
+bool ComboValueRow(const std::string& label, std::string* value, const std::vector<std::string>& items,
                    float labelWidth = LabelWidth);
 
 // A text field of at most 255 bytes (a longer value shows and edits its first
@@ -73,6 +73,8 @@ bool TwoButtonRow(const std::string& label, const std::string& firstText, bool* 
 
 // The value as read-only text, verbatim.
 void TextRow(const std::string& label, const std::string& value, float labelWidth = LabelWidth);
+// A number as TextRow shows it: six decimals ("%f").
+std::string FixedText(float value);
 
 // A button of ImGui size (-1, 0 spans the width; 0, 0 fits the text); true when pressed.
 bool StyledButton(const std::string& text, const ImVec2& size, ButtonStyle style);

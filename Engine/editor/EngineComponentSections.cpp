@@ -26,13 +26,6 @@ namespace {
 
 const std::vector<std::string> FalseTrue = {"false", "true"};
 
-std::string Fixed(float value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-    return text;
-}
-
 // A drag past a limit the engine cannot build is refused on every frame it
 // goes on; say so once a second, not sixty times.
 void RefuseEdit(const char* what)
@@ -232,8 +225,8 @@ void SceneHierarchyPanel::DrawCharacterControllerProperties(Engine::Scene& scene
     ImGui::Dummy(ImVec2(0.0f, 0.5f));
 
     const auto& controller = entity.GetComponent<CharacterControllerComponent>();
-    EditorUI::TextRow("Mouse", Fixed(controller.Mouse.x) + ", " + Fixed(controller.Mouse.y));
-    EditorUI::TextRow("Jump", Fixed(controller.Jump));
+    EditorUI::TextRow("Mouse", EditorUI::FixedText(controller.Mouse.x) + ", " + EditorUI::FixedText(controller.Mouse.y));
+    EditorUI::TextRow("Jump", EditorUI::FixedText(controller.Jump));
     EditorUI::TextRow("Crouching", controller.Crouching ? "true" : "false");
     EditorUI::TextRow("Running", controller.Running ? "true" : "false");
     EditorUI::TextRow("Jumping", controller.Jumping ? "true" : "false");

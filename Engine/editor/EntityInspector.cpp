@@ -85,12 +85,7 @@ void SceneHierarchyPanel::DrawEntity(Engine::Entity entity)
 
 void SceneHierarchyPanel::DrawAddComponentCombo(Engine::Entity entity)
 {
-    const std::vector<std::string> items = AddableComponents(entity);
-    if (items.empty())
-        return;
-    std::string chosen = "add...";
-    if (EditorUI::ComboValueRow("Add Comp.", &chosen, items))
-        AddComponentNamed(entity, chosen);
+    AddComponentComboRow("Add Comp.", s_Addable, entity);
 }
 
 void SceneHierarchyPanel::DrawAddGameComponentCombo(Engine::Entity entity)

@@ -95,7 +95,6 @@ private:
     Action m_NewScene;
     Action m_OpenScene;
     Action m_SaveScene;
-    bool m_Open = true;
     EntityTree m_Tree;
     std::shared_ptr<Engine::Scene> m_Scene;
     Engine::Entity m_Selection;

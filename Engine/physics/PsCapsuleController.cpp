@@ -5,6 +5,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "Engine/core/FiniteValues.h"
 #include "Engine/core/Log.h"
 #include "Engine/physics/PhysicsInternal.h"
 
@@ -403,7 +404,7 @@ glm::dvec3 PsCapsuleController::GetPosition() const { return m_Impl->Position; }
 
 void PsCapsuleController::SetPosition(const glm::dvec3& position)
 {
-    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
+    if (!Math::IsFinite(position)) {
         ENGINE_WARN("PsCapsuleController: a position that is not a number is refused");
         return;
     }

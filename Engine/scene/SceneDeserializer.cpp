@@ -13,6 +13,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "Engine/core/FiniteValues.h"
 #include "Engine/core/Log.h"
 #include "Engine/core/StartupReport.h"
 #include "Engine/library/YamlVectors.h"
@@ -60,12 +61,12 @@ bool Finite(float v)
 
 bool Finite(const glm::vec3& v)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    return Math::IsFinite(v);
 }
 
 bool Finite(const glm::vec4& v)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+    return Math::IsFinite(v);
 }
 
 // A key the block must hold; a value of the wrong form is reported with the key.

@@ -20,28 +20,11 @@ namespace GameSections {
 
 namespace {
 
-std::string Fixed(float value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-    return text;
-}
-
 void SoundRow(const char* label, std::string& sound)
 {
     std::string chosen = sound;
     if (EditorUI::ComboValueRow(label, &chosen, SoundLibrary::GetNames()))
         sound = chosen;
-}
-
-void AddMonster(Engine::Entity entity)
-{
-    entity.AddComponent<MonsterComponent>();
-}
-
-void AddHero(Engine::Entity entity)
-{
-    entity.AddComponent<HeroComponent>(100.0f, 100.0f, 0.0f);
 }
 
 void AddPointLightFlicker(Engine::Entity entity)
@@ -71,8 +54,8 @@ void AddManaItem(Engine::Entity entity)
 }
 
 const AddableComponent s_Addable[] = {
-    {"Monster", &EntityHas<MonsterComponent>, &AddMonster},
-    {"Hero", &EntityHas<HeroComponent>, &AddHero},
+    Addable<MonsterComponent>("Monster"),
+    Addable<HeroComponent>("Hero"),
     {"PointLightFlicker", &EntityHas<PointLightFlickerComponent>, &AddPointLightFlicker},
     {"WalkingSound", &EntityHas<WalkingSoundComponent>, &AddWalkingSound},
     {"HealthItem", &EntityHas<HealthItemComponent>, &AddHealthItem},
@@ -93,12 +76,7 @@ void AddGameComponentNamed(Engine::Entity entity, const std::string& name)
 
 void DrawAddGameComponentCombo(Engine::Entity entity)
 {
-    const std::vector<std::string> items = AddableGameComponents(entity);
-    if (items.empty())
-        return;
-    std::string chosen = "add...";
-    if (EditorUI::ComboValueRow("Add Game Comp.", &chosen, items))
-        AddGameComponentNamed(entity, chosen);
+    AddComponentComboRow("Add Game Comp.", s_Addable, entity);
 }
 
 void DrawGameComponents(Engine::Entity entity)
@@ -128,9 +106,9 @@ void DrawMonsterProperties(MonsterComponent& monster)
 
 void DrawHeroProperties(HeroComponent& hero)
 {
-    EditorUI::TextRow("Hitpoints", Fixed(hero.Hitpoints));
-    EditorUI::TextRow("Mana", Fixed(hero.Mana));
-    EditorUI::TextRow("LockedMana", Fixed(hero.LockedMana));
+    EditorUI::TextRow("Hitpoints", EditorUI::FixedText(hero.Hitpoints));
+    EditorUI::TextRow("Mana", EditorUI::FixedText(hero.Mana));
+    EditorUI::TextRow("LockedMana", EditorUI::FixedText(hero.LockedMana));
     ImGui::Dummy(ImVec2(0.0f, 0.5f));
     EditorUI::TextRow("Description", "Defines the entity as the hero.");
 }
@@ -145,7 +123,7 @@ void DrawPointLightFlickerProperties(PointLightFlickerComponent& flicker)
     EditorUI::DragFloatRow("Intensity", &flicker.Intensity, 0.0f, 100.0f, 0.1f);
     EditorUI::DragFloatRow("Variation (I)", &flicker.IntensityVariation, 0.0f, 10.0f, 0.1f);
     ImGui::Dummy(ImVec2(0.0f, 0.5f));
-    EditorUI::TextRow("TimeLeft", Fixed(flicker.TimeLeft));
+    EditorUI::TextRow("TimeLeft", EditorUI::FixedText(flicker.TimeLeft));
     std::ostringstream delta;
     delta << flicker.IntensityDelta.x << " " << flicker.IntensityDelta.y << " " << flicker.IntensityDelta.z;
     EditorUI::TextRow("IntensityDelta", delta.str());
