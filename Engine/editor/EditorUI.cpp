@@ -276,6 +276,16 @@ bool ComboValueRow(const std::string& label, std::string* value, const std::vect
         [&](size_t i) { *value = items[i]; }, labelWidth);
 }
 
+bool FalseTrueRow(const std::string& label, bool* value, float labelWidth)
+{
+    static const std::vector<std::string> items = {"false", "true"};
+    int index = *value ? 1 : 0;
+    if (!ComboIndexRow(label, &index, items, labelWidth))
+        return false;
+    *value = index != 0;
+    return true;
+}
+
 bool InputTextRow(const std::string& label, std::string* value, float labelWidth)
 {
     RowFrame row(label, labelWidth);

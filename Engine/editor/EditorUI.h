@@ -49,6 +49,9 @@ bool ComboIndexRow(const std::string& label, int* index, const std::vector<std::
 // clicking an item copies its text into the value and returns true.
 bool ComboValueRow(const std::string& label, std::string* value, const std::vector<std::string>& items,
                    float labelWidth = LabelWidth);
+// A switch shown as a two-item combo, "false" then "true"; true when an item
+// was chosen.
+bool FalseTrueRow(const std::string& label, bool* value, float labelWidth = LabelWidth);
 
 // A text field of at most 255 bytes (a longer value shows and edits its first
 // 255, cut at a whole UTF-8 character). The value is stored only when Enter is

@@ -24,8 +24,6 @@ using namespace Engine::Component::Audio;
 
 namespace {
 
-const std::vector<std::string> FalseTrue = {"false", "true"};
-
 // A drag past a limit the engine cannot build is refused on every frame it
 // goes on; say so once a second, not sixty times.
 void RefuseEdit(const char* what)
@@ -186,9 +184,7 @@ void SceneHierarchyPanel::DrawCharacterControllerProperties(Engine::Scene& scene
     EditorUI::EntityChoices candidates = EditorUI::PickableEntities(registry);
     {
         auto& controller = entity.GetComponent<CharacterControllerComponent>();
-        int active = controller.Active ? 1 : 0;
-        if (EditorUI::ComboIndexRow("Active", &active, FalseTrue))
-            controller.Active = active != 0;
+        EditorUI::FalseTrueRow("Active", &controller.Active);
         const Engine::Entity head(controller.Head, &registry);
         std::string current = head.IsValid() ? EditorUI::EntityLabel(head) : "none";
         if (EditorUI::ComboValueRow("Head", &current, candidates.Items))
@@ -274,21 +270,12 @@ bool SoundSourceRows(Sound& sound)
     return true;
 }
 
-bool FlagRow(const char* label, bool& flag)
-{
-    int index = flag ? 1 : 0;
-    if (!EditorUI::ComboIndexRow(label, &index, FalseTrue))
-        return false;
-    flag = index != 0;
-    return true;
-}
-
 } // namespace
 
 void SceneHierarchyPanel::DrawSound2DProperties(Engine::Entity entity)
 {
     auto& sound = entity.GetComponent<Sound2DComponent>();
-    bool restart = FlagRow("Loop", sound.Loop);
+    bool restart = EditorUI::FalseTrueRow("Loop", &sound.Loop);
     restart = SoundSourceRows(sound) || restart;
     if (restart)
         entity.UpdateComponent<Sound2DComponent>();
@@ -297,8 +284,8 @@ void SceneHierarchyPanel::DrawSound2DProperties(Engine::Entity entity)
 void SceneHierarchyPanel::DrawSound3DProperties(Engine::Entity entity)
 {
     auto& sound = entity.GetComponent<Sound3DComponent>();
-    bool restart = FlagRow("Loop", sound.Loop);
-    restart = FlagRow("Paused", sound.Paused) || restart;
+    bool restart = EditorUI::FalseTrueRow("Loop", &sound.Loop);
+    restart = EditorUI::FalseTrueRow("Paused", &sound.Paused) || restart;
     restart = SoundSourceRows(sound) || restart;
     if (restart)
         entity.UpdateComponent<Sound3DComponent>();

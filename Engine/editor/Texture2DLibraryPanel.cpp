@@ -37,8 +37,6 @@ const std::vector<Choice> Filters = {
     {"GL_LINEAR_MIPMAP_LINEAR", GL_LINEAR_MIPMAP_LINEAR},
 };
 
-const std::vector<std::string> FalseTrue = {"false", "true"};
-
 std::vector<std::string> NamesOf(const std::vector<Choice>& choices)
 {
     std::vector<std::string> names;
@@ -87,11 +85,7 @@ void SamplingRows(GlTexture2D& texture)
     changed |= ChoiceRow("Wrap_T", &spec.WrapT, WrapModes);
     changed |= ChoiceRow("Min Filter", &spec.MinFilter, Filters);
     changed |= ChoiceRow("Mag Filter", &spec.MagFilter, Filters);
-    int mipmaps = spec.GenerateMipmaps ? 1 : 0;
-    if (EditorUI::ComboIndexRow("Mipmaps", &mipmaps, FalseTrue)) {
-        spec.GenerateMipmaps = mipmaps != 0;
-        changed = true;
-    }
+    changed |= EditorUI::FalseTrueRow("Mipmaps", &spec.GenerateMipmaps);
     if (changed)
         texture.Reload();
 }
