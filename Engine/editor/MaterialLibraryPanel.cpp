@@ -11,6 +11,15 @@
 
 using Engine::Material;
 
+namespace {
+
+// A glowing material's diffuse colour is its light, brighter than 1 where it
+// feeds the bloom (the magic balls' reach 5.5); the row reaches that far, so
+// that a drag moves such a colour instead of clamping it to 1.
+constexpr float MaxDiffuse = 10.0f;
+
+} // namespace
+
 MaterialLibraryPanel::MaterialLibraryPanel()
     : LibraryPanel({"Material Library", "MaterialLibrary", "Material", "", "Add Material",
                     EditorLayout::MaterialLibrary, EditorLayout::Material},
@@ -53,7 +62,7 @@ void MaterialLibraryPanel::DrawMaterial(std::shared_ptr<Material> material)
     if (EditorUI::DragFloat3Row("Ambient", glm::value_ptr(ambient), 0.0f, 1.0f, 0.001f))
         material->SetAmbient(ambient);
     glm::vec3 diffuse = material->GetDiffuse();
-    if (EditorUI::DragFloat3Row("Diffuse", glm::value_ptr(diffuse), 0.0f, 1.0f, 0.001f))
+    if (EditorUI::DragFloat3Row("Diffuse", glm::value_ptr(diffuse), 0.0f, MaxDiffuse, 0.001f))
         material->SetDiffuse(diffuse);
     glm::vec3 specular = material->GetSpecular();
     if (EditorUI::DragFloat3Row("Specular", glm::value_ptr(specular), 0.0f, 1.0f, 0.001f))

@@ -108,7 +108,14 @@ layout(binding = 1) uniform sampler2DShadow u_ShadowMap;
 
 uniform float u_Brightness = 1.0;
 
-const float AmbientStrength = 0.15;
+// The light that reaches every face however it is turned (the sky, the bounce
+// off the walls); a material's ambient colour, 0 to 1, is the share of it the
+// material gives back.
+const float AmbientLight = 0.5;
+// The highlight is Blinn-Phong's (through the half vector), which needs about
+// four times the Phong exponent for a highlight of the same size; a material's
+// shininess is the Phong exponent (0.1 to 50 in the editor).
+const float HalfVectorExponentScale = 4.0;
 
 // 1 where the directional light reaches the fragment, 0 in full shadow; a 3 x 3
 // filter of depth comparisons softens the edge.
@@ -136,7 +143,7 @@ vec3 Shade(vec3 albedo, vec3 toLight, vec3 lightColor, vec3 normal, vec3 toCamer
 {
     float diffuse = max(dot(normal, toLight), 0.0);
     vec3 halfway = SafeNormalize(toLight + toCamera, normal);
-    float specular = diffuse > 0.0 ? pow(max(dot(normal, halfway), 0.0), max(Shininess, 1.0)) : 0.0;
+    float specular = diffuse > 0.0 ? pow(max(dot(normal, halfway), 0.0), max(HalfVectorExponentScale * Shininess, 1.0)) : 0.0;
     return (albedo * diffuse + Specular * specular) * lightColor;
 }
 
@@ -148,7 +155,7 @@ void main()
     vec4 texel = texture(u_DiffuseTexture, v_TexCoord);
     vec3 albedo = Diffuse * texel.rgb;
 
-    vec3 color = Ambient * albedo * AmbientStrength;
+    vec3 color = Ambient * albedo * AmbientLight;
     vec3 toSun = SafeNormalize(-Sun.Direction, vec3(0.0, 1.0, 0.0));
     color += Shade(albedo, toSun, Sun.Color, normal, toCamera) * Sunlight(normal, toSun);
 

@@ -1,8 +1,12 @@
 // What the material editor does beyond the shared frame: texture slots, the
-// shader and texture choices, and the lighting values in the uniform block.
+// shader and texture choices, the lighting values in the uniform block, and
+// drags that move every shipped value smoothly.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <glad/gl.h>
 #include <gtest/gtest.h>
@@ -115,4 +119,72 @@ TEST_F(MaterialEditorTest, ColoursAndShininessReachTheUniformBlock)
     EXPECT_EQ(block[5], diffuse.y); // Diffuse at 16
     EXPECT_EQ(block[10], specular.z); // Specular at 32
     EXPECT_EQ(block[11], material->GetShininess()); // Shininess at 44
+}
+
+namespace {
+
+// One value of the material editor: its row, the field of a three-float row
+// ("" for the one-float shininess), the value and the row's drag speed.
+struct LightingValue {
+    const char* Row;
+    const char* Field;
+    float (*Get)(const Engine::Material&);
+    float Speed;
+};
+
+const LightingValue LightingValues[] = {
+    {"Ambient", "X", [](const Engine::Material& m) { return m.GetAmbient().x; }, 0.001f},
+    {"Ambient", "Y", [](const Engine::Material& m) { return m.GetAmbient().y; }, 0.001f},
+    {"Ambient", "Z", [](const Engine::Material& m) { return m.GetAmbient().z; }, 0.001f},
+    {"Diffuse", "X", [](const Engine::Material& m) { return m.GetDiffuse().x; }, 0.001f},
+    {"Diffuse", "Y", [](const Engine::Material& m) { return m.GetDiffuse().y; }, 0.001f},
+    {"Diffuse", "Z", [](const Engine::Material& m) { return m.GetDiffuse().z; }, 0.001f},
+    {"Specular", "X", [](const Engine::Material& m) { return m.GetSpecular().x; }, 0.001f},
+    {"Specular", "Y", [](const Engine::Material& m) { return m.GetSpecular().y; }, 0.001f},
+    {"Specular", "Z", [](const Engine::Material& m) { return m.GetSpecular().z; }, 0.001f},
+    {"Shininess", "", [](const Engine::Material& m) { return m.GetShininess(); }, 0.1f},
+};
+
+} // namespace
+
+// Touching a shipped value must not destroy it: dragged pixel by pixel, the
+// first change is one step (the row's speed, or 0.01 as the rows show two
+// decimals), never a jump into the row's range.
+TEST_F(MaterialEditorTest, EveryShippedValueMovesByOneStepWhenDragged)
+{
+    Show([this] { m_Panel->OnImGuiDraw(); }, "Material Library", "Material");
+    std::vector<std::shared_ptr<Engine::Material>> shipped;
+    for (const auto& [name, material] : MaterialLibrary::s_Materials)
+        shipped.push_back(material);
+    ASSERT_GE(shipped.size(), 10u) << "the shipped library is read";
+
+    for (const auto& material : shipped) {
+        SCOPED_TRACE(material->Name);
+        m_Ui.Click(m_Ui.Row(material->Name, "Material Library").Center());
+        ASSERT_EQ(m_Panel->GetSelection(), material);
+        for (const LightingValue& value : LightingValues) {
+            for (const float direction : {1.0f, -1.0f}) {
+                SCOPED_TRACE(std::string(value.Row) + " " + value.Field + (direction > 0 ? " up" : " down"));
+                const EditorUI::ProbedRow row = m_Ui.Row(value.Row, "Material");
+                const ImVec2 at = *value.Field ? row.Part(value.Field)->Center() : row.Center();
+                const float before = value.Get(*material);
+                // Down past ImGui's drag threshold first, which moves nothing
+                // along the row, then one pixel at a time along it.
+                m_Ui.MoveMouse(at);
+                m_Ui.Frame();
+                m_Ui.PressMouse();
+                m_Ui.Frame();
+                m_Ui.MoveMouse(ImVec2(at.x, at.y + 6.0f));
+                m_Ui.Frame();
+                for (int pixel = 1; pixel <= 12 && value.Get(*material) == before; ++pixel) {
+                    m_Ui.MoveMouse(ImVec2(at.x + direction * static_cast<float>(pixel), at.y + 6.0f));
+                    m_Ui.Frame();
+                }
+                m_Ui.ReleaseMouse();
+                m_Ui.Frame();
+                EXPECT_LE(std::fabs(value.Get(*material) - before), std::max(value.Speed, 0.01f) * 1.001f)
+                    << "from " << before << " to " << value.Get(*material);
+            }
+        }
+    }
 }
