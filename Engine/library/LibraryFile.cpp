@@ -156,7 +156,8 @@ bool Write(const std::string& library, const std::string& path, const YAML::Emit
         ENGINE_ERROR("{}: cannot write {}: {}; the file is left as it was", library, path, out.GetLastError());
         return false;
     }
-    return Write(library, path, std::string(out.c_str(), out.size()));
+    // The emitter ends the last line without its line feed.
+    return Write(library, path, std::string(out.c_str(), out.size()) + "\n");
 }
 
 bool WriteLibrary(const std::string& library, const std::string& path, const std::string& sequenceKey,
@@ -169,7 +170,10 @@ bool WriteLibrary(const std::string& library, const std::string& path, const std
     out << YAML::Key << sequenceKey << YAML::Value << YAML::BeginSeq;
     writeEntries(out);
     out << YAML::EndSeq << YAML::EndMap;
-    return Write(library, path, out);
+    if (!Write(library, path, out))
+        return false;
+    ENGINE_INFO("{} written to {}", library, path);
+    return true;
 }
 
 } // namespace Engine::LibraryFile

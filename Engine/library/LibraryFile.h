@@ -25,12 +25,13 @@ bool Read(const std::string& library, const std::string& path, const std::string
 // and leaves the old file as it was. A symbolic link is followed: its target
 // is replaced and the link kept. Returns whether the file was replaced.
 bool Write(const std::string& library, const std::string& path, const std::string& text);
-// The emitter's text; an emitter in error writes nothing.
+// The emitter's text, ended by a line feed; an emitter in error writes nothing.
 bool Write(const std::string& library, const std::string& path, const YAML::Emitter& out);
 
 // Writes a library file as Write does: logs "Serialize <library>...\n\tfile:
 // <path>", then a map with the key `library` (value "Untitled") and the
-// sequence `sequenceKey`, whose elements `writeEntries` emits.
+// sequence `sequenceKey`, whose elements `writeEntries` emits. Once the file
+// is replaced it logs "<library> written to <path>".
 bool WriteLibrary(const std::string& library, const std::string& path, const std::string& sequenceKey,
                   const std::function<void(YAML::Emitter& out)>& writeEntries);
 

@@ -5,6 +5,7 @@
 #include "Engine/core/Log.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/LibraryFile.h"
+#include "Engine/library/YamlFloat.h"
 #include "Engine/library/YamlVectors.h"
 
 using Engine::Material;
@@ -108,7 +109,7 @@ void MaterialLibrary::SerializeMaterial(YAML::Emitter& out, std::shared_ptr<Mate
     out << YAML::Key << "Ambient" << YAML::Value << material->GetAmbient();
     out << YAML::Key << "Diffuse" << YAML::Value << material->GetDiffuse();
     out << YAML::Key << "Specular" << YAML::Value << material->GetSpecular();
-    out << YAML::Key << "Shininess" << YAML::Value << material->GetShininess();
+    out << YAML::Key << "Shininess" << YAML::Value << Engine::Yaml::Shortest(material->GetShininess());
     if (!material->Textures.empty()) {
         out << YAML::Key << "Textures" << YAML::Value << YAML::BeginMap;
         for (const auto& [slot, texture] : material->Textures)

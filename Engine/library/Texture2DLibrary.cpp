@@ -1,6 +1,7 @@
 #include "Engine/library/Texture2DLibrary.h"
 
 #include <cstdint>
+#include <map>
 
 #include <glad/gl.h>
 
@@ -119,7 +120,10 @@ bool Texture2DLibrary::Save(const std::string& path)
 
 bool Texture2DLibrary::Serialize(const std::string& path)
 {
-    return Engine::LibraryFile::WriteTable("Texture2DLibrary", path, "Textures", s_Textures, &SerializeTexture);
+    // The hash table's order changes with the history of its insertions; in
+    // name order a library read and saved unchanged gives the same file.
+    const std::map<std::string, std::shared_ptr<GlTexture2D>> byName(s_Textures.begin(), s_Textures.end());
+    return Engine::LibraryFile::WriteTable("Texture2DLibrary", path, "Textures", byName, &SerializeTexture);
 }
 
 void Texture2DLibrary::SerializeTexture(YAML::Emitter& out, std::shared_ptr<GlTexture2D> texture)

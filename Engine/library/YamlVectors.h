@@ -7,12 +7,14 @@
 // Reading accepts only a sequence of exactly three (four) elements, each a
 // float; anything else makes `as<glm::vec3>()` throw the YAML library's
 // conversion error, which the file's reader reports with the file and line.
-// Floats go out with the emitter's own float output, whose precision is
-// enough for every float to read back bit for bit.
+// Each component goes out as the shortest decimal that reads back to the same
+// float (YamlFloat.h).
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <yaml-cpp/yaml.h>
+
+#include "Engine/library/YamlFloat.h"
 
 namespace YAML {
 
@@ -21,9 +23,9 @@ struct convert<glm::vec3> {
     static Node encode(const glm::vec3& value)
     {
         Node node;
-        node.push_back(value.x);
-        node.push_back(value.y);
-        node.push_back(value.z);
+        node.push_back(Engine::Yaml::ShortestText(value.x));
+        node.push_back(Engine::Yaml::ShortestText(value.y));
+        node.push_back(Engine::Yaml::ShortestText(value.z));
         node.SetStyle(EmitterStyle::Flow);
         return node;
     }
@@ -44,10 +46,10 @@ struct convert<glm::vec4> {
     static Node encode(const glm::vec4& value)
     {
         Node node;
-        node.push_back(value.x);
-        node.push_back(value.y);
-        node.push_back(value.z);
-        node.push_back(value.w);
+        node.push_back(Engine::Yaml::ShortestText(value.x));
+        node.push_back(Engine::Yaml::ShortestText(value.y));
+        node.push_back(Engine::Yaml::ShortestText(value.z));
+        node.push_back(Engine::Yaml::ShortestText(value.w));
         node.SetStyle(EmitterStyle::Flow);
         return node;
     }
@@ -66,13 +68,16 @@ struct convert<glm::vec4> {
 
 inline Emitter& operator<<(Emitter& out, const glm::vec3& value)
 {
-    out << Flow << BeginSeq << value.x << value.y << value.z << EndSeq;
+    using Engine::Yaml::Shortest;
+    out << Flow << BeginSeq << Shortest(value.x) << Shortest(value.y) << Shortest(value.z) << EndSeq;
     return out;
 }
 
 inline Emitter& operator<<(Emitter& out, const glm::vec4& value)
 {
-    out << Flow << BeginSeq << value.x << value.y << value.z << value.w << EndSeq;
+    using Engine::Yaml::Shortest;
+    out << Flow << BeginSeq << Shortest(value.x) << Shortest(value.y) << Shortest(value.z) << Shortest(value.w)
+        << EndSeq;
     return out;
 }
 

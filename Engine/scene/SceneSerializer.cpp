@@ -4,6 +4,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/library/LibraryFile.h"
+#include "Engine/library/YamlFloat.h"
 #include "Engine/library/YamlVectors.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/IdentifierPool.h"
@@ -15,6 +16,7 @@ using namespace Component::Core;
 using namespace Component::Renderer;
 using namespace Component::Physics;
 using namespace Component::Audio;
+using Yaml::Shortest;
 
 namespace {
 
@@ -179,33 +181,33 @@ void SceneSerializer::SerializeComponents(YAML::Emitter& out, Entity entity)
     if (const auto* light = entity.TryGetComponent<PointLightComponent>()) {
         out << Key << "PointLightComponent" << Value << BeginMap;
         out << Key << "Color" << Value << light->Color;
-        out << Key << "Constant" << Value << light->Constant;
-        out << Key << "Linear" << Value << light->Linear;
-        out << Key << "Quadratic" << Value << light->Quadratic;
+        out << Key << "Constant" << Value << Shortest(light->Constant);
+        out << Key << "Linear" << Value << Shortest(light->Linear);
+        out << Key << "Quadratic" << Value << Shortest(light->Quadratic);
         out << EndMap;
     }
     if (const auto* camera = entity.TryGetComponent<CameraComponent>()) {
         out << Key << "CameraComponent" << Value << BeginMap;
-        out << Key << "FOV" << Value << camera->FOV;
-        out << Key << "Near" << Value << camera->Near;
-        out << Key << "Far" << Value << camera->Far;
+        out << Key << "FOV" << Value << Shortest(camera->FOV);
+        out << Key << "Near" << Value << Shortest(camera->Near);
+        out << Key << "Far" << Value << Shortest(camera->Far);
         out << EndMap;
     }
     if (const auto* particles = entity.TryGetComponent<ParticleSystemComponent>()) {
         out << Key << "ParticleSystemComponent" << Value << BeginMap;
         out << Key << "Type" << Value << static_cast<std::uint32_t>(particles->Type);
-        out << Key << "EmitPower" << Value << particles->EmitPower;
-        out << Key << "Cooling" << Value << particles->Cooling;
-        out << Key << "ParticleSize" << Value << particles->ParticleSize;
+        out << Key << "EmitPower" << Value << Shortest(particles->EmitPower);
+        out << Key << "Cooling" << Value << Shortest(particles->Cooling);
+        out << Key << "ParticleSize" << Value << Shortest(particles->ParticleSize);
         out << Key << "ColorStart" << Value << particles->ColorStart;
         out << Key << "ColorEnd" << Value << particles->ColorEnd;
         out << EndMap;
     }
     if (const auto* material = entity.TryGetComponent<PhysicsMaterialComponent>()) {
         out << Key << "PhysicsMaterialComponent" << Value << YAML::Flow << BeginMap;
-        out << Key << "StaticFriction" << Value << material->StaticFriction;
-        out << Key << "DynamicFriction" << Value << material->DynamicFriction;
-        out << Key << "Restitution" << Value << material->Restitution;
+        out << Key << "StaticFriction" << Value << Shortest(material->StaticFriction);
+        out << Key << "DynamicFriction" << Value << Shortest(material->DynamicFriction);
+        out << Key << "Restitution" << Value << Shortest(material->Restitution);
         out << EndMap;
     }
     if (entity.HasComponent<StaticColliderComponent>())
@@ -217,18 +219,18 @@ void SceneSerializer::SerializeComponents(YAML::Emitter& out, Entity entity)
         out << Key << "CharacterControllerComponent" << Value << BeginMap;
         out << Key << "Active" << Value << controller->Active;
         out << Key << "Head" << Value << head.GetID();
-        out << Key << "TranslationSpeed" << Value << controller->TranslationSpeed;
-        out << Key << "RotationSpeed" << Value << controller->RotationSpeed;
-        out << Key << "StandingHeight" << Value << controller->StandingHeight;
-        out << Key << "CrouchingHeight" << Value << controller->CrouchingHeight;
-        out << Key << "Radius" << Value << controller->Radius;
+        out << Key << "TranslationSpeed" << Value << Shortest(controller->TranslationSpeed);
+        out << Key << "RotationSpeed" << Value << Shortest(controller->RotationSpeed);
+        out << Key << "StandingHeight" << Value << Shortest(controller->StandingHeight);
+        out << Key << "CrouchingHeight" << Value << Shortest(controller->CrouchingHeight);
+        out << Key << "Radius" << Value << Shortest(controller->Radius);
         out << EndMap;
     }
     if (const auto* sound = entity.TryGetComponent<Sound2DComponent>()) {
         out << Key << "Sound2DComponent" << Value << BeginMap;
         out << Key << "SoundSource" << Value << sound->SoundSource;
         out << Key << "Loop" << Value << sound->Loop;
-        out << Key << "Volume" << Value << sound->Volume;
+        out << Key << "Volume" << Value << Shortest(sound->Volume);
         out << EndMap;
     }
     if (const auto* sound = entity.TryGetComponent<Sound3DComponent>()) {
@@ -236,7 +238,7 @@ void SceneSerializer::SerializeComponents(YAML::Emitter& out, Entity entity)
         out << Key << "SoundSource" << Value << sound->SoundSource;
         out << Key << "Loop" << Value << sound->Loop;
         out << Key << "Paused" << Value << sound->Paused;
-        out << Key << "Volume" << Value << sound->Volume;
+        out << Key << "Volume" << Value << Shortest(sound->Volume);
         out << EndMap;
     }
     if (entity.HasComponent<ListenerComponent>())

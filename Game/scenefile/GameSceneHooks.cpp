@@ -7,6 +7,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/library/MeshLibrary.h"
+#include "Engine/library/YamlFloat.h"
 #include "Engine/library/YamlVectors.h"
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/renderer/Mesh.h"
@@ -155,11 +156,11 @@ void WriteGameComponents(YAML::Emitter& out, Engine::Entity entity)
         out << Key << "MonsterComponent" << Value << BeginMap;
         out << Key << "LiveSound" << Value << monster->LiveSound;
         out << Key << "DeathSound" << Value << monster->DeathSound;
-        out << Key << "Hitpoints" << Value << monster->Hitpoints;
-        out << Key << "Damage" << Value << monster->Damage;
-        out << Key << "Speed" << Value << monster->Speed;
-        out << Key << "ViewRange" << Value << monster->ViewRange;
-        out << Key << "HitRange" << Value << monster->HitRange;
+        out << Key << "Hitpoints" << Value << Engine::Yaml::Shortest(monster->Hitpoints);
+        out << Key << "Damage" << Value << Engine::Yaml::Shortest(monster->Damage);
+        out << Key << "Speed" << Value << Engine::Yaml::Shortest(monster->Speed);
+        out << Key << "ViewRange" << Value << Engine::Yaml::Shortest(monster->ViewRange);
+        out << Key << "HitRange" << Value << Engine::Yaml::Shortest(monster->HitRange);
         out << EndMap;
     }
     if (entity.HasComponent<HeroComponent>())
@@ -167,10 +168,10 @@ void WriteGameComponents(YAML::Emitter& out, Engine::Entity entity)
     if (const auto* flicker = entity.TryGetComponent<PointLightFlickerComponent>()) {
         out << Key << "PointLightFlickerComponent" << Value << BeginMap;
         out << Key << "Color" << Value << flicker->Color;
-        out << Key << "Duration" << Value << flicker->Duration;
-        out << Key << "DurationVariation" << Value << flicker->DurationVariation;
-        out << Key << "Intensity" << Value << flicker->Intensity;
-        out << Key << "IntensityVariation" << Value << flicker->IntensityVariation;
+        out << Key << "Duration" << Value << Engine::Yaml::Shortest(flicker->Duration);
+        out << Key << "DurationVariation" << Value << Engine::Yaml::Shortest(flicker->DurationVariation);
+        out << Key << "Intensity" << Value << Engine::Yaml::Shortest(flicker->Intensity);
+        out << Key << "IntensityVariation" << Value << Engine::Yaml::Shortest(flicker->IntensityVariation);
         out << EndMap;
     }
     if (const auto* walking = entity.TryGetComponent<WalkingSoundComponent>()) {

@@ -1,9 +1,6 @@
 // The list-and-editor frame the four library windows share, through the
 // material windows.
-#include <csignal>
 #include <string>
-
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +8,7 @@
 #include "Engine/editor/MaterialLibraryPanel.h"
 #include "Engine/library/MaterialLibrary.h"
 #include "LibraryPanelFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 
 using EditorTests::LibraryPanelTest;
@@ -129,18 +127,16 @@ TEST_F(MaterialFrameTest, SaveWritesOnlyWhenChosenAndAFailedSaveSaysSoUntilOneSu
     m_Ui.Click(m_Ui.Row("Add Material").Center());
     EXPECT_EQ(TestSupport::ReadFile(path), before) << "nothing is written before Save";
 
-    // The disk fills up: only 100 bytes of the file would fit.
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {100, RLIM_INFINITY};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     {
+        // The disk fills up: only 100 bytes of the file would fit.
+        TestSupport::FileSizeLimit full(100);
+        ASSERT_TRUE(full.InForce());
         TestSupport::LogCapture log;
         ChooseSave("Material Library");
         ASSERT_EQ(log.Errors().size(), 1u) << log.Text();
         EXPECT_NE(log.Errors()[0].find(path), std::string::npos) << log.Errors()[0];
+        EXPECT_EQ(log.Count("written to"), 0) << log.Text();
     }
-    struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
 
     EXPECT_TRUE(m_Panel->LastSaveFailed());
     EXPECT_EQ(TestSupport::ReadFile(path), before);
@@ -148,7 +144,9 @@ TEST_F(MaterialFrameTest, SaveWritesOnlyWhenChosenAndAFailedSaveSaysSoUntilOneSu
     m_Ui.Frame(3);
     EXPECT_NE(m_Ui.FindRow("Save failed"), nullptr) << "the row stays";
 
+    TestSupport::LogCapture log;
     ChooseSave("Material Library");
+    EXPECT_EQ(log.Count("MaterialLibrary written to " + path), 1) << log.Text();
     EXPECT_FALSE(m_Panel->LastSaveFailed());
     EXPECT_EQ(m_Ui.FindRow("Save failed"), nullptr);
     EXPECT_NE(TestSupport::ReadFile(path).find("Material: New Material"), std::string::npos);

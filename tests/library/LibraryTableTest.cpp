@@ -361,6 +361,11 @@ TEST_P(LibraryTable, SavedFileHasTheLibrarysShapeAndReadsBackEqual)
     TestSupport::LogCapture log;
     ASSERT_TRUE(l.Save(path));
     EXPECT_EQ(log.Count(std::string("Serialize ") + l.Name + "...\n\tfile: " + path), 1);
+    EXPECT_EQ(log.Count(std::string(l.Name) + " written to " + path), 1) << log.Text();
+    const std::string text = TestSupport::ReadFile(path);
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.back(), '\n') << "a line feed ends the file";
+    EXPECT_NE(text[text.size() - 2], '\n') << "one line feed";
 
     const YAML::Node root = YAML::LoadFile(path);
     ASSERT_TRUE(root.IsMap());
@@ -439,6 +444,7 @@ TEST_P(LibraryTable, AFailedSaveIsReportedAndWritesNothing)
     TestSupport::LogCapture log;
     EXPECT_FALSE(l.Save(path));
     EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Count("written to"), 0) << log.Text();
     EXPECT_FALSE(std::filesystem::exists(m_Dir.Path() / "missing-folder"));
 }
 

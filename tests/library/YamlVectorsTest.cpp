@@ -1,9 +1,16 @@
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "Engine/library/YamlFloat.h"
 #include "Engine/library/YamlVectors.h"
 
 namespace {
@@ -78,6 +85,57 @@ TEST(YamlVectors, FloatsReadBackBitExact)
         out << written;
         const glm::vec4 read = YAML::Load(out.c_str()).as<glm::vec4>();
         EXPECT_EQ(std::memcmp(&read, &written, sizeof(glm::vec4)), 0) << out.c_str();
+    }
+}
+
+TEST(YamlFloats, WrittenAsTheShortestDecimalThatReadsBack)
+{
+    const struct {
+        float Value;
+        const char* Text;
+    } cases[] = {
+        {0.9f, "0.9"},          {2.2f, "2.2"},          {0.05f, "0.05"},     {0.002f, "0.002"},
+        {1.0f / 3.0f, "0.33333334"}, {123456.789f, "123456.79"}, {500.0f, "500"}, {1000000.0f, "1000000"},
+        {0.0005f, "0.0005"},    {-1.2f, "-1.2"},        {-0.0f, "-0"},       {0.0f, "0"},
+        {1e-7f, "1e-07"},       {1e30f, "1e+30"},       {std::numeric_limits<float>::infinity(), ".inf"},
+        {-std::numeric_limits<float>::infinity(), "-.inf"}, {std::numeric_limits<float>::quiet_NaN(), ".nan"},
+    };
+    for (const auto& c : cases) {
+        YAML::Emitter out;
+        out << YAML::Flow << YAML::BeginSeq << Engine::Yaml::Shortest(c.Value) << YAML::EndSeq;
+        EXPECT_EQ(std::string(out.c_str()), std::string("[") + c.Text + "]") << c.Text;
+        EXPECT_EQ(YAML::Load(out.c_str())[0].Tag(), "?") << c.Text << " is a plain scalar";
+    }
+}
+
+// Over floats of every magnitude: what is written reads back bit for bit, and
+// one significant digit fewer never would.
+TEST(YamlFloats, EveryFloatReadsBackBitForBitFromTheFewestDigits)
+{
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t bits = random();
+        float value;
+        std::memcpy(&value, &bits, sizeof(value));
+        if (!std::isfinite(value))
+            continue;
+        const std::string text = Engine::Yaml::ShortestText(value);
+        const float read = YAML::Load(text).as<float>();
+        ASSERT_EQ(std::memcmp(&read, &value, sizeof(value)), 0) << text;
+
+        // Its significant digits: no sign, point or exponent, no leading or
+        // trailing zeros (500 has one, 0.0005 one, 123456.79 eight).
+        std::string digits;
+        for (char c : text.substr(0, text.find('e')))
+            if (std::isdigit(static_cast<unsigned char>(c)))
+                digits += c;
+        digits.erase(0, digits.find_first_not_of('0'));
+        digits.erase(digits.find_last_not_of('0') + 1);
+        if (digits.size() <= 1)
+            continue;
+        char fewer[32];
+        std::snprintf(fewer, sizeof(fewer), "%.*e", static_cast<int>(digits.size()) - 2, static_cast<double>(value));
+        EXPECT_NE(std::strtof(fewer, nullptr), value) << text << " is longer than " << fewer;
     }
 }
 

@@ -1,11 +1,9 @@
 // The scene writer: the exact text of a small scene with every engine block,
 // a round trip through a file, and a write that fails.
-#include <csignal>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include "Engine/audio/SoundEngine.h"
 #include "Engine/audio/SoundSource.h"
@@ -16,6 +14,7 @@
 #include "Engine/scene/EntityCreation.h"
 #include "Engine/scene/Scene.h"
 #include "Engine/scene/SceneSerializer.h"
+#include "support/FileSizeLimit.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -112,6 +111,8 @@ protected:
 
 // Entities go out from the highest registry index down; the unserializable
 // one is left out, and its child names a parent that is not in the file.
+// Every float is the shortest decimal that reads back to it (0.05, not
+// 0.0500000007).
 const char* const ShowcaseText = R"(Scene: Untitled
 MainCamera: 12
 Spectator: false
@@ -144,7 +145,7 @@ Entities:
       Scale: [1, 1, 1]
     DirectionalLightComponent:
       Direction: [0.5, -1, -0.5]
-      Color: [0.800000012, 0.800000012, 0.800000012]
+      Color: [0.8, 0.8, 0.8]
   - Entity: 13
     TagComponent:
       Tag: Torch
@@ -167,8 +168,8 @@ Entities:
     ParticleSystemComponent:
       Type: 0
       EmitPower: 0.5
-      Cooling: 0.0500000007
-      ParticleSize: 0.00999999978
+      Cooling: 0.05
+      ParticleSize: 0.01
       ColorStart: [1, 1, 0, 1]
       ColorEnd: [1, 0, 0, 0.5]
     Sound3DComponent:
@@ -187,7 +188,7 @@ Entities:
       Scale: [1, 1, 1]
     CameraComponent:
       FOV: 1.25
-      Near: 0.0500000007
+      Near: 0.05
       Far: 500
     Sound2DComponent:
       SoundSource: Tone
@@ -205,10 +206,10 @@ Entities:
       Active: true
       Head: 12
       TranslationSpeed: 5
-      RotationSpeed: 0.00200000009
+      RotationSpeed: 0.002
       StandingHeight: 2
-      CrouchingHeight: 1.20000005
-      Radius: 0.300000012
+      CrouchingHeight: 1.2
+      Radius: 0.3
 )";
 
 } // namespace
@@ -336,15 +337,13 @@ TEST_F(SceneFileTest, AFailedWriteLeavesTheOldFileAsItWas)
         const auto path = folder.Write("old.scene", old);
         // The process may write no file longer than 64 bytes: the new text
         // is cut short, as on a full disk.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        const rlimit saved = limit;
-        limit.rlim_cur = 64;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
         TestSupport::LogCapture log;
-        const bool written = SceneSerializer(scene).Serialize(path.string());
-        setrlimit(RLIMIT_FSIZE, &saved);
+        bool written = true;
+        {
+            TestSupport::FileSizeLimit full(64);
+            ASSERT_TRUE(full.InForce());
+            written = SceneSerializer(scene).Serialize(path.string());
+        }
         EXPECT_FALSE(written);
         EXPECT_EQ(TestSupport::ReadFile(path), old);
         EXPECT_EQ(log.Errors().size(), 1u);
