@@ -1,6 +1,8 @@
 #include "ExampleLayer.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "Engine/core/Application.h"
@@ -13,6 +15,7 @@
 #include "Engine/editor/ShaderLibraryPanel.h"
 #include "Engine/editor/Texture2DLibraryPanel.h"
 #include "Engine/editor/SceneHierarchyPanel.h"
+#include "Engine/library/LibraryFile.h"
 #include "Engine/renderer/RenderCalls.h"
 #include "Engine/renderer/Skybox.h"
 #include "Engine/scene/Scene.h"
@@ -27,6 +30,15 @@ bool SameFile(const std::string& a, const std::string& b)
 {
     std::error_code error;
     return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, error) && !error;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
 }
 
 } // namespace
@@ -161,10 +173,17 @@ void ExampleLayer::OpenScene()
     if (path.empty())
         return;
     auto scene = std::make_shared<Engine::Scene>();
+    // The file is read while the current scene still lives; most often it was
+    // saved from that scene, and its entities keep their identifiers only if
+    // the current scene lets go of them first.
+    if (m_Scene)
+        m_Scene->ReleaseIdentifiers();
     const bool complete = Engine::SceneSerializer(scene).Deserialize(path);
     // A file that gave nothing at all (not a scene, unreadable) must not cost
     // the user the scene they are working on.
     if (!complete && scene->GetRegistry().Alive() == 0) {
+        if (m_Scene)
+            m_Scene->ReclaimIdentifiers();
         ENGINE_ERROR("The scene {0} could not be read; the current scene is kept", path);
         return;
     }
@@ -184,11 +203,13 @@ void ExampleLayer::SaveScene()
     const bool overReadFile = SameFile(path, m_ScenePath);
     if (m_SceneIncomplete && overReadFile) {
         const std::string backup = path + ".bak";
-        std::error_code error;
-        std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
-        if (error) {
-            ENGINE_ERROR("The scene is not saved: {0} was read incompletely and could not be kept as {1} ({2})", path,
-                         backup, error.message());
+        // Written like the scene itself, through a temporary file: a backup
+        // that does not fit (a full disk) leaves no empty or cut-short
+        // "<file>.bak", and an older one stays as it was.
+        std::string original;
+        if (!ReadWholeFile(path, original) || !Engine::LibraryFile::Write("Scene", backup, original)) {
+            ENGINE_ERROR("The scene is not saved: {0} was read incompletely and could not be kept as {1}", path,
+                         backup);
             return;
         }
         ENGINE_WARN("{0} was read incompletely; the file as it was is kept as {1}", path, backup);

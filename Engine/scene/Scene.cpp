@@ -60,9 +60,33 @@ Scene::~Scene()
     // read into the next scene keeps the identifiers written in it (and a save
     // does not rewrite every one of them).
     for (std::uint32_t identifier : identifiers)
-        IdentifierPool::Release(identifier);
+        if (!m_ReleasedIdentifiers.contains(identifier))
+            IdentifierPool::Release(identifier);
     m_PhysicsScene.reset();
     m_Skybox.reset();
+}
+
+void Scene::ReleaseIdentifiers()
+{
+    for (EntityId entity : m_Registry.Entities()) {
+        if (const auto* identifier = m_Registry.TryGet<Component::Core::Identifier>(entity)) {
+            if (identifier->ID != 0 && IdentifierPool::IsUsed(identifier->ID)) {
+                IdentifierPool::Release(identifier->ID);
+                m_ReleasedIdentifiers.insert(identifier->ID);
+            }
+        }
+    }
+}
+
+void Scene::ReclaimIdentifiers()
+{
+    for (EntityId entity : m_Registry.Entities()) {
+        if (auto* identifier = m_Registry.TryGet<Component::Core::Identifier>(entity)) {
+            if (m_ReleasedIdentifiers.contains(identifier->ID))
+                identifier->ID = IdentifierPool::Register(identifier->ID);
+        }
+    }
+    m_ReleasedIdentifiers.clear();
 }
 
 Entity Scene::CreateEntity(const std::string& name)

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -77,6 +78,15 @@ public:
 
     const EventCallback& GetEventCallback() const { return m_EventCallback; }
     Physics::PsScene& GetPhysicsScene() { return *m_PhysicsScene; }
+
+    // While a file is read to take this scene's place, the scene's identifiers
+    // are free, so that the file's entities keep the identifiers written in it
+    // (most often the file was saved from this very scene). Released, they are
+    // no longer the scene's to free when it ends. ReclaimIdentifiers takes them
+    // back when the scene stays after all; an entity whose identifier was taken
+    // in the meantime gets a fresh one.
+    void ReleaseIdentifiers();
+    void ReclaimIdentifiers();
 
     float GetAccumulator() const { return m_Accumulator; }
     void SetAccumulator(float seconds) { m_Accumulator = seconds; }
@@ -169,6 +179,7 @@ private:
     bool m_Spectating = false;
     EventCallback m_EventCallback;
     std::function<void()> m_BeforePostProcess;
+    std::unordered_set<std::uint32_t> m_ReleasedIdentifiers;
     SpectatorCamera m_SpectatorCamera = SpectatorCamera::ForViewport(m_ViewportWidth, m_ViewportHeight);
     // Controllers whose stored cursor position has been taken from the cursor;
     // a new one takes no mouse-look delta on its first update.

@@ -1,9 +1,14 @@
 // The world layer in a real application: the start scene, its failures, and
 // the game events it acts on.
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 #include "Engine/core/Application.h"
 #include "Engine/core/CommandRunner.h"
@@ -11,9 +16,11 @@
 #include "Engine/editor/SceneHierarchyPanel.h"
 #include "Engine/physics/PsCapsuleController.h"
 #include "Engine/scene/Components.h"
+#include "Engine/scene/IdentifierPool.h"
 #include "Engine/scene/Scene.h"
 #include "ExampleLayer.h"
 #include "GameEvents.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedInput.h"
 #include "support/TempDir.h"
@@ -279,7 +286,7 @@ TEST_F(WorldLayerTest, OpenAndSaveGoThroughTheFileDialogAndCancellingChangesNoth
     ASSERT_TRUE(fs::exists(saved));
     EXPECT_NE(TestSupport::ReadFile(saved).find("Tag: Player"), std::string::npos);
 
-    // Opening reads the file into a new scene, with new identifiers in this run.
+    // Opening reads the file into a new scene.
     m_Layer->OpenScene();
     EXPECT_NE(TheScene(), started);
     EXPECT_EQ(TheScene()->GetRegistry().Alive(), 2u);
@@ -307,6 +314,74 @@ TEST_F(WorldLayerTest, AFileThatCannotBeReadKeepsTheCurrentScene)
     Engine::FilePicker::SetCommandRunner(nullptr);
 }
 
+namespace {
+
+// The text of every entity of a scene file, sorted: the file's entities with
+// their identifiers and every reference (parent, head), in any order.
+std::vector<std::string> EntityTexts(const std::string& text)
+{
+    std::vector<std::string> entities;
+    size_t at = text.find("\n  - Entity: ");
+    while (at != std::string::npos) {
+        const size_t next = text.find("\n  - Entity: ", at + 1);
+        entities.push_back(text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    std::sort(entities.begin(), entities.end());
+    return entities;
+}
+
+std::string MainCameraLine(const std::string& text)
+{
+    const size_t at = text.find("MainCamera: ");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+}
+
+std::vector<std::uint32_t> FileIdentifiers(const std::string& text)
+{
+    std::vector<std::uint32_t> ids;
+    for (const YAML::Node& entity : YAML::Load(text)["Entities"])
+        ids.push_back(entity["Entity"].as<std::uint32_t>());
+    return ids;
+}
+
+} // namespace
+
+TEST_F(WorldLayerTest, SaveOpenAndSaveAgainKeepEveryIdentifier)
+{
+    StartIn(TestSupport::ReadFile(fs::current_path() / "assets/scenes/test.scene").c_str());
+    auto saveTo = [this](const char* name) {
+        const fs::path path = m_Folder.Path() / name;
+        Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>(path.string()));
+        m_Layer->SaveScene();
+        return TestSupport::ReadFile(path);
+    };
+    auto open = [this](const char* name) {
+        Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>((m_Folder.Path() / name).string()));
+        m_Layer->OpenScene();
+    };
+    const std::string first = saveTo("first.scene");
+    const std::vector<std::uint32_t> identifiers = FileIdentifiers(first);
+    ASSERT_GE(identifiers.size(), 20u);
+    ASSERT_FALSE(MainCameraLine(first).empty());
+
+    open("first.scene");
+    const std::string second = saveTo("second.scene");
+    EXPECT_EQ(EntityTexts(second), EntityTexts(first)) << "every identifier, parent and head";
+    EXPECT_EQ(MainCameraLine(second), MainCameraLine(first));
+    // The opened scene holds them: no new entity can be given one of them.
+    for (std::uint32_t id : identifiers)
+        EXPECT_TRUE(IdentifierPool::IsUsed(id)) << id;
+
+    // A file that cannot be read leaves the scene with its own identifiers.
+    m_Folder.Write("bad.scene", "Entities: [ broken\n");
+    open("bad.scene");
+    for (std::uint32_t id : identifiers)
+        EXPECT_TRUE(IdentifierPool::IsUsed(id)) << id;
+    EXPECT_EQ(EntityTexts(saveTo("third.scene")), EntityTexts(first));
+    Engine::FilePicker::SetCommandRunner(nullptr);
+}
+
 TEST_F(WorldLayerTest, SavingOverAPartlyReadFileKeepsTheOriginalBesideIt)
 {
     const std::string partly = std::string(SmallScene) + R"(  - Entity: 7003
@@ -320,6 +395,21 @@ TEST_F(WorldLayerTest, SavingOverAPartlyReadFileKeepsTheOriginalBesideIt)
     m_Layer->OpenScene();
     ASSERT_EQ(TheScene()->GetRegistry().Alive(), 3u) << "what could be read is shown";
     EXPECT_EQ(m_Layer->GetSceneHierarchyPanel()->GetScene(), TheScene());
+
+    {
+        // The disk is full: the backup does not fit, so neither the backup
+        // nor the scene is written, and nothing is left beside the file.
+        TestSupport::FileSizeLimit full(64);
+        ASSERT_TRUE(full.InForce());
+        m_Layer->SaveScene();
+    }
+    EXPECT_FALSE(fs::exists(file.string() + ".bak"));
+    EXPECT_EQ(TestSupport::ReadFile(file), partly);
+    EXPECT_EQ(m_Log.Count("could not be kept as " + file.string() + ".bak"), 1) << m_Log.Text();
+    int beside = 0;
+    for (const auto& entry : fs::directory_iterator(m_Folder.Path()))
+        beside += entry.path().filename().string().rfind("partly.scene", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(beside, 1) << "no temporary or empty file is left";
 
     m_Layer->SaveScene();
     EXPECT_EQ(TestSupport::ReadFile(file.string() + ".bak"), partly);
