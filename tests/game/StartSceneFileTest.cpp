@@ -1,0 +1,77 @@
+// The start scene is shipped in the scene writer's own words: read and saved
+// unchanged, every entity keeps its text, and the entities come out in the
+// writer's order (the last one made first, so the file's last entity first).
+//
+// After a hand edit of the start scene, run this test with
+// EV_WRITE_SHIPPED_FILES=1 in the environment (from the repository root, as
+// ctest does): it then writes the start scene again through the writer,
+// keeping the file's order of entities, instead of comparing, e.g.
+//     EV_WRITE_SHIPPED_FILES=1 build/dev/tests/tests_game --gtest_filter='StartSceneFile.*'
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Engine/library/LibraryFile.h"
+#include "Engine/scene/Scene.h"
+#include "Engine/scene/SceneSerializer.h"
+#include "scenefile/GameSceneHooks.h"
+#include "support/TempDir.h"
+#include "support/TestApplication.h"
+
+namespace {
+
+constexpr const char* StartScene = "assets/scenes/test.scene";
+
+// A scene file's text: what stands before the entities, and each entity's
+// text from its "- Entity:" line to the next one.
+struct SceneText {
+    std::string Head;
+    std::vector<std::string> Entities;
+
+    explicit SceneText(const std::string& text)
+    {
+        const std::string marker = "\n  - Entity: ";
+        size_t at = text.find(marker);
+        Head = text.substr(0, at == std::string::npos ? text.size() : at + 1);
+        while (at != std::string::npos) {
+            const size_t next = text.find(marker, at + 1);
+            Entities.push_back(text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at));
+            at = next;
+        }
+    }
+};
+
+TEST(StartSceneFile, SavedUnchangedEveryEntityKeepsItsText)
+{
+    TestSupport::TestApplication app;
+    InstallGameSceneHooks();
+    auto scene = std::make_shared<Engine::Scene>();
+    ASSERT_TRUE(Engine::SceneSerializer(scene).Deserialize(StartScene));
+    const SceneText saved(Engine::SceneSerializer(scene).SerializeToText());
+    scene.reset();
+
+    std::vector<std::string> fileOrder = saved.Entities;
+    std::reverse(fileOrder.begin(), fileOrder.end());
+    const char* rewrite = std::getenv("EV_WRITE_SHIPPED_FILES");
+    if (rewrite && std::string(rewrite) == "1") {
+        std::string text = saved.Head;
+        for (const std::string& entity : fileOrder)
+            text += entity;
+        ASSERT_TRUE(Engine::LibraryFile::Write("Scene", StartScene, text));
+        return;
+    }
+
+    const SceneText file(TestSupport::ReadFile(StartScene));
+    ASSERT_GE(file.Entities.size(), 20u);
+    EXPECT_EQ(saved.Head, file.Head);
+    ASSERT_EQ(fileOrder.size(), file.Entities.size());
+    for (size_t i = 0; i < fileOrder.size(); ++i)
+        EXPECT_EQ(fileOrder[i], file.Entities[i]) << "write the start scene again with EV_WRITE_SHIPPED_FILES=1 "
+                                                     "(see this test's file)";
+}
+
+} // namespace
