@@ -2,9 +2,11 @@
 // assets the libraries hold, and its game blocks set up a fair game (the
 // hero's head, six monsters out of reach, pick-ups one can walk over,
 // flickering torches).
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -250,5 +252,51 @@ TEST_F(StartSceneTest, EveryTorchFlickersInItsOwnColourAndLeavesLightsForTheBall
         const glm::vec3 light = file["PointLightComponent"]["Color"].as<glm::vec3>();
         const glm::vec3 base = flicker["Color"].as<glm::vec3>();
         EXPECT_EQ(base, light);
+    }
+}
+
+// A newcomer tries the ramp, the steps and the low beam first: walking there
+// from the start, using it and coming back wakes at most one monster. Each
+// route runs from the start to where the player takes the structure and on to
+// its far end (the ramp's and the steps' platforms, the far side of the beam);
+// the places are the arena's, as the asset generator builds it.
+TEST_F(StartSceneTest, WalkingToTheRampTheStepsOrTheBeamAndUsingItWakesAtMostOneMonster)
+{
+    struct Route {
+        const char* Name;
+        glm::vec3 Foot, FarEnd;  // where the hero's head passes (1.2 above the standing capsule's centre)
+        glm::vec3 Low, High;     // the structure's footprint, for the check against the arena's mesh
+        float Height;            // its top (the beam: its underside)
+    };
+    const Route routes[] = {
+        {"the ramp", {5.5f, 2.0f, 2.5f}, {5.5f, 3.2f, -8.0f}, {4.0f, 0.0f, -8.0f}, {7.0f, 0.0f, 2.0f}, 1.2f},
+        {"the steps", {-5.5f, 2.0f, 1.5f}, {-5.5f, 2.84f, -5.4f}, {-7.0f, 0.0f, -5.4f}, {-4.0f, 0.0f, 1.0f}, 0.84f},
+        {"the beam", {0.0f, 2.0f, -4.5f}, {0.0f, 2.0f, -6.5f}, {-1.5f, 0.0f, -6.0f}, {1.5f, 0.0f, -5.0f}, 1.6f},
+    };
+    const auto& arena = MeshLibrary::s_Meshes.at("Arena")->GetPositions();
+    const glm::vec3 start = WorldPosition(m_Scene->GetEntity(m_Scene->GetMainCamera()));
+    const auto monsters = FileEntitiesWith("MonsterComponent");
+    ASSERT_EQ(monsters.size(), 6u);
+
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.Name);
+        const auto corners = std::count_if(arena.begin(), arena.end(), [&route](const glm::vec3& p) {
+            return std::fabs(p.y - route.Height) < 1e-3f && p.x >= route.Low.x - 1e-3f && p.x <= route.High.x + 1e-3f &&
+                   p.z >= route.Low.z - 1e-3f && p.z <= route.High.z + 1e-3f;
+        });
+        ASSERT_GE(corners, 4) << "the arena has no such structure there: the routes follow the arena";
+
+        std::vector<std::string> woken;
+        for (const YAML::Node& file : monsters) {
+            const glm::vec3 at = WorldPosition(Read(file));
+            const float viewRange = file["MonsterComponent"]["ViewRange"].as<float>();
+            float nearest = 1e9f;
+            for (const auto& [from, to] : {std::pair(start, route.Foot), std::pair(route.Foot, route.FarEnd)})
+                for (int i = 0; i <= 40; ++i)
+                    nearest = std::fmin(nearest, glm::length(at - glm::mix(from, to, i / 40.0f)));
+            if (nearest < viewRange)
+                woken.push_back(file["TagComponent"]["Tag"].as<std::string>() + " at " + std::to_string(nearest));
+        }
+        EXPECT_LE(woken.size(), 1u) << ::testing::PrintToString(woken);
     }
 }

@@ -8,15 +8,18 @@
 
 namespace {
 
-// The arena is 50 x 45 units (x from -25 to 25, z from -30 to 15) with walls
+// The arena is 57 x 45 units (x from -25 to 32, z from -30 to 15) with walls
 // 3 units high: room for six monsters 25 to 40 units from the player's start
-// near the southern wall, each out of its view range. The sky's showcase
-// figure stands in its eastern part. The ramp climbs 1.2 units over 5 (about
-// 13.5 degrees) and the steps are 0.14 high, both within what the character
-// controller climbs (25 degrees, 0.15 units).
+// near the southern wall, each out of its view range, and for all but one of
+// them out of view range of the ramp, the steps and the beam as well. The sky
+// draws its showcase figure at a fixed place (20.5, 2.7, -4, its base 2 units
+// across): it stands on a plinth in the eastern part, well clear of the
+// eastern wall. The ramp climbs 1.2 units over 5 (about 13.5 degrees) and the
+// steps are 0.14 high, both within what the character controller climbs (25
+// degrees, 0.15 units).
 void WriteArena(const std::filesystem::path& assets)
 {
-    const float west = -25.0f, east = 25.0f, north = -30.0f, south = 15.0f;
+    const float west = -25.0f, east = 32.0f, north = -30.0f, south = 15.0f;
     const float wall = 0.5f, height = 3.0f;
     MeshBuilder mesh;
 
@@ -50,6 +53,9 @@ void WriteArena(const std::filesystem::path& assets)
     mesh.AddBox({-1.5f, 1.6f, -6.0f}, {1.5f, 2.0f, -5.0f}, 1.0f);
     mesh.AddBox({-1.5f, 0.0f, -6.0f}, {-1.2f, 1.6f, -5.0f}, 1.0f);
     mesh.AddBox({1.2f, 0.0f, -6.0f}, {1.5f, 1.6f, -5.0f}, 1.0f);
+    // The showcase figure's plinth, a little wider than the figure's base.
+    const float plinth = 1.1f;
+    mesh.AddBox({20.5f - plinth, 0.0f, -4.0f - plinth}, {20.5f + plinth, 2.7f, -4.0f + plinth}, 1.0f);
     // Pillars in the northern half to take cover behind.
     for (const auto& [x, z] : {std::pair(-8.0f, -12.0f), std::pair(8.0f, -14.0f), std::pair(-16.0f, -18.0f),
                                std::pair(3.0f, -19.0f)})
