@@ -83,9 +83,12 @@ void MenuLayer::OnEvent(Engine::Event& event)
     if (auto* end = AsGameEvent<GameEndEvent>(event, GameEventType::GameEnd)) {
         // A later end overwrites the outcome; the world layer is queued once
         // however often this comes before the next frame.
-        m_EndScreen = end->IsWon() ? EndScreen::Victory : EndScreen::Defeat;
-        // The run's log tells how it ended (and a driver of the program can wait for it).
-        ENGINE_INFO("End of the game: {}", end->IsWon() ? "victory" : "defeat");
+        const EndScreen outcome = end->IsWon() ? EndScreen::Victory : EndScreen::Defeat;
+        // The run's log tells how it ended (and a driver of the program can wait
+        // for it), once: every further blow to a dead hero raises the same end again.
+        if (outcome != m_EndScreen)
+            ENGINE_INFO("End of the game: {}", end->IsWon() ? "victory" : "defeat");
+        m_EndScreen = outcome;
         if (Engine::Application::Exists())
             Engine::Application::Get().QueuePopTopLayer();
         event.Handled = false;

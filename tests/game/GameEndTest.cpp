@@ -126,6 +126,7 @@ TEST(GameEnd, TwoEndsBeforeTheNextFrameRemoveEachLayerOnceAndTheLastOutcomeShows
 
     // Won by the last monster, then lost to a blow in the same frame: the HUD
     // raises the second end itself.
+    TestSupport::LogCapture log;
     for (int i = 0; i < HudLayer::MonsterCount; ++i) {
         MonsterDiedEvent died;
         app.OnEvent(died);
@@ -134,6 +135,10 @@ TEST(GameEnd, TwoEndsBeforeTheNextFrameRemoveEachLayerOnceAndTheLastOutcomeShows
     app.OnEvent(blow);
     const auto ends = std::count(journal->begin(), journal->end(), "world:Game");
     EXPECT_EQ(ends, 3) << "two ends and the blow reached the world layer";
+    // Each outcome the menu shows is told once, the last one last.
+    EXPECT_EQ(log.Count("End of the game: victory"), 1) << log.Text();
+    EXPECT_EQ(log.Count("End of the game: defeat"), 1) << log.Text();
+    EXPECT_GT(log.Text().find("End of the game: defeat"), log.Text().find("End of the game: victory"));
 
     app.RunFrame();
     EXPECT_EQ(std::count(journal->begin(), journal->end(), "world:Detach"), 1);
@@ -145,8 +150,9 @@ TEST(GameEnd, TwoEndsBeforeTheNextFrameRemoveEachLayerOnceAndTheLastOutcomeShows
 
 namespace {
 
-// Strikes the hero down in its first fixed step, as a monster's blow does:
-// the health event is raised from inside the world layer's scene update.
+// Strikes the hero down in its first fixed step as two monsters next to him
+// do: two blows, the second to a hero already at 0, raised from inside the
+// world layer's scene update.
 class DeathBlow : public ScriptableEntity {
 public:
     using ScriptableEntity::ScriptableEntity;
@@ -155,15 +161,17 @@ public:
         if (Struck)
             return;
         Struck = true;
-        CharacterHealthEvent blow(0.0f);
-        Application::Get().OnEvent(blow);
+        for (float health : {0.0f, -20.0f}) {
+            CharacterHealthEvent blow(health);
+            Application::Get().OnEvent(blow);
+        }
     }
     static inline bool Struck = false;
 };
 
 } // namespace
 
-TEST(GameEnd, ABlowInsideTheSceneUpdateEndsTheGameAndTheSceneIsNotDrawnAgain)
+TEST(GameEnd, TwoBlowsInOneSceneUpdateEndTheGameOnceAndTheSceneIsNotDrawnAgain)
 {
     TestApplication app;
     PushGameLayers(app);
@@ -174,10 +182,12 @@ TEST(GameEnd, ABlowInsideTheSceneUpdateEndsTheGameAndTheSceneIsNotDrawnAgain)
     ASSERT_TRUE(world && menu);
     world->GetScene()->CreateEntity("Monster").AddNativeScript<DeathBlow>();
 
+    TestSupport::LogCapture log;
     for (int frame = 0; frame < 20 && !DeathBlow::Struck; ++frame)
         app.RunFrame();
     ASSERT_TRUE(DeathBlow::Struck) << "no fixed step ran";
     EXPECT_EQ(menu->GetEndScreen(), MenuLayer::EndScreen::Defeat);
+    EXPECT_EQ(log.Count("End of the game: defeat"), 1) << "one end of the game, one line:\n" << log.Text();
     EXPECT_TRUE(app.IsQueuedForRemoval(world));
 
     // That frame drew no scene: below the HUD's sprites (which go with the
