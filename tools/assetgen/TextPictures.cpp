@@ -44,7 +44,7 @@ const std::vector<ControlSection> PlayingSections = {
 
 const std::vector<ControlSection> OtherSections = {
     {"Menu and display", "", {
-        {"Escape", {"open or close the menu", "(frees the mouse, stops the characters)"}},
+        {"Escape", {"open or close the menu", "(frees the mouse and stops the hero;", "the monsters and spells go on)"}},
         {"F1", {"show or hide these controls"}},
         {"F2", {"show or hide the HUD"}},
         {"F11", {"full screen on or off"}},
