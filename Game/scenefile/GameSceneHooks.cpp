@@ -46,23 +46,56 @@ bool Finite(const std::string&)
     return true;
 }
 
-// A key the block must hold, with a value of the right form.
-template <typename T>
-T Required(const YAML::Node& block, const char* key)
-{
-    const YAML::Node node = block[key];
-    if (!node.IsDefined())
-        throw YAML::Exception(block.Mark(), std::string("it has no ") + key);
-    T value;
-    try {
-        value = node.as<T>();
-    } catch (const YAML::BadConversion&) {
-        throw YAML::Exception(node.Mark(), std::string(key) + " has a value of the wrong form");
+// A block's keys, read one by one in the order given. Every key that is
+// missing or of the wrong form is noted, and Finish names them all in that
+// order, so a block with several faults is mended in one go.
+class BlockReader {
+public:
+    explicit BlockReader(const YAML::Node& block) : m_Block(block) {}
+
+    template <typename T>
+    T Required(const char* key)
+    {
+        const YAML::Node node = m_Block[key];
+        if (!node.IsDefined()) {
+            Note(m_Block.Mark(), std::string("it has no ") + key);
+            return T{};
+        }
+        T value{};
+        try {
+            value = node.as<T>();
+        } catch (const YAML::BadConversion&) {
+            Note(node.Mark(), std::string(key) + " has a value of the wrong form");
+            return T{};
+        }
+        if (!Finite(value)) {
+            Note(node.Mark(), std::string(key) + " is not a finite number");
+            return T{};
+        }
+        return value;
     }
-    if (!Finite(value))
-        throw YAML::Exception(node.Mark(), std::string(key) + " is not a finite number");
-    return value;
-}
+
+    // Throws, at the first fault, what was wrong with the block.
+    void Finish() const
+    {
+        if (!m_Problems.empty())
+            throw YAML::Exception(m_First, m_Problems);
+    }
+
+private:
+    void Note(const YAML::Mark& mark, const std::string& problem)
+    {
+        if (m_Problems.empty())
+            m_First = mark;
+        else
+            m_Problems += ", ";
+        m_Problems += problem;
+    }
+
+    const YAML::Node& m_Block;
+    std::string m_Problems;
+    YAML::Mark m_First = YAML::Mark::null_mark();
+};
 
 // The kinematic actor of a monster or hero, of its mesh's collision shape.
 void AddKinematicMeshActor(Engine::Entity entity, const Core::TransformComponent& pose)
@@ -83,10 +116,18 @@ void AddKinematicMeshActor(Engine::Entity entity, const Core::TransformComponent
 
 void ReadMonster(Engine::Entity entity, const YAML::Node& block)
 {
-    MonsterComponent read(Required<std::string>(block, "LiveSound"), Required<std::string>(block, "DeathSound"),
-                          Required<float>(block, "Hitpoints"), Required<float>(block, "Damage"),
-                          Required<float>(block, "Speed"), Required<float>(block, "ViewRange"),
-                          Required<float>(block, "HitRange"));
+    // One key after the other: the arguments of one call would be read in no
+    // fixed order.
+    BlockReader keys(block);
+    std::string liveSound = keys.Required<std::string>("LiveSound");
+    std::string deathSound = keys.Required<std::string>("DeathSound");
+    const float hitpoints = keys.Required<float>("Hitpoints");
+    const float damage = keys.Required<float>("Damage");
+    const float speed = keys.Required<float>("Speed");
+    const float viewRange = keys.Required<float>("ViewRange");
+    const float hitRange = keys.Required<float>("HitRange");
+    keys.Finish();
+    MonsterComponent read(std::move(liveSound), std::move(deathSound), hitpoints, damage, speed, viewRange, hitRange);
     if (entity.HasComponent<Renderer::MeshComponent>())
         AddKinematicMeshActor(entity, Engine::GetWorldTransform(*entity.GetRegistry(), entity.GetEntityId()));
     entity.AddComponent<MonsterComponent>(std::move(read));
@@ -104,16 +145,24 @@ void ReadHero(Engine::Entity entity, const YAML::Node&)
 
 void ReadFlicker(Engine::Entity entity, const YAML::Node& block)
 {
-    PointLightFlickerComponent read(Required<glm::vec3>(block, "Color"), Required<float>(block, "Duration"),
-                                    Required<float>(block, "DurationVariation"), Required<float>(block, "Intensity"),
-                                    Required<float>(block, "IntensityVariation"));
+    BlockReader keys(block);
+    const glm::vec3 color = keys.Required<glm::vec3>("Color");
+    const float duration = keys.Required<float>("Duration");
+    const float durationVariation = keys.Required<float>("DurationVariation");
+    const float intensity = keys.Required<float>("Intensity");
+    const float intensityVariation = keys.Required<float>("IntensityVariation");
+    keys.Finish();
+    PointLightFlickerComponent read(color, duration, durationVariation, intensity, intensityVariation);
     entity.AddComponent<PointLightFlickerComponent>(std::move(read));
     BindScript<PointLightFlickerScript>(entity, "PointLightFlickerComponent");
 }
 
 void ReadWalkingSound(Engine::Entity entity, const YAML::Node& block)
 {
-    entity.AddComponent<WalkingSoundComponent>(Required<std::string>(block, "Sound"));
+    BlockReader keys(block);
+    std::string sound = keys.Required<std::string>("Sound");
+    keys.Finish();
+    entity.AddComponent<WalkingSoundComponent>(std::move(sound));
     BindScript<WalkingSoundScript>(entity, "WalkingSoundComponent");
 }
 

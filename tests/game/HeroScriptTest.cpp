@@ -26,9 +26,11 @@ struct ChargeRow {
     bool Shot;
 };
 
+class HeroScriptTest : public GameWorldTest {};
+
 } // namespace
 
-TEST_F(GameWorldTest, ReleasingBeforeFullChargeRefundsAndAFullBallIsShot)
+TEST_F(HeroScriptTest, ReleasingBeforeFullChargeRefundsAndAFullBallIsShot)
 {
     const ChargeRow rows[] = {{false, 15, false}, {false, 29, false}, {false, 30, true},
                               {true, 48, false},  {true, 49, true}};
@@ -71,7 +73,7 @@ TEST_F(GameWorldTest, ReleasingBeforeFullChargeRefundsAndAFullBallIsShot)
     }
 }
 
-TEST_F(GameWorldTest, ACastWithTooLittleManaMakesNothingAndChargesNothing)
+TEST_F(HeroScriptTest, ACastWithTooLittleManaMakesNothingAndChargesNothing)
 {
     Entity hero = MakeHero();
     auto& resources = hero.GetComponent<HeroComponent>();
@@ -86,7 +88,7 @@ TEST_F(GameWorldTest, ACastWithTooLittleManaMakesNothingAndChargesNothing)
     EXPECT_FALSE(ScriptOf(hero).GetAttackBall());
 }
 
-TEST_F(GameWorldTest, ASpellChangeWhileChargingRefundsLikeARelease)
+TEST_F(HeroScriptTest, ASpellChangeWhileChargingRefundsLikeARelease)
 {
     Entity hero = MakeHero();
     HeroScript& script = ScriptOf(hero);
@@ -103,7 +105,7 @@ TEST_F(GameWorldTest, ASpellChangeWhileChargingRefundsLikeARelease)
     EXPECT_EQ(script.GetAttackType(), SpellType::Lightning);
 }
 
-TEST_F(GameWorldTest, ABallDestroyedElsewhereLeavesNoManaLocked)
+TEST_F(HeroScriptTest, ABallDestroyedElsewhereLeavesNoManaLocked)
 {
     Entity hero = MakeHero();
     HeroScript& script = ScriptOf(hero);
@@ -133,7 +135,7 @@ TEST_F(GameWorldTest, ABallDestroyedElsewhereLeavesNoManaLocked)
     EXPECT_TRUE(script.GetSupportBall().IsValid());
 }
 
-TEST_F(GameWorldTest, RegenerationHealingAndTheHealDrainsLimit)
+TEST_F(HeroScriptTest, RegenerationHealingAndTheHealDrainsLimit)
 {
     Entity hero = MakeHero();
     auto& resources = hero.GetComponent<HeroComponent>();
@@ -173,7 +175,7 @@ TEST_F(GameWorldTest, RegenerationHealingAndTheHealDrainsLimit)
     EXPECT_EQ(m_Raised[1].Value, 100.0f);
 }
 
-TEST_F(GameWorldTest, HealthIsReportedOnChangeAndManaEveryStep)
+TEST_F(HeroScriptTest, HealthIsReportedOnChangeAndManaEveryStep)
 {
     Entity hero = MakeHero();
     Step();
@@ -195,7 +197,7 @@ TEST_F(GameWorldTest, HealthIsReportedOnChangeAndManaEveryStep)
     EXPECT_FALSE(ScriptOf(hero).GetAttackBall());
 }
 
-TEST_F(GameWorldTest, TheWheelAndEAndQCycleTheSpellsAndTheirEntities)
+TEST_F(HeroScriptTest, TheWheelAndEAndQCycleTheSpellsAndTheirEntities)
 {
     Entity hero = MakeHero();
     HeroScript& script = ScriptOf(hero);

@@ -35,9 +35,11 @@ Entity PlainHero(Scene& scene, const glm::vec3& at)
     return hero;
 }
 
+class MonsterScriptTest : public GameWorldTest {};
+
 } // namespace
 
-TEST_F(GameWorldTest, AMonsterStrikesBelowItsHitRangeAndJumpsBack)
+TEST_F(MonsterScriptTest, AMonsterStrikesBelowItsHitRangeAndJumpsBack)
 {
     struct Row {
         float Distance;
@@ -62,7 +64,7 @@ TEST_F(GameWorldTest, AMonsterStrikesBelowItsHitRangeAndJumpsBack)
     }
 }
 
-TEST_F(GameWorldTest, AMonsterChasesBelowItsViewRangeAndStopsAtIt)
+TEST_F(MonsterScriptTest, AMonsterChasesBelowItsViewRangeAndStopsAtIt)
 {
     Entity hero = PlainHero(*m_Scene, {21.9f, 0.0f, 0.0f});
     Entity monster = MakeMonster({0.0f, 0.0f, 0.0f});
@@ -84,7 +86,7 @@ TEST_F(GameWorldTest, AMonsterChasesBelowItsViewRangeAndStopsAtIt)
     EXPECT_TRUE(monster.HasComponent<Component::Physics::KinematicMovementComponent>());
 }
 
-TEST_F(GameWorldTest, AMonsterAtTheHerosPointOrWithoutSpeedStaysFinite)
+TEST_F(MonsterScriptTest, AMonsterAtTheHerosPointOrWithoutSpeedStaysFinite)
 {
     Entity hero = PlainHero(*m_Scene, {0.0f, 0.0f, 0.0f});
     Entity monster = MakeMonster({0.0f, 0.0f, 0.0f});
@@ -105,7 +107,7 @@ TEST_F(GameWorldTest, AMonsterAtTheHerosPointOrWithoutSpeedStaysFinite)
     }
 }
 
-TEST_F(GameWorldTest, ADeadMonsterIsAnnouncedOnceAndGoesWithItsActor)
+TEST_F(MonsterScriptTest, ADeadMonsterIsAnnouncedOnceAndGoesWithItsActor)
 {
     PlainHero(*m_Scene, {50.0f, 0.0f, 0.0f});
     Entity monster = MakeMonster({0.0f, 0.0f, 0.0f});
@@ -118,7 +120,7 @@ TEST_F(GameWorldTest, ADeadMonsterIsAnnouncedOnceAndGoesWithItsActor)
     EXPECT_EQ(actor->GetScene(), nullptr);
 }
 
-TEST_F(GameWorldTest, AChildMonsterMovesInItsParentsFrame)
+TEST_F(MonsterScriptTest, AChildMonsterMovesInItsParentsFrame)
 {
     Entity parent = m_Scene->CreateEntity("Group");
     parent.GetComponent<Core::TransformComponent>().Translation = {10.0f, 0.0f, 0.0f};
@@ -134,7 +136,7 @@ TEST_F(GameWorldTest, AChildMonsterMovesInItsParentsFrame)
     EXPECT_NEAR(pose.Position.x, 10.0f + 2.0f / 60.0f, 1e-3f);
 }
 
-TEST(MonsterWithoutApplication, StrikesAndDiesWithNobodyToTell)
+TEST(MonsterScriptWithoutApplication, StrikesAndDiesWithNobodyToTell)
 {
     ASSERT_FALSE(Application::Exists());
     PhysicsAPI::Init();

@@ -15,7 +15,15 @@ using namespace Engine;
 using namespace Engine::Component;
 using GameTest::GameWorldTest;
 
-TEST_F(GameWorldTest, AnItemIsPickedUpFromCloseAboveAndGivesWhatItMarks)
+namespace {
+
+class ItemScriptTest : public GameWorldTest {};
+class PointLightFlickerScriptTest : public GameWorldTest {};
+class WalkingSoundScriptTest : public GameWorldTest {};
+
+} // namespace
+
+TEST_F(ItemScriptTest, AnItemIsPickedUpFromCloseAboveAndGivesWhatItMarks)
 {
     struct Row {
         glm::vec3 Hero;
@@ -53,7 +61,7 @@ TEST_F(GameWorldTest, AnItemIsPickedUpFromCloseAboveAndGivesWhatItMarks)
     }
 }
 
-TEST_F(GameWorldTest, AFlickerWithoutAPointLightDoesNothing)
+TEST_F(PointLightFlickerScriptTest, AFlickerWithoutAPointLightDoesNothing)
 {
     Entity torch = m_Scene->CreateEntity("Torch");
     torch.AddComponent<PointLightFlickerComponent>();
@@ -64,7 +72,7 @@ TEST_F(GameWorldTest, AFlickerWithoutAPointLightDoesNothing)
     EXPECT_EQ(flicker.IntensityDelta, glm::vec3(0.0f));
 }
 
-TEST_F(GameWorldTest, AFlickerPeriodShorterThanAStepRampsOnlyToItsTarget)
+TEST_F(PointLightFlickerScriptTest, AFlickerPeriodShorterThanAStepRampsOnlyToItsTarget)
 {
     Entity torch = m_Scene->CreateEntity("Torch");
     torch.AddComponent<Renderer::PointLightComponent>();
@@ -83,7 +91,7 @@ TEST_F(GameWorldTest, AFlickerPeriodShorterThanAStepRampsOnlyToItsTarget)
     EXPECT_EQ(light.Color, glm::vec3(0.5f, 0.25f, 0.0f));
 }
 
-TEST_F(GameWorldTest, FootstepsFollowTheControllersState)
+TEST_F(WalkingSoundScriptTest, FootstepsFollowTheControllersState)
 {
     Entity walker = m_Scene->CreateEntity("Walker");
     walker.GetComponent<Core::TransformComponent>().Translation = {0.0f, 5.0f, 0.0f};

@@ -1,0 +1,55 @@
+// A game block with several faults: the message names every missing or wrong
+// key, in the order the block's keys are read.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Engine/scene/SceneSerializer.h"
+#include "GameWorld.h"
+#include "components/GameComponents.h"
+#include "scenefile/GameSceneHooks.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+using namespace Engine;
+using GameTest::GameWorldTest;
+
+namespace {
+
+class GameSceneFileFaultsTest : public GameWorldTest {};
+
+} // namespace
+
+TEST_F(GameSceneFileFaultsTest, SeveralFaultsOfOneBlockAreNamedInTheOrderItsKeysAreRead)
+{
+    InstallGameSceneHooks();
+    struct Row {
+        const char* Block;
+        const char* Message;
+    };
+    const Row rows[] = {
+        {"MonsterComponent: {LiveSound: '', DeathSound: '', Hitpoints: 100, Damage: 20, ViewRange: 22}",
+         "MonsterComponent: it has no Speed, it has no HitRange"},
+        {"MonsterComponent: {DeathSound: '', Hitpoints: x, Damage: 20, Speed: 2, ViewRange: .nan, HitRange: 3}",
+         "MonsterComponent: it has no LiveSound, Hitpoints has a value of the wrong form, ViewRange is not a finite "
+         "number"},
+        {"PointLightFlickerComponent: {Color: [1, 1], DurationVariation: 1, Intensity: [1], IntensityVariation: 1}",
+         "PointLightFlickerComponent: Color has a value of the wrong form, it has no Duration, Intensity has a value "
+         "of the wrong form"},
+        {"WalkingSoundComponent: {}", "WalkingSoundComponent: it has no Sound"},
+    };
+    TestSupport::TempDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Block);
+        m_Scene = std::make_shared<Scene>();
+        const auto path = dir.Write("faults.scene", std::string("Scene: Untitled\nEntities:\n  - Entity: 7\n    ") +
+                                                        row.Block + "\n");
+        TestSupport::LogCapture log;
+        EXPECT_FALSE(SceneSerializer(m_Scene).Deserialize(path.string()));
+        int named = 0;
+        for (const std::string& message : log.Messages())
+            named += message.ends_with(row.Message) ? 1 : 0;
+        EXPECT_EQ(named, 1) << log.Text();
+    }
+}
