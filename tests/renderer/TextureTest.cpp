@@ -193,6 +193,7 @@ TEST_F(TextureTest, UnreadableImageGivesAWhitePlaceholder)
         // The decoder gives up on it without a reason of its own.
         {"a 16-bit PNG whose pixels are cut short", corpus + "rgb16-short-pixels.png",
          "its pixels could not be decoded"},
+        {"a PPM header of no rows", corpus + "ppm-no-rows.ppm", "it has no pixels (1 x 0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

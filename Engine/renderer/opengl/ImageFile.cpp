@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include <glad/gl.h>
@@ -68,6 +69,12 @@ ImageFile ImageFile::Load(const std::string& path, std::string& error)
     unsigned char* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &fileChannels, channels);
     if (!pixels) {
         error = FailureReason();
+        return image;
+    }
+    // stb_image lets a PNM header of no rows through.
+    if (width <= 0 || height <= 0) {
+        stbi_image_free(pixels);
+        error = "it has no pixels (" + std::to_string(width) + " x " + std::to_string(height) + ")";
         return image;
     }
     image.Width = static_cast<uint32_t>(width);
