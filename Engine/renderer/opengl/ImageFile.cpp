@@ -17,6 +17,12 @@ namespace Engine::OpenGL {
 
 namespace {
 
+// The largest texture side OpenGL 4.5 must take, and a bound on the pixels of
+// one picture (256 MB decoded): a broken header of a few bytes may claim far
+// more, which would be decoded for seconds before the upload refused it.
+constexpr int MaxSide = 16384;
+constexpr long long MaxPixels = 64ll * 1024 * 1024;
+
 // stb_image gives up on some broken files (a 16-bit PNG whose pixel data is
 // short, for one) without a reason of its own; the log still says something.
 std::string FailureReason()
@@ -63,6 +69,11 @@ ImageFile ImageFile::Load(const std::string& path, std::string& error)
     int width = 0, height = 0, fileChannels = 0;
     if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &fileChannels)) {
         error = FailureReason();
+        return image;
+    }
+    if (width > MaxSide || height > MaxSide || static_cast<long long>(width) * height > MaxPixels) {
+        error = "it claims " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels, more than a texture takes";
         return image;
     }
     int channels = fileChannels == 3 ? 3 : 4;
