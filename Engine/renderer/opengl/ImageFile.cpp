@@ -71,6 +71,13 @@ ImageFile ImageFile::Load(const std::string& path, std::string& error)
         error = FailureReason();
         return image;
     }
+    // stb_image converts the channels of a 16-bit PNM as if it were 8-bit
+    // and writes past its buffer.
+    const bool pnm = bytes.size() > 1 && bytes[0] == 'P' && (bytes[1] == '5' || bytes[1] == '6');
+    if (pnm && stbi_is_16_bit_from_memory(bytes.data(), size)) {
+        error = "a PNM picture of 16 bits a channel, which is not read";
+        return image;
+    }
     if (width > MaxSide || height > MaxSide || static_cast<long long>(width) * height > MaxPixels) {
         error = "it claims " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels, more than a texture takes";
