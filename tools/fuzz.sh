@@ -35,6 +35,16 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LP_NUM_THREADS=0
 export ALSOFT_DRIVERS=null
 
+# The longest input each harness is given: the scene harness must hold the
+# whole start scene (its game blocks stand at the end); the decoders take
+# small pictures and sounds whole.
+max_len() {
+  case $1 in
+    SceneFile | ImageFile | SoundDecoder) echo 32768 ;;
+    *) echo 8192 ;;
+  esac
+}
+
 mkdir -p "$build/crashes"
 failed=()
 run() {
@@ -53,7 +63,7 @@ run() {
   local seed_files
   seed_files=$(IFS=,; echo "${seeds[*]}")
   if ! "$build/tests/fuzz/fuzz_$name" "$corpus" "${seed_dirs[@]}" ${seed_files:+-seed_inputs="$seed_files"} \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=8192 \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len="$(max_len "$name")" \
       -artifact_prefix="$build/crashes/$name-" -print_final_stats=1 2>&1 |
       grep -E "DONE|stat::average|ERROR|SUMMARY|Test unit written|deadly signal|==[0-9]+==" ; then
     :

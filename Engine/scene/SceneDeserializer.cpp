@@ -2,10 +2,10 @@
 // identifier, then parents and transforms, then the other components), so that
 // every entity has its place in the world before the handlers build physics
 // actors, controllers, sounds and particle systems from it.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -20,6 +20,7 @@
 #include "Engine/scene/Components.h"
 #include "Engine/scene/EntityCreation.h"
 #include "Engine/scene/Scene.h"
+#include "Engine/scene/SceneReadContext.h"
 #include "Engine/scene/SceneSerializer.h"
 
 namespace Engine {
@@ -28,29 +29,6 @@ using namespace Component::Core;
 using namespace Component::Renderer;
 using namespace Component::Physics;
 using namespace Component::Audio;
-
-struct SceneSerializer::ReadContext {
-    std::string Path;
-    std::uint32_t Entity = 0; // file identifier of the entity being read
-    bool Complete = true;
-
-    static int Line(const YAML::Mark& mark) { return mark.is_null() ? 0 : mark.line + 1; }
-
-    // A block that could not be read is left out as a whole.
-    void SkippedBlock(const char* block, const YAML::Node& node, const YAML::Exception& error)
-    {
-        const int line = error.mark.is_null() ? Line(node.Mark()) : Line(error.mark);
-        ENGINE_ERROR("Scene file {0}: line {1}: entity {2}: {3} is left out: {4}", Path, line, Entity, block,
-                     error.msg);
-        Complete = false;
-    }
-
-    void Refused(const YAML::Node& node, const char* block, const char* what)
-    {
-        ENGINE_WARN("Scene file {0}: line {1}: entity {2}: {3} {4}; the default is kept", Path, Line(node.Mark()),
-                    Entity, block, what);
-    }
-};
 
 namespace {
 
@@ -99,6 +77,70 @@ void ReadValue(const YAML::Node& block, const char* key, T& target, const char* 
     }
     target = value;
 }
+
+// Every key of an entity's map that the engine reads.
+constexpr const char* EngineKeys[] = {
+    "Entity", "TagComponent", "ParentComponent", "TransformComponent", "MeshComponent", "MaterialComponent",
+    "ShadowComponent", "DirectionalLightComponent", "PointLightComponent", "CameraComponent",
+    "ParticleSystemComponent", "PhysicsMaterialComponent", "StaticColliderComponent", "DynamicConvexComponent",
+    "CharacterControllerComponent", "Sound2DComponent", "Sound3DComponent", "ListenerComponent",
+};
+
+bool IsKnownKey(const std::string& key)
+{
+    for (const char* known : EngineKeys)
+        if (key == known)
+            return true;
+    const std::vector<std::string>& game = SceneSerializer::GameBlockNames();
+    return std::find(game.begin(), game.end(), key) != game.end();
+}
+
+// A block name nobody reads (a misspelt one, most likely): where it first
+// stands and how many entities carry it, for one line per name.
+struct UnknownBlock {
+    std::string Name;
+    int Line = 0;
+    std::uint32_t Entity = 0;
+    std::size_t Entities = 0;
+};
+
+// Each kept in the order first met, with an index to find it again.
+template <typename Key, typename Item>
+struct FirstMet {
+    std::vector<Item> Items;
+    std::map<Key, std::size_t> Index;
+
+    // The item for the key, made by make() when the key is new.
+    template <typename Make>
+    Item& For(const Key& key, Make&& make)
+    {
+        const auto [it, added] = Index.try_emplace(key, Items.size());
+        if (added)
+            Items.push_back(make());
+        return Items[it->second];
+    }
+};
+
+void NoteUnknownBlocks(const YAML::Node& element, std::uint32_t id, FirstMet<std::string, UnknownBlock>& unknown)
+{
+    for (const auto& entry : element) {
+        if (!entry.first.IsScalar() || IsKnownKey(entry.first.Scalar()))
+            continue;
+        const std::string& name = entry.first.Scalar();
+        UnknownBlock& block = unknown.For(name, [&] {
+            return UnknownBlock{name, SceneSerializer::ReadContext::Line(entry.first.Mark()), id, 0};
+        });
+        ++block.Entities;
+    }
+}
+
+// Later entities under an identifier already read: the last one wins.
+struct RepeatedIdentifier {
+    std::uint32_t Id = 0;
+    int FirstLine = 0; // of the second entity with the identifier
+    int LastLine = 0;
+    std::size_t Copies = 0;
+};
 
 Entity Lookup(const std::map<std::uint32_t, Entity>& entityById, std::uint32_t id)
 {
@@ -194,6 +236,8 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
     // identifier (0) come first, in file order, each under a fresh identifier.
     std::map<std::uint32_t, YAML::Node> nodeById;
     std::vector<std::pair<Entity, YAML::Node>> withoutIdentifier;
+    FirstMet<std::string, UnknownBlock> unknown;
+    FirstMet<std::uint32_t, RepeatedIdentifier> repeated;
 
     // Pass 1: every entity under its file identifier, in file order.
     for (const YAML::Node& element : entities) {
@@ -209,6 +253,8 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
             context.Complete = false;
             continue;
         }
+
+        NoteUnknownBlocks(element, id, unknown);
 
         std::string name = "Unknown Entity";
         if (const YAML::Node tag = element["TagComponent"]) {
@@ -228,15 +274,39 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
             withoutIdentifier.emplace_back(entity, element);
             continue;
         }
-        if (nodeById.count(id) != 0)
-            ENGINE_WARN("Scene file {0}: line {1}: a second entity with the identifier {2}; the later one gets the "
-                        "components and every reference",
-                        context.Path, line, id);
+        if (nodeById.count(id) != 0) {
+            RepeatedIdentifier& r = repeated.For(id, [&] { return RepeatedIdentifier{id, line, line, 0}; });
+            r.LastLine = line;
+            ++r.Copies;
+        }
 
         entityById[id] = CreateEntityWithID(registry, name, id);
         nodeById[id] = element;
     }
     entityById[0] = Entity();
+
+    // One line per repeated identifier and per unknown block name, however
+    // many entities share it (a file may hold thousands of copies).
+    for (const RepeatedIdentifier& r : repeated.Items) {
+        if (r.Copies == 1)
+            ENGINE_WARN("Scene file {0}: line {1}: a second entity with the identifier {2}; the later one gets the "
+                        "components and every reference",
+                        context.Path, r.FirstLine, r.Id);
+        else
+            ENGINE_WARN("Scene file {0}: line {1}: {3} more entities with the identifier {2} (the last on line {4}); "
+                        "the last one gets the components and every reference",
+                        context.Path, r.FirstLine, r.Id, r.Copies, r.LastLine);
+    }
+    for (const UnknownBlock& u : unknown.Items) {
+        if (u.Entities == 1)
+            ENGINE_WARN("Scene file {0}: line {1}: entity {2}: {3} is not a component this reader knows; it is "
+                        "ignored",
+                        context.Path, u.Line, u.Entity, u.Name);
+        else
+            ENGINE_WARN("Scene file {0}: line {1}: entity {2}: {3} is not a component this reader knows; it is "
+                        "ignored ({4} entities have it)",
+                        context.Path, u.Line, u.Entity, u.Name, u.Entities);
+    }
 
     ReadOrder order;
     for (const auto& [entity, node] : withoutIdentifier)
@@ -250,6 +320,7 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
         DeserializeParentAndTransform(entity, node, entityById, context);
     }
     BreakParentCycles(order, context);
+    ReportDeepParentChains(order, context);
 
     // Pass 3: the other components, then the game's, entity by entity.
     for (const auto& [id, entity, node] : order) {
@@ -284,28 +355,6 @@ void SceneSerializer::DeserializeParentAndTransform(Entity entity, const YAML::N
             entity.GetComponent<TransformComponent>() = read;
         } catch (const YAML::Exception& error) {
             context.SkippedBlock("TransformComponent", block, error);
-        }
-    }
-}
-
-void SceneSerializer::BreakParentCycles(const ReadOrder& entities, const ReadContext& context)
-{
-    Registry& registry = m_Scene->GetRegistry();
-    for (const auto& [id, entity, node] : entities) {
-        if (!entity || !entity.HasComponent<ParentComponent>())
-            continue;
-        // Walk up from the entity; coming back to it means it is part of a loop,
-        // which is cut here so that the others keep their parents.
-        std::set<EntityId> seen;
-        EntityId current = entity.GetComponent<ParentComponent>().Parent;
-        while (!IsNull(current) && registry.Valid(current) && seen.insert(current).second) {
-            if (current == entity.GetEntityId()) {
-                ENGINE_WARN("Scene file {0}: entity {1} is its own ancestor; it becomes a root", context.Path, id);
-                entity.RemoveComponent<ParentComponent>();
-                break;
-            }
-            const auto* parent = registry.TryGet<ParentComponent>(current);
-            current = parent ? parent->Parent : NullEntity;
         }
     }
 }

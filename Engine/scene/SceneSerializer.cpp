@@ -22,6 +22,7 @@ namespace {
 
 SceneSerializer::GameComponentWriter s_GameWriter;
 SceneSerializer::GameComponentReader s_GameReader;
+std::vector<std::string> s_GameBlockNames;
 
 // A block without keys: only its presence counts.
 void EmptyBlock(YAML::Emitter& out, const char* key)
@@ -33,10 +34,17 @@ void EmptyBlock(YAML::Emitter& out, const char* key)
 
 SceneSerializer::SceneSerializer(std::shared_ptr<Scene> scene) : m_Scene(std::move(scene)) {}
 
-void SceneSerializer::SetGameComponentHooks(GameComponentWriter writer, GameComponentReader reader)
+void SceneSerializer::SetGameComponentHooks(GameComponentWriter writer, GameComponentReader reader,
+                                            std::vector<std::string> blockNames)
 {
     s_GameWriter = std::move(writer);
     s_GameReader = std::move(reader);
+    s_GameBlockNames = std::move(blockNames);
+}
+
+const std::vector<std::string>& SceneSerializer::GameBlockNames()
+{
+    return s_GameBlockNames;
 }
 
 void SceneSerializer::SerializeGameComponents(YAML::Emitter& out, Entity entity)

@@ -45,9 +45,13 @@ public:
     std::string SerializeToText();
 
     // Installed by the game; until then entities carry only engine blocks.
-    static void SetGameComponentHooks(GameComponentWriter writer, GameComponentReader reader);
+    // blockNames are the entity keys the game's reader reads: the reader
+    // reports any other key it does not know itself (a misspelt block).
+    static void SetGameComponentHooks(GameComponentWriter writer, GameComponentReader reader,
+                                      std::vector<std::string> blockNames = {});
     static void SerializeGameComponents(YAML::Emitter& out, Entity entity);
     static void DeserializeGameComponents(Entity entity, const YAML::Node& node);
+    static const std::vector<std::string>& GameBlockNames();
 
 public:
     // Where the reader is, for its log lines.
@@ -69,7 +73,10 @@ private:
     // The entities read, in the order the passes visit them: file identifier,
     // the entity made for it, its map in the file.
     using ReadOrder = std::vector<std::tuple<std::uint32_t, Entity, YAML::Node>>;
+    // Cuts every loop of parents the file made, at its member first in reading
+    // order; then says once which chains are deeper than the transforms follow.
     void BreakParentCycles(const ReadOrder& entities, const ReadContext& context);
+    void ReportDeepParentChains(const ReadOrder& entities, const ReadContext& context);
     void DeserializeComponents(Entity entity, const YAML::Node& node, const EntityMap& entityById,
                                ReadContext& context);
 

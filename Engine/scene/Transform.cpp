@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -9,10 +10,38 @@
 
 namespace Engine {
 
+using Component::Core::Identifier;
 using Component::Core::ParentComponent;
+using Component::Core::TagComponent;
 using Component::Core::TransformComponent;
 
 namespace {
+
+// Entities whose chain has been reported, by identifier (unique in the run
+// whatever registry holds the entity), or by handle when they have none: the
+// chain is walked every frame, and it is said once.
+std::unordered_set<std::uint64_t>& ReportedChains()
+{
+    static std::unordered_set<std::uint64_t> reported;
+    return reported;
+}
+
+std::uint64_t ChainKey(const Registry& registry, EntityId entity)
+{
+    if (const auto* identifier = registry.TryGet<Identifier>(entity); identifier && identifier->ID != 0)
+        return identifier->ID;
+    return (std::uint64_t{1} << 32) | ToIntegral(entity);
+}
+
+void ReportChain(const Registry& registry, EntityId entity, const char* what)
+{
+    if (!ReportedChains().insert(ChainKey(registry, entity)).second)
+        return;
+    const auto* identifier = registry.TryGet<Identifier>(entity);
+    const auto* tag = registry.TryGet<TagComponent>(entity);
+    ENGINE_WARN("Parent chain of entity {0} \"{1}\" {2}; its ancestors above that are ignored",
+                identifier ? identifier->ID : 0u, tag ? tag->Tag : std::string(), what);
+}
 
 // The entity first, its root last.
 std::vector<EntityId> ParentChain(const Registry& registry, EntityId entity)
@@ -25,12 +54,7 @@ std::vector<EntityId> ParentChain(const Registry& registry, EntityId entity)
             break;
         const bool cycle = std::find(chain.begin(), chain.end(), next) != chain.end();
         if (cycle || static_cast<int>(chain.size()) >= MaxHierarchyDepth) {
-            // Once per entity: the chain is walked every frame.
-            static std::unordered_set<std::uint32_t> warned;
-            if (warned.insert(ToIntegral(entity)).second) {
-                ENGINE_WARN("Parent chain of entity {0:#x} {1}; its ancestors above that are ignored",
-                            ToIntegral(entity), cycle ? "loops back on itself" : "is too deep");
-            }
+            ReportChain(registry, entity, cycle ? "loops back on itself" : "is too deep");
             break;
         }
         chain.push_back(next);
@@ -46,6 +70,11 @@ TransformComponent LocalOf(const Registry& registry, EntityId entity)
 }
 
 } // namespace
+
+void SilenceParentChainWarning(const Registry& registry, EntityId entity)
+{
+    ReportedChains().insert(ChainKey(registry, entity));
+}
 
 glm::mat4 GetTransformMatrix(const TransformComponent& t)
 {

@@ -20,6 +20,11 @@ namespace Engine {
 
 inline constexpr int MaxHierarchyDepth = 256;
 
+// A chain that loops or is too deep is logged once per entity, naming its
+// identifier and tag. The scene reader, which has already said so with the
+// file and line, silences that line for the entity.
+void SilenceParentChainWarning(const Registry& registry, EntityId entity);
+
 // Translation x rotation (about x, then y, then z) x scale.
 glm::mat4 GetTransformMatrix(const Component::Core::TransformComponent& transform);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <yaml-cpp/yaml.h>
 
@@ -259,5 +260,8 @@ void ReadGameComponents(Engine::Entity entity, const YAML::Node& node)
 
 void InstallGameSceneHooks()
 {
-    Engine::SceneSerializer::SetGameComponentHooks(WriteGameComponents, ReadGameComponents);
+    std::vector<std::string> names;
+    for (const GameBlock& block : GameBlocks)
+        names.emplace_back(block.Key);
+    Engine::SceneSerializer::SetGameComponentHooks(WriteGameComponents, ReadGameComponents, std::move(names));
 }

@@ -1,5 +1,7 @@
-// The scene file reader, with every engine component's handler making its
-// physics, particle and sound objects; the scene read is written back (the
+// The scene file reader as the game has it: every engine component's handler
+// making its physics, particle and sound objects, and the game's own blocks
+// read through the game's hooks (heroes, monsters, items, flickering lights,
+// footsteps, each with its script). The scene read is written back (the
 // writer must cope with whatever the reader accepted).
 #include <memory>
 
@@ -15,6 +17,7 @@
 #include "Engine/scene/Scene.h"
 #include "Engine/scene/SceneSerializer.h"
 #include "FuzzSupport.h"
+#include "scenefile/GameSceneHooks.h"
 
 namespace {
 
@@ -54,6 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     MaterialLibrary::Init();
     MeshLibrary::Init();
     SoundLibrary::Init();
+    InstallGameSceneHooks();
     TheScene() = std::make_shared<Engine::Scene>(Engine::SceneContext{320, 200, {}});
     return 0;
 }

@@ -177,26 +177,49 @@ TEST_F(TextureTest, UnreadableImageGivesAWhitePlaceholder)
 {
     TestSupport::TempDir dir;
     auto garbage = dir.Write("broken.png", "this is not a picture");
+    const std::string corpus = std::string(EV_SOURCE_DIR) + "/tests/fuzz/corpus/ImageFile/";
     struct Case {
         const char* what;
         std::string path;
+        const char* reason; // what the warning ends with, when it is known
     };
     const Case cases[] = {
-        {"missing", (dir.Path() / "missing.png").string()},
-        {"not an image", garbage.string()},
-        {"directory", dir.Path().string()},
+        {"missing", (dir.Path() / "missing.png").string(), ""},
+        {"not an image", garbage.string(), ""},
+        {"directory", dir.Path().string(), ""},
+        // The decoder would write past its table; the file is refused first.
+        {"a JPEG Huffman table of more than 256 codes", corpus + "jpeg-huffman-table-too-long.jpg",
+         "a JPEG Huffman table with more than 256 codes"},
+        // The decoder gives up on it without a reason of its own.
+        {"a 16-bit PNG whose pixels are cut short", corpus + "rgb16-short-pixels.png",
+         "its pixels could not be decoded"},
+        {"a PPM header of no rows", corpus + "ppm-no-rows.ppm", "it has no pixels (1 x 0)"},
+        {"a PGM of 16 bits a channel", corpus + "pgm-16-bit.pgm", "a PNM picture of 16 bits a channel"},
+        {"a TGA header of 307 bytes claiming 53081 x 1088 pixels", corpus + "tga-huge-claim.tga",
+         "it claims 53081 x 1088 pixels, more than a texture takes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestSupport::LogCapture log;
         GlTexture2D texture("Broken", c.path);
-        EXPECT_TRUE(RendererTests::AnyContains(log.Warnings(), "Could not load texture file '" + c.path + "': "));
+        EXPECT_TRUE(RendererTests::AnyContains(log.Warnings(), "Could not load texture file '" + c.path + "': " +
+                                                                   c.reason))
+            << log.Text();
         const TextureSpecification& spec = texture.GetSpecification();
         EXPECT_EQ(spec.Width, 1u);
         EXPECT_EQ(spec.Height, 1u);
         EXPECT_EQ(spec.InternalFormat, static_cast<uint32_t>(GL_RGBA8));
         EXPECT_EQ(texture.GetPath(), c.path);
         EXPECT_EQ(ReadTexture(texture.GetRendererID(), GL_RGBA, 1, 1), (std::vector<uint8_t>{255, 255, 255, 255}));
+    }
+
+    // The shipped JPEG pictures pass the table check.
+    for (const char* path : {"assets/textures/WoodFloor.jpg", "assets/textures/skybox/front.jpg"}) {
+        SCOPED_TRACE(path);
+        TestSupport::LogCapture log;
+        GlTexture2D texture("Shipped", path);
+        EXPECT_GT(texture.GetSpecification().Width, 1u);
+        EXPECT_TRUE(log.Warnings().empty()) << log.Text();
     }
 }
 

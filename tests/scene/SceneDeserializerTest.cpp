@@ -1,5 +1,6 @@
 // The scene reader against small hand-written files: references by identifier,
 // the identifiers it keeps, and every way a file can be wrong.
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "Engine/scene/IdentifierPool.h"
 #include "Engine/scene/Scene.h"
 #include "Engine/scene/SceneSerializer.h"
+#include "Engine/scene/Transform.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -101,7 +103,7 @@ Entities:
   - Entity: 1001
     TagComponent: {Tag: Parent}
 )",
-         true, 0,
+         true, 1,
          [](const ReadResult& r) {
              Entity child = Only(*r.scene, "Child");
              EXPECT_EQ(child.GetParent(), Only(*r.scene, "Parent"));
@@ -412,7 +414,8 @@ TEST(SceneFileReader, GameHooksWriteAtTheEndOfEachEntityAndReadAfterItsEngineBlo
             if (node["HeroComponent"])
                 read.push_back(entity.GetComponent<Core::TagComponent>().Tag +
                                (entity.HasComponent<Renderer::MeshComponent>() ? " with mesh" : ""));
-        });
+        },
+        {"HeroComponent"});
 
     auto scene = NewScene();
     Entity hero = scene->CreateEntity("Hero");
@@ -424,5 +427,141 @@ TEST(SceneFileReader, GameHooksWriteAtTheEndOfEachEntityAndReadAfterItsEngineBlo
     const ReadResult result = Read(text);
     EXPECT_TRUE(result.complete);
     EXPECT_EQ(read, std::vector<std::string>{"Hero with mesh"});
+    // A block the game reads is no unknown block.
+    EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
     SceneSerializer::SetGameComponentHooks({}, {});
+}
+
+namespace {
+
+// Entities first..last, each the child of the one before: the deepest last.
+std::string Chain(std::uint32_t first, std::uint32_t last)
+{
+    std::string text = "Entities:\n";
+    for (std::uint32_t id = first; id <= last; ++id) {
+        text += "  - Entity: " + std::to_string(id) + "\n";
+        if (id != first)
+            text += "    ParentComponent: {Parent: " + std::to_string(id - 1) + "}\n";
+    }
+    return text;
+}
+
+std::string Copies(const std::string& entity, int count)
+{
+    std::string text = "Entities:\n";
+    for (int i = 0; i < count; ++i)
+        text += entity;
+    return text;
+}
+
+} // namespace
+
+// Every line names the file, the line in it and the entity by the file's
+// identifier; what thousands of entities share is said once, with a count.
+TEST(SceneFileReader, MessagesNameTheFilesIdentifiersAndLines)
+{
+    struct Row {
+        const char* name;
+        std::string text;
+        std::vector<std::string> warnings; // each after "Scene file <path>: ", in order
+    };
+    const Row rows[] = {
+        {"a loop is cut at its first member, not at the entity leading into it", R"(Entities:
+  - Entity: 1009
+    ParentComponent: {Parent: 1011}
+  - Entity: 1010
+    ParentComponent: {Parent: 1012}
+  - Entity: 1011
+    ParentComponent: {Parent: 1010}
+  - Entity: 1012
+    ParentComponent: {Parent: 1011}
+  - Entity: 1008
+    ParentComponent: {Parent: 1008}
+)",
+         {"line 11: entity 1008 is its own ancestor; it becomes a root",
+          "line 5: entity 1010 is its own ancestor; it becomes a root"}},
+        // 300 levels: the 44 entities below the 256th level, named by the deepest.
+        {"a chain deeper than the transforms follow", Chain(5001, 5300),
+         {"line 600: entity 5300: its parent chain is too deep (300 levels); only the nearest 256 levels are "
+          "followed; 44 entities of the file are that deep"}},
+        {"one level too deep", Chain(5401, 5657),
+         {"line 514: entity 5657: its parent chain is too deep (257 levels); only the nearest 256 levels are "
+          "followed"}},
+        {"unknown blocks once per name", R"(Entities:
+  - Entity: 6001
+    CharacterHead: {}
+    MeshComponnet: {Mesh: Cube}
+  - Entity: 6002
+    MeshComponnet: {Mesh: Cube}
+)",
+         {"line 3: entity 6001: CharacterHead is not a component this reader knows; it is ignored",
+          "line 4: entity 6001: MeshComponnet is not a component this reader knows; it is ignored (2 entities have "
+          "it)"}},
+        {"two entities with one identifier", Copies("  - Entity: 7001\n    TagComponent: {Tag: Copy}\n", 2),
+         {"line 4: a second entity with the identifier 7001; the later one gets the components and every "
+          "reference"}},
+        {"4,000 copies of one entity", Copies("  - Entity: 7002\n    TagComponent: {Tag: Copy}\n", 4000),
+         {"line 4: 3999 more entities with the identifier 7002 (the last on line 8000); the last one gets the "
+          "components and every reference"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ReadResult result = Read(row.text);
+        EXPECT_TRUE(result.errors.empty()) << result.errors.front();
+        ASSERT_EQ(result.warnings.size(), row.warnings.size()) << testing::PrintToString(result.warnings);
+        for (std::size_t i = 0; i < row.warnings.size(); ++i) {
+            const std::string& line = result.warnings[i];
+            EXPECT_EQ(line.rfind("Scene file ", 0), 0u) << line;
+            EXPECT_NE(line.find(".scene: " + row.warnings[i]), std::string::npos) << line;
+        }
+    }
+}
+
+TEST(SceneFileReader, TransformsSayNoMoreOfAChainTheFileReported)
+{
+    const ReadResult result = Read(Chain(8001, 8300));
+    ASSERT_EQ(result.warnings.size(), 1u);
+    Entity deepest;
+    for (EntityId id : result.scene->GetRegistry().Entities())
+        if (result.scene->GetEntity(id).GetID() == 8300u)
+            deepest = result.scene->GetEntity(id);
+    ASSERT_TRUE(deepest);
+    TestSupport::LogCapture log;
+    GetWorldMatrix(result.scene->GetRegistry(), deepest.GetEntityId());
+    EXPECT_TRUE(log.Warnings().empty()) << log.Text();
+
+    // A chain made in the scene is told by the entity's identifier and tag, once.
+    Entity parent = result.scene->CreateEntity("Root");
+    for (int level = 1; level < 257; ++level) {
+        Entity child = result.scene->CreateEntity(level == 256 ? "Leaf" : "Link");
+        child.AddComponent<Core::ParentComponent>(parent.GetEntityId());
+        parent = child;
+    }
+    GetWorldMatrix(result.scene->GetRegistry(), parent.GetEntityId());
+    GetWorldTransform(result.scene->GetRegistry(), parent.GetEntityId());
+    ASSERT_EQ(log.Warnings().size(), 1u) << log.Text();
+    EXPECT_EQ(log.Warnings().front(), "Parent chain of entity " + std::to_string(parent.GetID()) +
+                                          " \"Leaf\" is too deep; its ancestors above that are ignored");
+}
+
+// Each entity's ancestry is walked once: a chain as deep as the file is long
+// reads in about the time of a flat file of as many entities. Measured in the
+// process's processor time, which a busy machine does not stretch.
+TEST(SceneFileReader, DeepParentChainReadsAboutAsFastAsAFlatScene)
+{
+    constexpr std::uint32_t Count = 20000;
+    auto seconds = [](const std::string& text) {
+        TestSupport::TempDir folder;
+        const auto path = folder.Write("big.scene", text);
+        TestSupport::LogCapture quiet;
+        const std::clock_t start = std::clock();
+        SceneSerializer(NewScene()).Deserialize(path.string());
+        return double(std::clock() - start) / CLOCKS_PER_SEC;
+    };
+    std::string flat = "Entities:\n";
+    for (std::uint32_t id = 1; id <= Count; ++id)
+        flat += "  - Entity: " + std::to_string(900000 + id) + "\n    ParentComponent: {Parent: 0}\n";
+    const double flatSeconds = seconds(flat);
+    const double chainSeconds = seconds(Chain(100001, 100000 + Count));
+    EXPECT_LT(chainSeconds, 3.0 * flatSeconds + 1.0) << "flat " << flatSeconds << " s";
 }

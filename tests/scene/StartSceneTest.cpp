@@ -42,7 +42,13 @@ protected:
         m_App = std::make_unique<TestSupport::TestApplication>();
         m_Scene = std::make_shared<Scene>();
         TestSupport::LogCapture log;
+        // The engine reads its own blocks here; the game's are named as known
+        // (and left unread) so that only a block nobody reads is reported.
+        SceneSerializer::SetGameComponentHooks({}, {},
+                                               {"MonsterComponent", "HeroComponent", "PointLightFlickerComponent",
+                                                "WalkingSoundComponent", "HealthItemComponent", "ManaItemComponent"});
         m_Complete = SceneSerializer(m_Scene).Deserialize(StartScene);
+        SceneSerializer::SetGameComponentHooks({}, {});
         m_Warnings = log.Warnings();
         m_Scene->EnableCharacterControllers();
         m_File = YAML::LoadFile(StartScene);

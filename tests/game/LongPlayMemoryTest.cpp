@@ -1,0 +1,152 @@
+// A stretch of play that throws no stone keeps nothing: walking, choosing and
+// charging fire and lightning (hand effects, balls, their sounds), holding the
+// light and the heal, and opening and closing the editor, repeated, end where
+// they started in the program's memory.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Engine/core/Time.h"
+#include "Engine/core/events/KeyEvents.h"
+#include "Engine/core/events/MouseEvents.h"
+#include "GameApp.h"
+#include "support/ScriptedInput.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using namespace Engine;
+
+// Under AddressSanitizer: the bytes the program's heap holds now.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+namespace {
+
+// The hero before a wall; a monster that never wakes, far behind him, keeps
+// the game from being won at once.
+const char* const WalledFloor = R"(MainCamera: 2
+Entities:
+  - Entity: 1
+    TagComponent: {Tag: Player}
+    TransformComponent: {Translation: [0, 1.2, 0], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
+    CharacterControllerComponent: {Active: true, Head: 2, TranslationSpeed: 5, RotationSpeed: 0.002,
+                                   StandingHeight: 2, CrouchingHeight: 1.2, Radius: 0.3}
+  - Entity: 2
+    TagComponent: {Tag: Head}
+    ParentComponent: {Parent: 1}
+    TransformComponent: {Translation: [0, 0.8, 0], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
+    CameraComponent: {FOV: 1, Near: 0.05, Far: 100}
+    ListenerComponent: {}
+    HeroComponent: {}
+  - Entity: 3
+    TagComponent: {Tag: Floor}
+    TransformComponent: {Translation: [0, -0.5, 0], Rotation: [0, 0, 0], Scale: [40, 1, 40]}
+    MeshComponent: {Mesh: Cube}
+    StaticColliderComponent: {}
+  - Entity: 4
+    TagComponent: {Tag: Wall}
+    TransformComponent: {Translation: [0, 2, -8], Rotation: [0, 0, 0], Scale: [40, 4, 1]}
+    MeshComponent: {Mesh: Cube}
+    StaticColliderComponent: {}
+  - Entity: 5
+    TagComponent: {Tag: Sleeper}
+    TransformComponent: {Translation: [0, 0, 18], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
+    MeshComponent: {Mesh: Cube}
+    MonsterComponent: {LiveSound: MonsterLive, DeathSound: MonsterDeath, Hitpoints: 100, Damage: 0, Speed: 0,
+                       ViewRange: 0, HitRange: 0}
+)";
+
+// The program's memory in kB: under AddressSanitizer the heap it holds (its
+// resident size there mostly follows the sanitizer's quarantine of freed
+// blocks), otherwise its resident size.
+long MemoryKb()
+{
+    if (__sanitizer_get_current_allocated_bytes)
+        return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmRSS:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+    }
+    return 0;
+}
+
+constexpr int KeyW = 87, KeyS = 83, KeyE = 69, KeyF4 = 293;
+constexpr int LeftButton = 0, RightButton = 1;
+
+} // namespace
+
+TEST(LongPlayMemory, AStretchWithoutStonesEndsWhereItStarted)
+{
+    TestSupport::TempDir folder;
+    const fs::path repository = fs::current_path();
+    fs::create_directories(folder.Path() / "assets");
+    for (const auto& entry : fs::directory_iterator(repository / "assets"))
+        if (entry.path().filename() != "scenes")
+            fs::create_symlink(entry.path(), folder.Path() / "assets" / entry.path().filename());
+    folder.Write("assets/scenes/test.scene", WalledFloor);
+    fs::current_path(folder.Path());
+    {
+        TestSupport::ScriptedInput input;
+        WindowSettings window;
+        window.Width = 64;
+        window.Height = 64;
+        auto app = std::make_unique<GameApp>(DisplaySettings{}, window);
+        // The scene runs at most one fixed step of 1/60 s a frame, and only
+        // once that much time has passed: play lasts as many frames as steps
+        // and as long as they take.
+        auto play = [&](int steps) {
+            const double end = Time::GetTimePrecise() + steps / 60.0;
+            for (int frame = 0; frame < steps || Time::GetTimePrecise() < end; ++frame)
+                app->RunFrame();
+        };
+        auto send = [&](Event&& event) { app->OnEvent(event); };
+        auto hold = [&](int button, int frames) {
+            input.Press(button);
+            send(MouseButtonPressedEvent(button));
+            play(frames);
+            input.Release(button);
+            send(MouseButtonReleasedEvent(button));
+        };
+        auto stretch = [&] {
+            input.Press(KeyW);
+            play(10);
+            input.Release(KeyW);
+            input.Press(KeyS);
+            play(10);
+            input.Release(KeyS);
+            send(MouseScrolledEvent(0.0f, 1.0f)); // fire
+            hold(LeftButton, 36);
+            send(MouseScrolledEvent(0.0f, 1.0f)); // lightning
+            hold(LeftButton, 54);
+            send(MouseScrolledEvent(0.0f, -1.0f));
+            send(MouseScrolledEvent(0.0f, -1.0f)); // no attack spell
+            send(KeyPressedEvent(KeyE, false));    // light
+            hold(RightButton, 5);
+            send(KeyPressedEvent(KeyE, false)); // heal
+            hold(RightButton, 5);
+            send(KeyPressedEvent(KeyE, false)); // no support spell
+            send(KeyPressedEvent(KeyF4, false));
+            play(3);
+            send(KeyPressedEvent(KeyF4, false));
+            play(30); // a ball that flew hits the wall 8 units ahead and ends
+        };
+
+        stretch(); // the first time fills what is made once (voices, caches)
+        const long start = MemoryKb();
+        for (int round = 0; round < 2; ++round)
+            stretch();
+        const long end = MemoryKb();
+        EXPECT_LT(end - start, 2048) << "from " << start << " kB to " << end << " kB";
+        app.reset();
+    }
+    fs::current_path(repository);
+}
