@@ -11,7 +11,7 @@
 #include "Engine/scene/components/CoreComponents.h"
 #include "Engine/scene/components/Renderer2DComponents.h"
 #include "GameEvents.h"
-#include "HudLayer.h"
+#include "overlays/HudLayer.h"
 #include "OverlayPixels.h"
 #include "support/TestApplication.h"
 

@@ -16,7 +16,7 @@
 #include "Engine/renderer/Renderer.h"
 #include "Engine/renderer/opengl/ImageFile.h"
 #include "GameEvents.h"
-#include "MenuLayer.h"
+#include "overlays/MenuLayer.h"
 #include "OverlayPixels.h"
 #include "support/LogCapture.h"
 #include "support/TestApplication.h"

@@ -1,4 +1,4 @@
-#include "HudBar.h"
+#include "overlays/HudBar.h"
 
 #include <algorithm>
 

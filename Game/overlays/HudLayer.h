@@ -3,8 +3,8 @@
 #include "Engine/core/Layer.h"
 #include "Engine/renderer/RenderTypes.h"
 #include "Engine/scene/Registry.h"
-#include "HudBar.h"
-#include "MonsterDisplay.h"
+#include "overlays/HudBar.h"
+#include "overlays/MonsterDisplay.h"
 
 namespace Engine {
 class WindowResizeEvent;
