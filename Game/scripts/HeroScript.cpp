@@ -8,6 +8,8 @@
 #include "Engine/scene/SceneInput.h"
 #include "GameEvents.h"
 #include "scripts/GameSounds.h"
+#include "spells/SpellCycles.h"
+#include "spells/SpellLooks.h"
 #include "spells/SpellTable.h"
 
 using namespace Engine::Component;
@@ -36,37 +38,6 @@ void DestroyHeld(Engine::Entity& held)
     if (held.IsValid())
         held.Destroy();
     held = {};
-}
-
-SpellType NextAttackSpell(SpellType current, bool up)
-{
-    switch (current) {
-    case SpellType::None:
-        return up ? SpellType::Fire : SpellType::Stone;
-    case SpellType::Fire:
-        return up ? SpellType::Lightning : SpellType::None;
-    case SpellType::Lightning:
-        return up ? SpellType::Stone : SpellType::Fire;
-    case SpellType::Stone:
-        return up ? SpellType::None : SpellType::Lightning;
-    default:
-        return current;
-    }
-}
-
-// E steps None, Light, Heal, None; Q the other way.
-SpellType NextSupportSpell(SpellType current, bool forward)
-{
-    switch (current) {
-    case SpellType::None:
-        return forward ? SpellType::Light : SpellType::Heal;
-    case SpellType::Light:
-        return forward ? SpellType::Heal : SpellType::None;
-    case SpellType::Heal:
-        return forward ? SpellType::None : SpellType::Light;
-    default:
-        return current;
-    }
 }
 
 } // namespace
@@ -131,7 +102,7 @@ bool HeroScript::OnMouseButtonPressed(Engine::MouseButtonPressedEvent& event)
             const std::string use = ball->UseSound;
             auto& sound = m_SupportBall.ReplaceComponent<Audio::Sound2DComponent>(use, false, DefaultVolumeOf(use));
             if (sound.SoundHandle)
-                sound.SoundHandle.SetPlaybackSpeed(5.5f);
+                sound.SoundHandle.SetPlaybackSpeed(SupportUseSpeed);
         }
     }
     return false;
@@ -266,12 +237,13 @@ bool HeroScript::ChargeAttack(float timeStep)
     m_Reserved -= delta * ball->ManaCost;
     const float charge = ball->Charge;
     if (auto* transform = m_AttackBall.TryGetComponent<Core::TransformComponent>())
-        transform->Scale = charge * glm::vec3(0.1f);
-    if (charge >= 1.0f && (m_AttackType == SpellType::Fire || m_AttackType == SpellType::Lightning)) {
+        transform->Scale = charge * glm::vec3(FullChargeScale);
+    const BallLook* look = BallLookOf(m_AttackType);
+    if (charge >= 1.0f && look && *look->ReadyMaterial) {
         if (auto* material = m_AttackBall.TryGetComponent<Renderer::MaterialComponent>(); material && !material->Materials.empty())
-            material->Materials[0] = m_AttackType == SpellType::Fire ? "MagicBall_Fire_ready" : "MagicBall_Lightning_ready";
+            material->Materials[0] = look->ReadyMaterial;
         if (auto* light = m_AttackBall.TryGetComponent<Renderer::PointLightComponent>())
-            light->Color *= 1.5f;
+            light->Color *= ReadyLightGain;
     }
     return true;
 }
