@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/MouseEvents.h"
 #include "Engine/scene/Components.h"
@@ -15,11 +16,6 @@
 using namespace Engine::Component;
 
 namespace {
-
-constexpr int LeftButton = 0;
-constexpr int RightButton = 1;
-constexpr int KeyE = 69;
-constexpr int KeyQ = 81;
 
 constexpr float ManaRegeneration = 5.0f; // per second
 constexpr float MaxResource = 100.0f;
@@ -94,9 +90,9 @@ void HeroScript::OnEvent(Engine::Event& event)
 bool HeroScript::OnMouseButtonPressed(Engine::MouseButtonPressedEvent& event)
 {
     ForgetDestroyedEntities();
-    if (event.GetMouseButton() == LeftButton)
+    if (event.GetMouseButton() == Engine::MouseButton::Left)
         CastAttack();
-    if (event.GetMouseButton() == RightButton && m_SupportBall) {
+    if (event.GetMouseButton() == Engine::MouseButton::Right && m_SupportBall) {
         const auto* ball = m_SupportBall.TryGetComponent<MagicBallComponent>();
         if (ball && !ball->UseSound.empty()) {
             const std::string use = ball->UseSound;
@@ -111,7 +107,7 @@ bool HeroScript::OnMouseButtonPressed(Engine::MouseButtonPressedEvent& event)
 bool HeroScript::OnMouseButtonReleased(Engine::MouseButtonReleasedEvent& event)
 {
     ForgetDestroyedEntities();
-    if (event.GetMouseButton() == LeftButton && m_AttackBall) {
+    if (event.GetMouseButton() == Engine::MouseButton::Left && m_AttackBall) {
         if (m_AttackType == SpellType::Stone) {
             Engine::Entity stone = m_AttackBall;
             m_AttackBall = {};
@@ -128,7 +124,7 @@ bool HeroScript::OnMouseButtonReleased(Engine::MouseButtonReleasedEvent& event)
             }
         }
     }
-    if (event.GetMouseButton() == RightButton && m_SupportBall)
+    if (event.GetMouseButton() == Engine::MouseButton::Right && m_SupportBall)
         m_SupportBall.RemoveComponent<Audio::Sound2DComponent>();
     return false;
 }
@@ -142,9 +138,9 @@ bool HeroScript::OnMouseScrolled(Engine::MouseScrolledEvent& event)
 bool HeroScript::OnKeyPressed(Engine::KeyPressedEvent& event)
 {
     const int key = event.GetKeyCode();
-    if (key != KeyE && key != KeyQ)
+    if (key != Engine::Key::E && key != Engine::Key::Q)
         return false;
-    const SpellType next = NextSupportSpell(m_SupportMode, key == KeyE);
+    const SpellType next = NextSupportSpell(m_SupportMode, key == Engine::Key::E);
     if (next == m_SupportMode)
         return false;
     SetSupportMode(next);
@@ -297,9 +293,9 @@ void HeroScript::ReportHealth()
 void HeroScript::OnUpdate(float timeStep)
 {
     bool spent = false;
-    if (Engine::SceneInput::IsMouseButtonPressed(LeftButton))
+    if (Engine::SceneInput::IsMouseButtonPressed(Engine::MouseButton::Left))
         spent = ChargeAttack(timeStep);
-    if (Engine::SceneInput::IsMouseButtonPressed(RightButton))
+    if (Engine::SceneInput::IsMouseButtonPressed(Engine::MouseButton::Right))
         spent = DrainSupport(timeStep);
     UpkeepMana(spent, timeStep);
     // The mana event's receivers may have changed the hero; look again.
