@@ -49,11 +49,6 @@ float HeroScript::GetLastHealth()
     return s_LastHealth;
 }
 
-void HeroScript::ResetLastHealthForTests()
-{
-    s_LastHealth = -1.0f;
-}
-
 void HeroScript::ForgetDestroyedEntities()
 {
     if (m_AttackBall && !m_AttackBall.IsValid()) {
