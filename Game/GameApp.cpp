@@ -1,8 +1,8 @@
 #include "GameApp.h"
 
 #include "ExampleLayer.h"
-#include "HudLayer.h"
-#include "MenuLayer.h"
+#include "overlays/HudLayer.h"
+#include "overlays/MenuLayer.h"
 #include "scenefile/GameSceneHooks.h"
 
 GameApp::GameApp(const Engine::DisplaySettings& display, const Engine::WindowSettings& window)

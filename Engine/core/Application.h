@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/core/LayerStack.h"
 #include "Engine/core/Window.h"
 #include "Engine/core/events/Event.h"
@@ -56,7 +57,7 @@ public:
     bool IsEditorShown() const { return m_EditorShown; }
     LayerStack& GetLayerStack() { return *m_LayerStack; }
 
-    static constexpr int EditorToggleKey = 293; // GLFW_KEY_F4
+    static constexpr int EditorToggleKey = Key::F4;
 
 private:
     void RemoveQueuedLayers();

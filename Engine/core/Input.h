@@ -4,7 +4,8 @@
 
 namespace Engine {
 
-// Polls the application window's input state. Key and button numbers are GLFW's.
+// Polls the application window's input state. Key and button codes are those
+// of Engine/core/KeyCodes.h.
 class Input {
 public:
     // Pressed or repeating.

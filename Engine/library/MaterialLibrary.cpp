@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "Engine/core/Log.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/LibraryFile.h"
 #include "Engine/library/YamlFloat.h"

@@ -1,6 +1,5 @@
 #include "Engine/library/ShaderLibrary.h"
 
-#include "Engine/core/Log.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/LibraryFile.h"
 #include "Engine/renderer/Renderer.h"

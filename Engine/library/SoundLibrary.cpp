@@ -39,6 +39,11 @@ std::shared_ptr<SoundSource> SoundLibrary::Get(const std::string& name)
     return Engine::AssetTable::Get(s_Sounds, name, s_DefaultSound);
 }
 
+std::shared_ptr<SoundSource> SoundLibrary::PlayableSource(const std::string& name)
+{
+    return name.empty() ? nullptr : Get(name);
+}
+
 std::vector<std::string> SoundLibrary::GetNames()
 {
     return Engine::AssetTable::GetNames(s_Sounds);

@@ -23,6 +23,9 @@ public:
     static std::shared_ptr<Engine::Audio::SoundSource> DeserializeSoundSource(const YAML::Node& entry);
 
     static std::shared_ptr<Engine::Audio::SoundSource> Get(const std::string& name);
+    // What a sound of this name plays, as every sound component and script
+    // sees it: nothing for an empty name, otherwise Get's source.
+    static std::shared_ptr<Engine::Audio::SoundSource> PlayableSource(const std::string& name);
     static std::vector<std::string> GetNames();
     // Stores the source under its own name; a null source is ignored.
     static void Add(const std::shared_ptr<Engine::Audio::SoundSource>& source);

@@ -18,12 +18,6 @@ void Release(Audio::Sound& sound)
     sound.Drop();
 }
 
-// The library answers an unknown name with its default source.
-std::shared_ptr<Audio::SoundSource> SourceNamed(const std::string& name)
-{
-    return name.empty() ? nullptr : SoundLibrary::Get(name);
-}
-
 } // namespace
 
 void Scene::OnSound2DConstruct(Registry& registry, EntityId entity)
@@ -32,7 +26,7 @@ void Scene::OnSound2DConstruct(Registry& registry, EntityId entity)
     // A component copied from another carries that one's sound; it is not ours
     // to stop.
     sound.SoundHandle = {};
-    const auto source = SourceNamed(sound.SoundSource);
+    const auto source = SoundLibrary::PlayableSource(sound.SoundSource);
     if (!source)
         return;
     sound.SoundHandle = source->Play2D(sound.Loop, false, true);
@@ -54,7 +48,7 @@ void Scene::OnSound2DDestroy(Registry& registry, EntityId entity)
 void Scene::OnSound3DConstruct(Registry& registry, EntityId entity)
 {
     registry.Get<Sound3DComponent>(entity).SoundHandle = {};
-    const auto source = SourceNamed(registry.Get<Sound3DComponent>(entity).SoundSource);
+    const auto source = SoundLibrary::PlayableSource(registry.Get<Sound3DComponent>(entity).SoundSource);
     if (!source)
         return;
     const glm::vec3 position = GetWorldPosition(registry, entity);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "Engine/core/KeyCodes.h"
+
 namespace Engine {
 
 // Where the scene's systems (character controllers, spectator camera) read the
@@ -26,22 +28,5 @@ public:
     // cursor stands at (0, 0).
     static void SetSource(const InputSource* source);
 };
-
-// GLFW's numbers of the keys and buttons the scene polls.
-namespace Key {
-constexpr int Space = 32;
-constexpr int A = 65;
-constexpr int D = 68;
-constexpr int S = 83;
-constexpr int W = 87;
-constexpr int PageUp = 266;
-constexpr int PageDown = 267;
-constexpr int LeftShift = 340;
-constexpr int LeftControl = 341;
-} // namespace Key
-
-namespace MouseButton {
-constexpr int Left = 0;
-} // namespace MouseButton
 
 } // namespace Engine

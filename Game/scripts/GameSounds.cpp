@@ -3,29 +3,20 @@
 #include "Engine/audio/SoundSource.h"
 #include "Engine/library/SoundLibrary.h"
 
-namespace {
-
-std::shared_ptr<Engine::Audio::SoundSource> SourceNamed(const std::string& name)
-{
-    return name.empty() ? nullptr : SoundLibrary::Get(name);
-}
-
-} // namespace
-
 float DefaultVolumeOf(const std::string& name)
 {
-    const auto source = SourceNamed(name);
+    const auto source = SoundLibrary::PlayableSource(name);
     return source ? source->GetDefaultVolume() : 1.0f;
 }
 
 void PlaySoundOnce(const std::string& name)
 {
-    if (const auto source = SourceNamed(name))
+    if (const auto source = SoundLibrary::PlayableSource(name))
         source->Play2D(false, false, false);
 }
 
 void PlaySoundOnceAt(const std::string& name, const glm::vec3& position)
 {
-    if (const auto source = SourceNamed(name))
+    if (const auto source = SoundLibrary::PlayableSource(name))
         source->Play3D(position, false, false, false);
 }

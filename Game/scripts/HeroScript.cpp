@@ -2,22 +2,20 @@
 
 #include <algorithm>
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/MouseEvents.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/SceneInput.h"
 #include "GameEvents.h"
 #include "scripts/GameSounds.h"
+#include "spells/SpellCycles.h"
+#include "spells/SpellLooks.h"
 #include "spells/SpellTable.h"
 
 using namespace Engine::Component;
 
 namespace {
-
-constexpr int LeftButton = 0;
-constexpr int RightButton = 1;
-constexpr int KeyE = 69;
-constexpr int KeyQ = 81;
 
 constexpr float ManaRegeneration = 5.0f; // per second
 constexpr float MaxResource = 100.0f;
@@ -38,37 +36,6 @@ void DestroyHeld(Engine::Entity& held)
     held = {};
 }
 
-SpellType NextAttackSpell(SpellType current, bool up)
-{
-    switch (current) {
-    case SpellType::None:
-        return up ? SpellType::Fire : SpellType::Stone;
-    case SpellType::Fire:
-        return up ? SpellType::Lightning : SpellType::None;
-    case SpellType::Lightning:
-        return up ? SpellType::Stone : SpellType::Fire;
-    case SpellType::Stone:
-        return up ? SpellType::None : SpellType::Lightning;
-    default:
-        return current;
-    }
-}
-
-// E steps None, Light, Heal, None; Q the other way.
-SpellType NextSupportSpell(SpellType current, bool forward)
-{
-    switch (current) {
-    case SpellType::None:
-        return forward ? SpellType::Light : SpellType::Heal;
-    case SpellType::Light:
-        return forward ? SpellType::Heal : SpellType::None;
-    case SpellType::Heal:
-        return forward ? SpellType::None : SpellType::Light;
-    default:
-        return current;
-    }
-}
-
 } // namespace
 
 HeroScript::HeroScript(Engine::Entity entity) : Engine::ScriptableEntity(entity)
@@ -80,11 +47,6 @@ HeroScript::HeroScript(Engine::Entity entity) : Engine::ScriptableEntity(entity)
 float HeroScript::GetLastHealth()
 {
     return s_LastHealth;
-}
-
-void HeroScript::ResetLastHealthForTests()
-{
-    s_LastHealth = -1.0f;
 }
 
 void HeroScript::ForgetDestroyedEntities()
@@ -123,15 +85,15 @@ void HeroScript::OnEvent(Engine::Event& event)
 bool HeroScript::OnMouseButtonPressed(Engine::MouseButtonPressedEvent& event)
 {
     ForgetDestroyedEntities();
-    if (event.GetMouseButton() == LeftButton)
+    if (event.GetMouseButton() == Engine::MouseButton::Left)
         CastAttack();
-    if (event.GetMouseButton() == RightButton && m_SupportBall) {
+    if (event.GetMouseButton() == Engine::MouseButton::Right && m_SupportBall) {
         const auto* ball = m_SupportBall.TryGetComponent<MagicBallComponent>();
         if (ball && !ball->UseSound.empty()) {
             const std::string use = ball->UseSound;
             auto& sound = m_SupportBall.ReplaceComponent<Audio::Sound2DComponent>(use, false, DefaultVolumeOf(use));
             if (sound.SoundHandle)
-                sound.SoundHandle.SetPlaybackSpeed(5.5f);
+                sound.SoundHandle.SetPlaybackSpeed(SupportUseSpeed);
         }
     }
     return false;
@@ -140,7 +102,7 @@ bool HeroScript::OnMouseButtonPressed(Engine::MouseButtonPressedEvent& event)
 bool HeroScript::OnMouseButtonReleased(Engine::MouseButtonReleasedEvent& event)
 {
     ForgetDestroyedEntities();
-    if (event.GetMouseButton() == LeftButton && m_AttackBall) {
+    if (event.GetMouseButton() == Engine::MouseButton::Left && m_AttackBall) {
         if (m_AttackType == SpellType::Stone) {
             Engine::Entity stone = m_AttackBall;
             m_AttackBall = {};
@@ -157,7 +119,7 @@ bool HeroScript::OnMouseButtonReleased(Engine::MouseButtonReleasedEvent& event)
             }
         }
     }
-    if (event.GetMouseButton() == RightButton && m_SupportBall)
+    if (event.GetMouseButton() == Engine::MouseButton::Right && m_SupportBall)
         m_SupportBall.RemoveComponent<Audio::Sound2DComponent>();
     return false;
 }
@@ -171,9 +133,9 @@ bool HeroScript::OnMouseScrolled(Engine::MouseScrolledEvent& event)
 bool HeroScript::OnKeyPressed(Engine::KeyPressedEvent& event)
 {
     const int key = event.GetKeyCode();
-    if (key != KeyE && key != KeyQ)
+    if (key != Engine::Key::E && key != Engine::Key::Q)
         return false;
-    const SpellType next = NextSupportSpell(m_SupportMode, key == KeyE);
+    const SpellType next = NextSupportSpell(m_SupportMode, key == Engine::Key::E);
     if (next == m_SupportMode)
         return false;
     SetSupportMode(next);
@@ -266,12 +228,13 @@ bool HeroScript::ChargeAttack(float timeStep)
     m_Reserved -= delta * ball->ManaCost;
     const float charge = ball->Charge;
     if (auto* transform = m_AttackBall.TryGetComponent<Core::TransformComponent>())
-        transform->Scale = charge * glm::vec3(0.1f);
-    if (charge >= 1.0f && (m_AttackType == SpellType::Fire || m_AttackType == SpellType::Lightning)) {
+        transform->Scale = charge * glm::vec3(FullChargeScale);
+    const BallLook* look = BallLookOf(m_AttackType);
+    if (charge >= 1.0f && look && *look->ReadyMaterial) {
         if (auto* material = m_AttackBall.TryGetComponent<Renderer::MaterialComponent>(); material && !material->Materials.empty())
-            material->Materials[0] = m_AttackType == SpellType::Fire ? "MagicBall_Fire_ready" : "MagicBall_Lightning_ready";
+            material->Materials[0] = look->ReadyMaterial;
         if (auto* light = m_AttackBall.TryGetComponent<Renderer::PointLightComponent>())
-            light->Color *= 1.5f;
+            light->Color *= ReadyLightGain;
     }
     return true;
 }
@@ -325,9 +288,9 @@ void HeroScript::ReportHealth()
 void HeroScript::OnUpdate(float timeStep)
 {
     bool spent = false;
-    if (Engine::SceneInput::IsMouseButtonPressed(LeftButton))
+    if (Engine::SceneInput::IsMouseButtonPressed(Engine::MouseButton::Left))
         spent = ChargeAttack(timeStep);
-    if (Engine::SceneInput::IsMouseButtonPressed(RightButton))
+    if (Engine::SceneInput::IsMouseButtonPressed(Engine::MouseButton::Right))
         spent = DrainSupport(timeStep);
     UpkeepMana(spent, timeStep);
     // The mana event's receivers may have changed the hero; look again.

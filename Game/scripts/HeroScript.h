@@ -59,8 +59,6 @@ public:
     // The hit points last reported, one value for the whole process (-1 until
     // the first report), so a new scene's hero reports only a change.
     static float GetLastHealth();
-    // For tests that need a first report in a process that already made one.
-    static void ResetLastHealthForTests();
 
     static constexpr glm::vec3 AttackHand{0.77f, -0.35f, -1.58f};
     static constexpr glm::vec3 SupportHand{-0.67f, -0.3f, -1.58f};

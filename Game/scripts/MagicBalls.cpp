@@ -1,6 +1,6 @@
-// What the hero's spells are made of: the balls and stones in the hands, the
-// particle effect of the attack hand, and how a ball is shot and a stone
-// thrown.
+// The hero's spells in its hands: the balls, stones and the attack hand's
+// effect made from their looks (spells/SpellLooks.h), and how a ball is shot
+// and a stone thrown.
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -15,6 +15,7 @@
 #include "scripts/GameSounds.h"
 #include "scripts/HeroScript.h"
 #include "scripts/MagicBallScript.h"
+#include "spells/SpellLooks.h"
 #include "spells/SpellTable.h"
 
 using namespace Engine::Component;
@@ -24,43 +25,6 @@ namespace {
 constexpr float ShotSpeed = 28.0f;
 constexpr float ThrowSpeed = 20.0f;
 constexpr float TriggerRadiusPerScale = 3.0f;
-
-struct BallLook {
-    glm::vec3 Scale;
-    const char* Mesh;
-    bool Shadow;
-    const char* Material;
-    bool Script;
-    const char* CastSound;
-    const char* UseSound;
-    const char* ImpactSound;
-    glm::vec3 LightColor;
-    float Constant, Linear, Quadratic;
-};
-
-const BallLook* LookOf(SpellType spell)
-{
-    static const BallLook light{{0.1f, 0.1f, 0.1f}, "Sphere UV", false, "MagicBall_Light", false, "", "LightCast", "",
-                                {0.85f, 0.7f, 0.4f}, 0.4f, 0.1f, 0.05f};
-    static const BallLook heal{{0.1f, 0.1f, 0.1f}, "Sphere UV", false, "MagicBall_Heal", false, "", "Healing", "",
-                               {0.7f, 0.57f, 0.2f}, 0.8f, 0.2f, 0.1f};
-    static const BallLook fire{{0.001f, 0.001f, 0.001f}, "Sphere", true, "MagicBall_Fire", true, "FireballCast",
-                               "FireballShoot", "Impact", {0.5f, 0.3f, 0.1f}, 0.4f, 0.1f, 0.05f};
-    static const BallLook lightning{{0.001f, 0.001f, 0.001f}, "Sphere", true, "MagicBall_Lightning", true,
-                                    "LightningCast", "LightningShoot", "Thunder", {0.3f, 0.3f, 0.5f}, 0.4f, 0.1f, 0.05f};
-    switch (spell) {
-    case SpellType::Light:
-        return &light;
-    case SpellType::Heal:
-        return &heal;
-    case SpellType::Fire:
-        return &fire;
-    case SpellType::Lightning:
-        return &lightning;
-    default:
-        return nullptr;
-    }
-}
 
 // Stone rotations: one generator for the whole process, seeded when the first
 // ball or stone is made.
@@ -98,23 +62,23 @@ Engine::Entity HeroScript::CreateMagicBall(SpellType spell, const glm::vec3& off
     if (spell == SpellType::Stone) {
         std::uniform_real_distribution<float> angle(0.0f, 6.283f);
         auto& transform = entity.GetComponent<Core::TransformComponent>();
-        transform.Scale = {0.13f, 0.2f, 0.13f};
+        transform.Scale = StoneSpellLook.Scale;
         transform.Rotation.x = angle(StoneRandom());
         transform.Rotation.y = angle(StoneRandom());
         transform.Rotation.z = angle(StoneRandom());
-        entity.AddComponent<Renderer::MeshComponent>(std::string("Rock_1"));
+        entity.AddComponent<Renderer::MeshComponent>(std::string(StoneSpellLook.Mesh));
         entity.AddComponent<Renderer::ShadowComponent>();
-        entity.AddComponent<Renderer::MaterialComponent>(std::string("RockMaterial"));
+        entity.AddComponent<Renderer::MaterialComponent>(std::string(StoneSpellLook.Material));
         Physics::PhysicsMaterialComponent material;
-        material.StaticFriction = 0.7f;
-        material.DynamicFriction = 0.6f;
-        material.Restitution = 0.1f;
+        material.StaticFriction = StoneSpellLook.StaticFriction;
+        material.DynamicFriction = StoneSpellLook.DynamicFriction;
+        material.Restitution = StoneSpellLook.Restitution;
         entity.AddComponent<Physics::PhysicsMaterialComponent>(std::move(material));
         entity.AddComponent<StoneComponent>();
         return entity;
     }
 
-    const BallLook* look = LookOf(spell);
+    const BallLook* look = BallLookOf(spell);
     entity.GetComponent<Core::TransformComponent>().Scale = look->Scale;
     entity.AddComponent<Renderer::MeshComponent>(std::string(look->Mesh));
     if (look->Shadow)
@@ -128,8 +92,8 @@ Engine::Entity HeroScript::CreateMagicBall(SpellType spell, const glm::vec3& off
     entity.AddComponent<Renderer::PointLightComponent>(look->LightColor, look->Constant, look->Linear, look->Quadratic);
     if (*look->CastSound) {
         auto& sound = PlayOn(entity, look->CastSound);
-        if (spell == SpellType::Fire && sound.SoundHandle)
-            sound.SoundHandle.SetPlaybackSpeed(0.9f);
+        if (sound.SoundHandle)
+            sound.SoundHandle.SetPlaybackSpeed(look->CastSpeed);
     }
     return entity;
 }
@@ -181,21 +145,17 @@ void HeroScript::ThrowStone(Engine::Entity stone)
 
 Engine::Entity HeroScript::CreateHandParticles(SpellType spell, const glm::vec3& offset)
 {
-    if (!m_Entity.IsValid() || (spell != SpellType::Fire && spell != SpellType::Lightning))
+    const HandEffectLook* look = HandEffectLookOf(spell);
+    if (!m_Entity.IsValid() || !look)
         return {};
     Engine::Entity entity = CreateInHand(m_Entity, "ParticleSystem (MagicBall)", offset);
     Renderer::ParticleSystemComponent particles;
-    particles.Type = 1;
-    particles.EmitPower = 0.00163f;
-    particles.Cooling = 0.4649f;
-    particles.ParticleSize = 0.008f;
-    if (spell == SpellType::Fire) {
-        particles.ColorStart = {1.0f, 1.0f, 0.0f, 1.0f};
-        particles.ColorEnd = {1.0f, 0.0f, 0.0f, 0.0f};
-    } else {
-        particles.ColorStart = {0.0f, 1.0f, 1.0f, 1.0f};
-        particles.ColorEnd = {1.0f, 1.0f, 0.0f, 0.0f};
-    }
+    particles.Type = look->Type;
+    particles.EmitPower = look->EmitPower;
+    particles.Cooling = look->Cooling;
+    particles.ParticleSize = look->ParticleSize;
+    particles.ColorStart = look->ColorStart;
+    particles.ColorEnd = look->ColorEnd;
     entity.AddComponent<Renderer::ParticleSystemComponent>(std::move(particles));
     return entity;
 }

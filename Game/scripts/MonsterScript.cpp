@@ -102,8 +102,7 @@ void MonsterScript::Chase(const glm::vec3& direction, bool hasDirection)
 {
     if (auto* sound = m_Entity.TryGetComponent<Audio::Sound3DComponent>()) {
         if (!sound->SoundHandle) {
-            // An empty name plays nothing, as with every sound component.
-            if (const auto source = sound->SoundSource.empty() ? nullptr : SoundLibrary::Get(sound->SoundSource))
+            if (const auto source = SoundLibrary::PlayableSource(sound->SoundSource))
                 sound->SoundHandle = source->Play3D(glm::vec3(0.0f), true, false, true);
         } else if (sound->Paused) {
             sound->SoundHandle.SetPaused(false);

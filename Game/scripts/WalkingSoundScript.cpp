@@ -21,7 +21,7 @@ bool WalkingSoundScript::StartLoop()
     const auto* walking = m_Entity.TryGetComponent<WalkingSoundComponent>();
     if (!walking || walking->Sound.empty())
         return false;
-    if (const auto source = SoundLibrary::Get(walking->Sound))
+    if (const auto source = SoundLibrary::PlayableSource(walking->Sound))
         m_SoundHandle = source->Play2D(true, false, true);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/core/events/GameEvent.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/MouseEvents.h"
@@ -65,7 +66,7 @@ TEST_F(ApplicationTest, AttachUpdateDrawAndEventsFollowTheGamesPushOrder)
     app->OnEvent(release);
     EXPECT_EQ(Take(), (Journal{"hud:KeyReleasedEvent: 65", "menu:KeyReleasedEvent: 65", "world:KeyReleasedEvent: 65"}));
 
-    KeyPressedEvent f4(Application::EditorToggleKey, false);
+    KeyPressedEvent f4(Key::F4, false);
     app->OnEvent(f4);
     app->RunFrame();
     EXPECT_EQ(Take(), (Journal{"world:Update", "menu:Update", "hud:Update", "world:Draw", "menu:Draw", "hud:Draw"}));

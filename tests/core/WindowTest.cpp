@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/core/Input.h"
+#include "Engine/core/KeyCodes.h"
 #include "Engine/core/WindowImpl.h"
 #include "support/LogCapture.h"
 #include "support/TestApplication.h"
@@ -112,21 +113,21 @@ TEST_F(WindowTest, ButtonActionsOtherThanPressAndReleaseRaiseNothing)
 
 TEST_F(WindowInputSerial, KeyPollingSeesAHeldKeyThroughItsRepeats)
 {
-    EXPECT_FALSE(Input::IsKeyPressed(GLFW_KEY_A));
+    EXPECT_FALSE(Input::IsKeyPressed(Key::A));
     x->Key(XK_a, true);
     glfwPollEvents();
-    EXPECT_TRUE(Input::IsKeyPressed(GLFW_KEY_A));
+    EXPECT_TRUE(Input::IsKeyPressed(Key::A));
     x->Key(XK_a, true);
     glfwPollEvents();
-    EXPECT_TRUE(Input::IsKeyPressed(GLFW_KEY_A));
+    EXPECT_TRUE(Input::IsKeyPressed(Key::A));
     x->Key(XK_a, false);
     glfwPollEvents();
-    EXPECT_FALSE(Input::IsKeyPressed(GLFW_KEY_A));
+    EXPECT_FALSE(Input::IsKeyPressed(Key::A));
 
     x->Button(1, true);
     glfwPollEvents();
-    EXPECT_TRUE(Input::IsMouseButtonPressed(GLFW_MOUSE_BUTTON_LEFT));
-    EXPECT_FALSE(Input::IsMouseButtonPressed(GLFW_MOUSE_BUTTON_RIGHT));
+    EXPECT_TRUE(Input::IsMouseButtonPressed(MouseButton::Left));
+    EXPECT_FALSE(Input::IsMouseButtonPressed(MouseButton::Right));
 }
 
 TEST_F(WindowTest, ResizeStoresTheSizeAndRaisesTheEvent)

@@ -8,6 +8,7 @@
 #include <imgui_internal.h>
 
 #include "Engine/core/Application.h"
+#include "Engine/core/KeyCodes.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "ExampleLayer.h"
 #include "support/TempDir.h"
@@ -60,7 +61,7 @@ protected:
 
     void PressF4()
     {
-        Engine::KeyPressedEvent f4(Engine::Application::EditorToggleKey, false);
+        Engine::KeyPressedEvent f4(Engine::Key::F4, false);
         m_App->OnEvent(f4);
     }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Scene.h"
@@ -15,8 +16,8 @@
 #include "ExampleLayer.h"
 #include "GameApp.h"
 #include "GameEvents.h"
-#include "HudLayer.h"
-#include "MenuLayer.h"
+#include "overlays/HudLayer.h"
+#include "overlays/MenuLayer.h"
 #include "OverlayPixels.h"
 #include "support/LogCapture.h"
 #include "support/TestApplication.h"
@@ -87,7 +88,7 @@ TEST(GameEnd, AfterAWonGameOnlyTheMenuIsLeftAndItShowsVictory)
 
     // Until the next frame the queued world layer passes events on without
     // handing them to its scene: the menu's Escape leaves the controllers be.
-    KeyPressedEvent escape(MenuLayer::MenuKey, false);
+    KeyPressedEvent escape(Key::Escape, false);
     app.OnEvent(escape);
     EXPECT_TRUE(menu->IsMenuOpen());
     EXPECT_FALSE(escape.Handled);

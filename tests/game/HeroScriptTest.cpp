@@ -3,6 +3,7 @@
 // the reports, and which entities each spell change leaves.
 #include <gtest/gtest.h>
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/scene/Components.h"
 #include "GameWorld.h"
 #include "components/GameComponents.h"
@@ -14,11 +15,6 @@ using namespace Engine::Component;
 using GameTest::GameWorldTest;
 
 namespace {
-
-constexpr int Left = 0;
-constexpr int Right = 1;
-constexpr int KeyE = 69;
-constexpr int KeyQ = 81;
 
 struct ChargeRow {
     bool Lightning;
@@ -44,7 +40,7 @@ TEST_F(HeroScriptTest, ReleasingBeforeFullChargeRefundsAndAFullBallIsShot)
         auto& resources = hero.GetComponent<HeroComponent>();
         resources.Mana = 50.0f;
 
-        PressButton(Left);
+        PressButton(MouseButton::Left);
         Entity ball = script.GetAttackBall();
         ASSERT_TRUE(ball.IsValid());
         const SpellType spell = row.Lightning ? SpellType::Lightning : SpellType::Fire;
@@ -52,7 +48,7 @@ TEST_F(HeroScriptTest, ReleasingBeforeFullChargeRefundsAndAFullBallIsShot)
         Step(row.Steps);
         const float charge = ball.GetComponent<MagicBallComponent>().Charge;
         EXPECT_EQ(charge > 1.0f, row.Shot) << charge;
-        ReleaseButton(Left);
+        ReleaseButton(MouseButton::Left);
 
         EXPECT_FALSE(script.GetAttackBall());
         if (row.Shot) {
@@ -78,7 +74,7 @@ TEST_F(HeroScriptTest, ACastWithTooLittleManaMakesNothingAndChargesNothing)
     Entity hero = MakeHero();
     auto& resources = hero.GetComponent<HeroComponent>();
     resources.Mana = 11.0f;
-    PressButton(Left);
+    PressButton(MouseButton::Left);
     EXPECT_FALSE(ScriptOf(hero).GetAttackBall());
     EXPECT_EQ(resources.LockedMana, 0.0f);
     Step();
@@ -94,7 +90,7 @@ TEST_F(HeroScriptTest, ASpellChangeWhileChargingRefundsLikeARelease)
     HeroScript& script = ScriptOf(hero);
     auto& resources = hero.GetComponent<HeroComponent>();
     resources.Mana = 50.0f;
-    PressButton(Left);
+    PressButton(MouseButton::Left);
     Entity ball = script.GetAttackBall();
     Step(10);
     EXPECT_LT(resources.Mana, 50.0f);
@@ -110,27 +106,27 @@ TEST_F(HeroScriptTest, ABallDestroyedElsewhereLeavesNoManaLocked)
     Entity hero = MakeHero();
     HeroScript& script = ScriptOf(hero);
     auto& resources = hero.GetComponent<HeroComponent>();
-    PressButton(Left);
+    PressButton(MouseButton::Left);
     Step(5);
     Entity ball = script.GetAttackBall();
     ball.Destroy(); // as the editor may
     Step();
     EXPECT_FALSE(script.GetAttackBall());
     EXPECT_EQ(resources.LockedMana, 0.0f);
-    ReleaseButton(Left);
+    ReleaseButton(MouseButton::Left);
     // The hand effect gone as well: the next spell change still works.
     Entity effect = script.GetHandParticles();
     effect.Destroy();
     Scroll(1.0f);
     EXPECT_TRUE(script.GetHandParticles().IsValid());
     // And a support ball destroyed behind the script's back is not touched.
-    PressKey(KeyE);
+    PressKey(Key::E);
     Entity support = script.GetSupportBall();
     support.Destroy();
-    PressButton(Right);
+    PressButton(MouseButton::Right);
     Step();
-    ReleaseButton(Right);
-    PressKey(KeyE);
+    ReleaseButton(MouseButton::Right);
+    PressKey(Key::E);
     EXPECT_EQ(script.GetSupportMode(), SpellType::Heal);
     EXPECT_TRUE(script.GetSupportBall().IsValid());
 }
@@ -143,11 +139,11 @@ TEST_F(HeroScriptTest, RegenerationHealingAndTheHealDrainsLimit)
     Step();
     EXPECT_FLOAT_EQ(resources.Mana, 50.0f + 5.0f / 60.0f);
 
-    PressKey(KeyQ); // None to Heal
+    PressKey(Key::Q); // None to Heal
     ASSERT_EQ(ScriptOf(hero).GetSupportMode(), SpellType::Heal);
     resources.Mana = 50.0f;
     resources.Hitpoints = 50.0f;
-    m_Input.Press(Right);
+    m_Input.Press(MouseButton::Right);
     Step();
     const float step = 1.0f / 60.0f;
     EXPECT_FLOAT_EQ(resources.Mana, 50.0f - 10.0f * step);
@@ -163,7 +159,7 @@ TEST_F(HeroScriptTest, RegenerationHealingAndTheHealDrainsLimit)
     EXPECT_FLOAT_EQ(resources.Mana, 12.0f + 5.0f * step);
 
     // Above 100 both are cut at the next update, and the cut health reported.
-    m_Input.Release(Right);
+    m_Input.Release(MouseButton::Right);
     resources.Mana = 130.0f;
     resources.Hitpoints = 120.0f;
     m_Raised.clear();
@@ -191,7 +187,7 @@ TEST_F(HeroScriptTest, HealthIsReportedOnChangeAndManaEveryStep)
     // Without its component the script does nothing at all.
     hero.RemoveComponent<HeroComponent>();
     m_Raised.clear();
-    PressButton(Left);
+    PressButton(MouseButton::Left);
     Step();
     EXPECT_TRUE(m_Raised.empty());
     EXPECT_FALSE(ScriptOf(hero).GetAttackBall());
@@ -233,9 +229,9 @@ TEST_F(HeroScriptTest, TheWheelAndEAndQCycleTheSpellsAndTheirEntities)
         SpellType Expected;
         const char* Material;
     };
-    const KeyRow keys[] = {{KeyE, SpellType::Light, "MagicBall_Light"}, {KeyE, SpellType::Heal, "MagicBall_Heal"},
-                           {KeyE, SpellType::None, nullptr},            {KeyQ, SpellType::Heal, "MagicBall_Heal"},
-                           {KeyQ, SpellType::Light, "MagicBall_Light"}, {KeyQ, SpellType::None, nullptr}};
+    const KeyRow keys[] = {{Key::E, SpellType::Light, "MagicBall_Light"}, {Key::E, SpellType::Heal, "MagicBall_Heal"},
+                           {Key::E, SpellType::None, nullptr},            {Key::Q, SpellType::Heal, "MagicBall_Heal"},
+                           {Key::Q, SpellType::Light, "MagicBall_Light"}, {Key::Q, SpellType::None, nullptr}};
     Entity previous;
     for (const KeyRow& row : keys) {
         SCOPED_TRACE(static_cast<int>(row.Expected));

@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/WindowEvents.h"
 #include "Engine/scene/Transform.h"
 #include "Engine/scene/components/CoreComponents.h"
 #include "Engine/scene/components/Renderer2DComponents.h"
 #include "GameEvents.h"
-#include "HudLayer.h"
+#include "overlays/HudLayer.h"
 #include "OverlayPixels.h"
 #include "support/TestApplication.h"
 
@@ -173,7 +174,7 @@ TEST_F(HudTest, F2HidesTheDrawingButTheBarsAndIconsKeepFollowingTheEvents)
     const GameTests::Rgb full = barPixel();
     EXPECT_TRUE(isRed(full)) << full.R << " " << full.G << " " << full.B;
 
-    KeyPressedEvent f2(HudLayer::VisibilityKey, false);
+    KeyPressedEvent f2(Key::F2, false);
     app->OnEvent(f2);
     EXPECT_FALSE(f2.Handled);
     EXPECT_FALSE(hud->IsVisible());
@@ -190,7 +191,7 @@ TEST_F(HudTest, F2HidesTheDrawingButTheBarsAndIconsKeepFollowingTheEvents)
     EXPECT_EQ(hud->GetMonsterDisplay().IconCount(), 1u);
 
     // A held key repeats the toggle.
-    KeyPressedEvent repeat(HudLayer::VisibilityKey, true);
+    KeyPressedEvent repeat(Key::F2, true);
     app->OnEvent(repeat);
     EXPECT_TRUE(hud->IsVisible());
     const GameTests::Rgb past = barPixel();

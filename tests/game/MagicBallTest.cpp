@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/library/MeshLibrary.h"
 #include "Engine/physics/PsRigidActor.h"
 #include "Engine/scene/Components.h"
@@ -16,12 +17,6 @@ using namespace Engine;
 using namespace Engine::Component;
 using GameTest::GameWorldTest;
 
-namespace {
-
-constexpr int Left = 0;
-
-} // namespace
-
 class MagicBallTest : public GameWorldTest {
 protected:
     // A hero turned a quarter to the left (looking along -x) with a full
@@ -30,10 +25,10 @@ protected:
     {
         m_Hero = MakeHero({0.0f, 1.0f, 0.0f});
         m_Hero.GetComponent<Core::TransformComponent>().Rotation.y = 1.5707964f;
-        PressButton(Left);
+        PressButton(MouseButton::Left);
         Entity ball = ScriptOf(m_Hero).GetAttackBall();
         Step(30);
-        ReleaseButton(Left);
+        ReleaseButton(MouseButton::Left);
         return ball;
     }
 
@@ -114,9 +109,9 @@ TEST_F(MagicBallTest, AStoneFallsAtChargeZeroAndLeavesAtTwentyAfterOneSecond)
         Scroll(-1.0f); // Fire, None, Stone
         Entity stone = script.GetAttackBall();
         ASSERT_TRUE(stone.HasComponent<StoneComponent>());
-        PressButton(Left);
+        PressButton(MouseButton::Left);
         Step(held);
-        ReleaseButton(Left);
+        ReleaseButton(MouseButton::Left);
         ASSERT_TRUE(stone.IsValid()); // thrown stones stay
         EXPECT_TRUE(script.GetAttackBall().HasComponent<StoneComponent>()); // a new one in the hand
         EXPECT_FALSE(stone.HasComponent<Core::ParentComponent>());

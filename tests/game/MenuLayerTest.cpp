@@ -10,13 +10,14 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/core/WindowImpl.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/WindowEvents.h"
 #include "Engine/renderer/Renderer.h"
 #include "Engine/renderer/opengl/ImageFile.h"
 #include "GameEvents.h"
-#include "MenuLayer.h"
+#include "overlays/MenuLayer.h"
 #include "OverlayPixels.h"
 #include "support/LogCapture.h"
 #include "support/TestApplication.h"
@@ -72,19 +73,19 @@ TEST_F(MenuTest, EscapeTogglesTheMenuOnEveryRepeatAndNoKeyIsHandled)
 {
     EXPECT_EQ(menu->GetName(), "Menu");
     EXPECT_FALSE(menu->IsMenuOpen());
-    EXPECT_FALSE(Press(MenuLayer::MenuKey));
+    EXPECT_FALSE(Press(Key::Escape));
     EXPECT_TRUE(menu->IsMenuOpen());
-    EXPECT_FALSE(Press(MenuLayer::MenuKey, true));
+    EXPECT_FALSE(Press(Key::Escape, true));
     EXPECT_FALSE(menu->IsMenuOpen());
-    EXPECT_FALSE(Press(MenuLayer::MenuKey, true));
+    EXPECT_FALSE(Press(Key::Escape, true));
     EXPECT_TRUE(menu->IsMenuOpen());
     EXPECT_EQ(menuEvents, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(glfwGetInputMode(app->NativeWindow(), GLFW_CURSOR), GLFW_CURSOR_NORMAL);
 
     // F1 repeats flip the controls as well; every key goes on to the world.
-    EXPECT_FALSE(Press(MenuLayer::ControlsKey));
-    EXPECT_FALSE(Press(MenuLayer::ControlsKey, true));
-    EXPECT_FALSE(Press(MenuLayer::ControlsKey, true));
+    EXPECT_FALSE(Press(Key::F1));
+    EXPECT_FALSE(Press(Key::F1, true));
+    EXPECT_FALSE(Press(Key::F1, true));
     EXPECT_TRUE(menu->AreControlsShown());
     EXPECT_FALSE(Press('W'));
     int keys = 0;
@@ -104,11 +105,11 @@ TEST_F(MenuTest, ExposureStepsAreUnboundedAndEachIsLogged)
     TestSupport::LogCapture log;
     ASSERT_FLOAT_EQ(Renderer::GetSettings().Exposure, 1.0f);
     for (int i = 0; i < 15; ++i)
-        EXPECT_FALSE(Press(i % 2 ? MenuLayer::DarkerKeypadKey : MenuLayer::DarkerKey, i > 0));
+        EXPECT_FALSE(Press(i % 2 ? Key::KeypadSubtract : Key::Comma, i > 0));
     EXPECT_NEAR(Renderer::GetSettings().Exposure, -0.5f, 1e-4f);
     EXPECT_EQ(log.Count("exposure set to"), 15) << log.Text();
 
-    for (int key : {MenuLayer::BrighterKey, MenuLayer::BrighterKeypadKey, MenuLayer::BrighterKey})
+    for (int key : {Key::Period, Key::KeypadAdd, Key::Period})
         EXPECT_FALSE(Press(key));
     EXPECT_NEAR(Renderer::GetSettings().Exposure, -0.2f, 1e-4f);
     EXPECT_EQ(log.Count("exposure set to"), 18);
@@ -136,9 +137,9 @@ TEST_F(MenuTest, DrawsTheControlsAndTheEndPictureInThatOrder)
     auto expect = [&](const std::vector<std::string>& pictures) { return CentredPictures(w, h, pictures, black); };
 
     EXPECT_EQ(CountDifferent(shown(), expect({})), 0) << "nothing before a key or the end";
-    Press(MenuLayer::ControlsKey);
+    Press(Key::F1);
     EXPECT_EQ(CountDifferent(shown(), expect({ControlsFile})), 0);
-    Press(MenuLayer::ControlsKey);
+    Press(Key::F1);
 
     RaiseGameLost();
     EXPECT_EQ(menu->GetEndScreen(), MenuLayer::EndScreen::Defeat);
@@ -149,7 +150,7 @@ TEST_F(MenuTest, DrawsTheControlsAndTheEndPictureInThatOrder)
     EXPECT_EQ(CountDifferent(shown(), expect({VictoryFile})), 0) << "the last outcome shows";
 
     // The controls sheet lies in front of the end picture, so it covers it...
-    Press(MenuLayer::ControlsKey);
+    Press(Key::F1);
     EXPECT_EQ(CountDifferent(shown(), expect({ControlsFile})), 0);
     // ...and without depth testing the painter's order shows: controls first.
     app->PushLayer(new GameTests::UpdateHook([] { glDisable(GL_DEPTH_TEST); }));
@@ -184,7 +185,7 @@ TEST_P(MenuCursorSerial, OpeningTheMenuFreesTheCursorAtTheWindowsCentreInWholePi
     GLFWwindow* window = Engine::GlfwWindowOf(app.GetWindow());
     app.GetWindow().DisableCursor();
 
-    KeyPressedEvent escape(MenuLayer::MenuKey, false);
+    KeyPressedEvent escape(Key::Escape, false);
     app.OnEvent(escape);
     EXPECT_EQ(glfwGetInputMode(window, GLFW_CURSOR), GLFW_CURSOR_NORMAL);
     double x = 0.0, y = 0.0;

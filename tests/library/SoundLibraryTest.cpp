@@ -62,6 +62,19 @@ TEST_F(SoundLibraryTest, DefaultAnswersNamesNotHeldAndIsNeverAnEntry)
     EXPECT_TRUE(SoundLibrary::s_Sounds.empty());
 }
 
+TEST_F(SoundLibraryTest, ASoundPlaysNothingForAnEmptyNameTheDefaultForOneNotHeldAndItsEntryOtherwise)
+{
+    SoundLibrary::s_DefaultSound = std::make_shared<Engine::Audio::SoundSource>("DefaultSound", WriteTone("d.wav"), 0.05f);
+    const auto zap = std::make_shared<Engine::Audio::SoundSource>("Zap", WriteTone("z.wav"), 0.5f);
+    SoundLibrary::Add(zap);
+    const struct {
+        const char* Name;
+        std::shared_ptr<Engine::Audio::SoundSource> Plays;
+    } rows[] = {{"", nullptr}, {"Nothing", SoundLibrary::s_DefaultSound}, {"Zap", zap}};
+    for (const auto& row : rows)
+        EXPECT_EQ(SoundLibrary::PlayableSource(row.Name), row.Plays) << '"' << row.Name << '"';
+}
+
 TEST_F(SoundLibraryTest, ReadsEntriesSkipsBadOnesAndKeepsTheLaterOfOneName)
 {
     const std::string a = WriteTone("a.wav"), b = WriteTone("b.wav");

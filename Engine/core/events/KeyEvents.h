@@ -6,8 +6,8 @@
 
 namespace Engine {
 
-// Base of the key events; the key code is GLFW's (for a typed key, the
-// character's code point).
+// Base of the key events; the key code is one of Engine::Key
+// (Engine/core/KeyCodes.h), for a typed key the character's code point.
 class KeyEvent : public Event {
 public:
     int GetKeyCode() const { return m_KeyCode; }

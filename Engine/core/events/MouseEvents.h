@@ -50,7 +50,8 @@ private:
     float m_YOffset;
 };
 
-// Base of the button events; the button number is GLFW's (0 left, 1 right, 2 middle).
+// Base of the button events; the button is one of Engine::MouseButton
+// (Engine/core/KeyCodes.h).
 class MouseButtonEvent : public Event {
 public:
     int GetMouseButton() const { return m_Button; }

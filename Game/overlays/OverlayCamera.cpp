@@ -1,4 +1,4 @@
-#include "OverlayCamera.h"
+#include "overlays/OverlayCamera.h"
 
 Engine::RenderCamera MakeOverlayCamera(float windowWidth, float windowHeight)
 {

@@ -1,4 +1,4 @@
-#include "MenuLayer.h"
+#include "overlays/MenuLayer.h"
 
 #include <glad/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,7 +11,7 @@
 #include "Engine/renderer/Renderer2D.h"
 #include "Engine/renderer/opengl/GlTexture2D.h"
 #include "GameEvents.h"
-#include "OverlayCamera.h"
+#include "overlays/OverlayCamera.h"
 
 namespace {
 

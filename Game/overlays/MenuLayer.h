@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/core/Layer.h"
 #include "Engine/renderer/RenderTypes.h"
 
@@ -39,13 +40,13 @@ public:
     EndScreen GetEndScreen() const { return m_EndScreen; }
     const Engine::RenderCamera& GetCamera() const { return m_Camera; }
 
-    static constexpr int MenuKey = 256;          // GLFW_KEY_ESCAPE
-    static constexpr int ControlsKey = 290;      // GLFW_KEY_F1
-    static constexpr int FullscreenKey = 300;    // GLFW_KEY_F11
-    static constexpr int DarkerKey = 44;         // GLFW_KEY_COMMA
-    static constexpr int DarkerKeypadKey = 333;  // GLFW_KEY_KP_SUBTRACT
-    static constexpr int BrighterKey = 46;       // GLFW_KEY_PERIOD
-    static constexpr int BrighterKeypadKey = 334; // GLFW_KEY_KP_ADD
+    static constexpr int MenuKey = Engine::Key::Escape;
+    static constexpr int ControlsKey = Engine::Key::F1;
+    static constexpr int FullscreenKey = Engine::Key::F11;
+    static constexpr int DarkerKey = Engine::Key::Comma;
+    static constexpr int DarkerKeypadKey = Engine::Key::KeypadSubtract;
+    static constexpr int BrighterKey = Engine::Key::Period;
+    static constexpr int BrighterKeypadKey = Engine::Key::KeypadAdd;
     static constexpr float ExposureStep = 0.1f;
 
 private:

@@ -1,4 +1,4 @@
-#include "MonsterDisplay.h"
+#include "overlays/MonsterDisplay.h"
 
 #include "Engine/scene/EntityCreation.h"
 #include "Engine/scene/components/CoreComponents.h"

@@ -34,7 +34,6 @@ public:
     void PlaceManaBar(float windowWidth, float windowHeight);
 
     Engine::Entity GetBar() const { return m_Bar; }
-    Engine::Entity GetBackground() const { return m_Background; }
     Engine::Entity GetFill() const { return m_Fill; }
 
 private:
@@ -44,7 +43,6 @@ private:
     float Fill(float value);
 
     Engine::Entity m_Bar;
-    Engine::Entity m_Background;
     Engine::Entity m_Fill;
     float m_Width;
     float m_Height;

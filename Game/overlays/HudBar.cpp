@@ -1,4 +1,4 @@
-#include "HudBar.h"
+#include "overlays/HudBar.h"
 
 #include <algorithm>
 
@@ -21,12 +21,12 @@ void HudBar::Init(Engine::Registry& registry, const std::string& tag, const std:
 {
     m_Bar = {Engine::CreateEntity(registry, tag), &registry};
 
-    m_Background = {Engine::CreateEntity(registry, tag + "_background"), &registry};
-    auto& background = m_Background.GetComponent<TransformComponent>();
-    background.Scale = {m_Width, m_Height, 1.0f};
-    background.Translation = {0.0f, 0.0f, 0.0f};
-    m_Background.AddComponent<SpriteRendererComponent>(glm::vec4(0.6f, 0.6f, 0.6f, 0.6f));
-    m_Background.AddComponent<ParentComponent>(m_Bar.GetEntityId());
+    Engine::Entity background(Engine::CreateEntity(registry, tag + "_background"), &registry);
+    auto& transform = background.GetComponent<TransformComponent>();
+    transform.Scale = {m_Width, m_Height, 1.0f};
+    transform.Translation = {0.0f, 0.0f, 0.0f};
+    background.AddComponent<SpriteRendererComponent>(glm::vec4(0.6f, 0.6f, 0.6f, 0.6f));
+    background.AddComponent<ParentComponent>(m_Bar.GetEntityId());
 
     m_Fill = {Engine::CreateEntity(registry, fillTag), &registry};
     m_Fill.AddComponent<SpriteRendererComponent>(fillColor);

@@ -1,4 +1,4 @@
-#include "HudLayer.h"
+#include "overlays/HudLayer.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@
 #include "Engine/scene/components/CoreComponents.h"
 #include "Engine/scene/components/Renderer2DComponents.h"
 #include "GameEvents.h"
-#include "OverlayCamera.h"
+#include "overlays/OverlayCamera.h"
 
 using Engine::Component::Core::TransformComponent;
 using Engine::Component::Renderer2D::SpriteRendererComponent;

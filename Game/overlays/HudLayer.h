@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/core/Layer.h"
 #include "Engine/renderer/RenderTypes.h"
 #include "Engine/scene/Registry.h"
-#include "HudBar.h"
-#include "MonsterDisplay.h"
+#include "overlays/HudBar.h"
+#include "overlays/MonsterDisplay.h"
 
 namespace Engine {
 class WindowResizeEvent;
@@ -37,7 +38,7 @@ public:
     const HudBar& GetManaBar() const { return m_ManaBar; }
     const MonsterDisplay& GetMonsterDisplay() const { return m_MonsterDisplay; }
 
-    static constexpr int VisibilityKey = 291; // GLFW_KEY_F2
+    static constexpr int VisibilityKey = Engine::Key::F2;
     static constexpr int MonsterCount = 6;
 
 private:
