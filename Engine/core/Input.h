@@ -5,6 +5,7 @@
 namespace Engine {
 
 // Polls the application window's input state. Key and button numbers are GLFW's.
+// A key or button pressed for the editor (see InputRouter) reads as up.
 class Input {
 public:
     // Pressed or repeating.
