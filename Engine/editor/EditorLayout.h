@@ -16,6 +16,10 @@
 // its settings file.
 namespace EditorLayout {
 
+struct Box {
+    float X, Y, Width, Height;
+};
+
 struct WindowPlacement {
     float X, Y; // X: from the left edge; in the right column ignored
     float Width, Height;
@@ -23,12 +27,16 @@ struct WindowPlacement {
     // A library editor: it may start as its title bar alone, which is what
     // then has to be on screen.
     bool StartsAsTitleBar = false;
+    // In a host that shows only the editor (no game to keep in view), every
+    // window open side by side in four columns, roomy enough for all rows.
+    Box EditorOnly = {};
 };
 
-// Whether the library editors start collapsed to their title bars on first
-// use, so that the game stays in view until one is opened. The game turns it
-// on; an editor host that shows only the editor (the panels' own tests) keeps
-// them open.
+// Whether the editor shares the window with the game: then the library
+// editors start collapsed to their title bars on first use, and the windows
+// take the game's layout below, so that the game stays in view. The game
+// turns it on; an editor host that shows only the editor (the panels' own
+// tests) keeps every window open in its roomier layout (EditorOnly).
 inline bool& LibraryWindowsStartCollapsed()
 {
     static bool collapsed = false;
@@ -47,24 +55,31 @@ constexpr float HierarchyHeight = 330.0f;
 constexpr float EditorsTop = HierarchyHeight;
 constexpr float EntityTop = EditorsTop + 4.0f * TitleBarHeight;
 
-constexpr WindowPlacement SceneHierarchy{0.0f, 0.0f, ColumnWidth, HierarchyHeight};
+constexpr WindowPlacement SceneHierarchy{0.0f, 0.0f, ColumnWidth, HierarchyHeight, false, false, {0.0f, 0.0f, 240.0f, 750.0f}};
 // Each editor opens down to the bottom of the window, over the editors below
 // it and the inspector; the material editor's colours and the texture's
 // sampling rows need the most room, so they come first.
-constexpr WindowPlacement Material{0.0f, EditorsTop, ColumnWidth, LayoutHeight - EditorsTop, false, true};
+constexpr WindowPlacement Material{0.0f, EditorsTop, ColumnWidth, LayoutHeight - EditorsTop, false, true,
+                                   {910.0f, 0.0f, 370.0f, 230.0f}};
 constexpr WindowPlacement Texture{0.0f, EditorsTop + TitleBarHeight, ColumnWidth,
-                                  LayoutHeight - EditorsTop - TitleBarHeight, false, true};
+                                  LayoutHeight - EditorsTop - TitleBarHeight, false, true,
+                                  {910.0f, 405.0f, 370.0f, 130.0f}};
 constexpr WindowPlacement Shader{0.0f, EditorsTop + 2.0f * TitleBarHeight, ColumnWidth,
-                                 LayoutHeight - EditorsTop - 2.0f * TitleBarHeight, false, true};
+                                 LayoutHeight - EditorsTop - 2.0f * TitleBarHeight, false, true,
+                                 {910.0f, 230.0f, 370.0f, 175.0f}};
 constexpr WindowPlacement Mesh{0.0f, EditorsTop + 3.0f * TitleBarHeight, ColumnWidth,
-                               LayoutHeight - EditorsTop - 3.0f * TitleBarHeight, false, true};
-constexpr WindowPlacement Entity{0.0f, EntityTop, ColumnWidth, LayoutHeight - EntityTop};
+                               LayoutHeight - EditorsTop - 3.0f * TitleBarHeight, false, true,
+                               {910.0f, 535.0f, 370.0f, 215.0f}};
+constexpr WindowPlacement Entity{0.0f, EntityTop, ColumnWidth, LayoutHeight - EntityTop, false, false,
+                                 {240.0f, 0.0f, 430.0f, 750.0f}};
 
-constexpr WindowPlacement MaterialLibrary{0.0f, 0.0f, ColumnWidth, 160.0f, true};
-constexpr WindowPlacement ShaderLibrary{0.0f, 160.0f, ColumnWidth, 134.0f, true};
-constexpr WindowPlacement TextureLibrary{0.0f, 294.0f, ColumnWidth, 136.0f, true};
-constexpr WindowPlacement MeshLibrary{0.0f, 430.0f, ColumnWidth, 134.0f, true};
-constexpr WindowPlacement Renderer{0.0f, 564.0f, ColumnWidth, LayoutHeight - 564.0f, true};
+constexpr WindowPlacement MaterialLibrary{0.0f, 0.0f, ColumnWidth, 160.0f, true, false, {670.0f, 0.0f, 240.0f, 165.0f}};
+constexpr WindowPlacement ShaderLibrary{0.0f, 160.0f, ColumnWidth, 134.0f, true, false, {670.0f, 165.0f, 240.0f, 135.0f}};
+constexpr WindowPlacement TextureLibrary{0.0f, 294.0f, ColumnWidth, 136.0f, true, false,
+                                         {670.0f, 300.0f, 240.0f, 150.0f}};
+constexpr WindowPlacement MeshLibrary{0.0f, 430.0f, ColumnWidth, 134.0f, true, false, {670.0f, 450.0f, 240.0f, 120.0f}};
+constexpr WindowPlacement Renderer{0.0f, 564.0f, ColumnWidth, LayoutHeight - 564.0f, true, false,
+                                   {670.0f, 570.0f, 240.0f, 180.0f}};
 
 // The place and size a window gets on first use in a display of that size
 // (a size of 0 is taken as the layout's own). In a smaller display it is
@@ -74,8 +89,13 @@ struct Rect {
     ImVec2 Min;
     ImVec2 Size;
 };
-inline Rect FirstUse(const WindowPlacement& placement, ImVec2 display)
+inline Rect FirstUse(const WindowPlacement& given, ImVec2 display)
 {
+    WindowPlacement placement = given;
+    if (!LibraryWindowsStartCollapsed()) {
+        const Box& box = given.EditorOnly;
+        placement = {box.X, box.Y, box.Width, box.Height};
+    }
     if (display.x <= 0.0f)
         display.x = LayoutWidth;
     if (display.y <= 0.0f)
