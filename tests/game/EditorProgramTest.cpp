@@ -27,7 +27,15 @@ namespace {
 
 // The "Entity" window's place in the test's 800 x 450 window, where the
 // layout moves it up to fit; its rows are found from its top.
-const EditorLayout::Rect EntityPlace = EditorLayout::FirstUse(EditorLayout::Entity, ImVec2(800.0f, 450.0f));
+const EditorLayout::Rect EntityPlace = [] {
+    // The program's layout: its editor shares the window with the game.
+    bool& shared = EditorLayout::LibraryWindowsStartCollapsed();
+    const bool before = shared;
+    shared = true;
+    const EditorLayout::Rect rect = EditorLayout::FirstUse(EditorLayout::Entity, ImVec2(800.0f, 450.0f));
+    shared = before;
+    return rect;
+}();
 const int EntityLeft = static_cast<int>(EntityPlace.Min.x);
 const int EntityRight = static_cast<int>(EntityPlace.Min.x + EntityPlace.Size.x);
 const int EntityTop = static_cast<int>(EntityPlace.Min.y);
