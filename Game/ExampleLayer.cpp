@@ -80,6 +80,8 @@ void ExampleLayer::OnAttach()
 
 void ExampleLayer::OnDetach()
 {
+    // The editor no longer shares a window with this game.
+    EditorLayout::LibraryWindowsStartCollapsed() = false;
     m_MaterialLibraryPanel.reset();
     m_RendererPanel.reset();
     m_ShaderLibraryPanel.reset();

@@ -33,6 +33,8 @@ Application* Application::s_Instance = nullptr;
 // material, mesh and sound libraries, ShadowMap::Init, ParticleSystem::Init,
 // and last the empty layer stack.
 Application::Application(const DisplaySettings& display, const WindowSettings& window)
+    : m_InputRouter({[this] { return m_EditorShown && ImGuiAPI::WantsPointer(); },
+                     [this] { return m_EditorShown && ImGuiAPI::TakesText(); }})
 {
     Log::Init();
     s_Instance = this;
@@ -173,6 +175,17 @@ void Application::RemoveQueuedLayers()
     }
 }
 
+namespace {
+
+bool IsEditorToggle(const Event& event)
+{
+    const EventType type = event.GetEventType();
+    return (type == EventType::KeyPressed || type == EventType::KeyReleased) &&
+           static_cast<const KeyEvent&>(event).GetKeyCode() == Application::EditorToggleKey;
+}
+
+} // namespace
+
 void Application::OnEvent(Event& event)
 {
     if (event.GetEventType() == EventType::WindowClose) {
@@ -201,6 +214,11 @@ void Application::OnEvent(Event& event)
             event.Handled = false;
         }
     }
+
+    // Clicks, wheel turns and typing aimed at the editor stay in the editor;
+    // F4 is always the application's.
+    if (!event.Handled && !IsEditorToggle(event) && m_InputRouter.IsEditors(event))
+        event.Handled = true;
 
     if (!m_LayerStack)
         return;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "Engine/core/InputRouter.h"
 #include "Engine/core/KeyCodes.h"
 #include "Engine/core/LayerStack.h"
 #include "Engine/core/Window.h"
@@ -56,6 +57,8 @@ public:
     bool IsMinimized() const { return m_Minimized; }
     bool IsEditorShown() const { return m_EditorShown; }
     LayerStack& GetLayerStack() { return *m_LayerStack; }
+    // Which input the editor took; the input poll leaves it out.
+    const InputRouter& GetInputRouter() const { return m_InputRouter; }
 
     static constexpr int EditorToggleKey = Key::F4;
 
@@ -69,6 +72,7 @@ private:
     bool m_Minimized = false;
     bool m_EditorShown = false;
     std::unique_ptr<LayerStack> m_LayerStack;
+    InputRouter m_InputRouter;
     std::vector<Layer*> m_RemovalQueue;
     // Layers taken out during the run; they are freed with the application.
     std::vector<std::unique_ptr<Layer>> m_RemovedLayers;

@@ -1,9 +1,11 @@
 #include "Engine/core/ImGuiAPI.h"
 
+#include <cfloat>
 #include <filesystem>
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
@@ -76,11 +78,74 @@ void ImGuiAPI::ConfigureContext()
     ApplyEditorColors();
 }
 
+namespace {
+
+bool IsCursorCaptured(GLFWwindow* window)
+{
+    return glfwGetInputMode(window, GLFW_CURSOR) == GLFW_CURSOR_DISABLED;
+}
+
+} // namespace
+
 void ImGuiAPI::Begin()
 {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    // A captured cursor is the game's (mouse look, spells); where its hidden
+    // position wanders, the interface must not click.
+    GLFWwindow* window = GlfwWindowOf(Application::Get().GetWindow());
+    if (window && IsCursorCaptured(window)) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        for (bool& down : io.MouseDown)
+            down = false;
+        io.MouseWheel = 0.0f;
+        io.MouseWheelH = 0.0f;
+    }
     ImGui::NewFrame();
+}
+
+bool ImGuiAPI::WantsPointer()
+{
+    if (!s_Initialized || !Application::Exists())
+        return false;
+    GLFWwindow* window = GlfwWindowOf(Application::Get().GetWindow());
+    if (!window || IsCursorCaptured(window))
+        return false;
+    double x = 0.0, y = 0.0;
+    glfwGetCursorPos(window, &x, &y);
+    return WantsPointerAt(static_cast<float>(x), static_cast<float>(y));
+}
+
+bool ImGuiAPI::WantsPointerAt(float x, float y)
+{
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    if (!context)
+        return false;
+    // A click outside an open list closes it, and is the interface's.
+    if (context->OpenPopupStack.Size > 0)
+        return true;
+    // The windows drawn in the last frame, with the margin in which ImGui
+    // takes the pointer for resizing, as its own hover test does.
+    const ImVec2 point(x, y);
+    for (const ImGuiWindow* window : context->Windows) {
+        if (!window->Active || window->Hidden || (window->Flags & ImGuiWindowFlags_NoMouseInputs))
+            continue;
+        ImRect area = window->OuterRectClipped;
+        const bool resizable = !(window->Flags & (ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_NoResize |
+                                                 ImGuiWindowFlags_AlwaysAutoResize));
+        area.Expand(resizable && context->IO.ConfigWindowsResizeFromEdges ? context->WindowsHoverPadding
+                                                                        : context->Style.TouchExtraPadding);
+        if (area.Contains(point))
+            return true;
+    }
+    return false;
+}
+
+bool ImGuiAPI::TakesText()
+{
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    return context && context->ActiveId != 0 && context->InputTextState.ID == context->ActiveId;
 }
 
 void ImGuiAPI::End()

@@ -26,6 +26,18 @@ public:
     static constexpr int HeadingFont = 2;
 
     static ImFont* GetFont(int index);
+
+    // What the interface's last frame left on the screen, for telling the
+    // editor's input from the game's at the moment an event arrives (ImGui's
+    // own want-capture flags are a frame old by then): whether the window's
+    // pointer is over one of the interface's windows or one of its lists is
+    // open. False while the cursor is captured: the hidden pointer is the
+    // game's, and the interface does not see it either.
+    static bool WantsPointer();
+    // The same for a point in window coordinates, on the current context.
+    static bool WantsPointerAt(float x, float y);
+    // Whether one of the interface's text fields takes typed text.
+    static bool TakesText();
 };
 
 } // namespace Engine

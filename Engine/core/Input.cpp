@@ -28,15 +28,17 @@ GLFWwindow* NativeWindow()
 
 } // namespace
 
+// A key or button whose press the editor took is up for the game.
 bool Input::IsKeyPressed(int keyCode)
 {
     int state = glfwGetKey(NativeWindow(), keyCode);
-    return state == GLFW_PRESS || state == GLFW_REPEAT;
+    return (state == GLFW_PRESS || state == GLFW_REPEAT) && !Application::Get().GetInputRouter().EditorHoldsKey(keyCode);
 }
 
 bool Input::IsMouseButtonPressed(int button)
 {
-    return glfwGetMouseButton(NativeWindow(), button) == GLFW_PRESS;
+    return glfwGetMouseButton(NativeWindow(), button) == GLFW_PRESS &&
+           !Application::Get().GetInputRouter().EditorHoldsButton(button);
 }
 
 std::pair<float, float> Input::GetMousePosition()

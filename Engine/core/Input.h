@@ -5,7 +5,8 @@
 namespace Engine {
 
 // Polls the application window's input state. Key and button codes are those
-// of Engine/core/KeyCodes.h.
+// of Engine/core/KeyCodes.h. A key or button pressed for the editor (see
+// InputRouter) reads as up.
 class Input {
 public:
     // Pressed or repeating.

@@ -2,11 +2,20 @@
 
 #include "Engine/editor/EditorUI.h"
 
+namespace {
+
+bool Offered(const AddableComponent& component, Engine::Entity entity)
+{
+    return !component.Has(entity) && (!component.Works || component.Works(entity));
+}
+
+} // namespace
+
 std::vector<std::string> MissingComponentNames(std::span<const AddableComponent> table, Engine::Entity entity)
 {
     std::vector<std::string> names;
     for (const AddableComponent& component : table) {
-        if (!component.Has(entity))
+        if (Offered(component, entity))
             names.emplace_back(component.Name);
     }
     return names;
@@ -15,7 +24,7 @@ std::vector<std::string> MissingComponentNames(std::span<const AddableComponent>
 void AddComponentNamed(std::span<const AddableComponent> table, Engine::Entity entity, const std::string& name)
 {
     for (const AddableComponent& component : table) {
-        if (name == component.Name && !component.Has(entity))
+        if (name == component.Name && Offered(component, entity))
             component.Add(entity);
     }
 }

@@ -14,6 +14,10 @@ struct AddableComponent {
     const char* Name;
     bool (*Has)(Engine::Entity);
     void (*Add)(Engine::Entity);
+    // Whether a new one would work on the entity (for example: its script
+    // could be bound); null when it always would. One that would not is not
+    // offered.
+    bool (*Works)(Engine::Entity) = nullptr;
 };
 
 template <typename T>
@@ -35,11 +39,12 @@ constexpr AddableComponent Addable(const char* name)
     return {name, &EntityHas<T>, &AddDefault<T>};
 }
 
-// The names of the table's components the entity lacks, in the table's order.
+// The names of the table's components the entity lacks and that would work on
+// it, in the table's order.
 std::vector<std::string> MissingComponentNames(std::span<const AddableComponent> table, Engine::Entity entity);
 
-// Adds the table's component of that name unless the entity has it already;
-// an unknown name changes nothing.
+// Adds the table's component of that name when the list would offer it; any
+// other name changes nothing.
 void AddComponentNamed(std::span<const AddableComponent> table, Engine::Entity entity, const std::string& name);
 
 // A combo row showing "add..." that lists what the entity lacks and adds the

@@ -22,6 +22,17 @@ namespace {
 // Text fields edit a buffer of this size; one byte is the terminating zero.
 constexpr size_t TextFieldBytes = 256;
 
+// A row keeps at least this much for its value: an entity's name with its
+// identifier in a combo, three numbers of a drag, two buttons one above the
+// other. In a narrower window the label column gives way, down to its minimum.
+constexpr float MinValueWidth = 170.0f;
+constexpr float MinLabelWidth = 100.0f;
+
+float FittingLabelWidth(float labelWidth, float rowWidth)
+{
+    return std::min(labelWidth, std::max(MinLabelWidth, rowWidth - MinValueWidth));
+}
+
 const ImVec4 s_ButtonColors[3][3] = {
     {},
     {{0.19f, 0.49f, 0.29f, 1.0f}, {0.35f, 0.62f, 0.44f, 1.0f}, {0.15f, 0.38f, 0.22f, 1.0f}},
@@ -44,9 +55,10 @@ class RowFrame {
 public:
     RowFrame(const std::string& label, float labelWidth)
     {
+        const float rowWidth = ImGui::GetContentRegionAvail().x;
         ImGui::PushID(label.data(), label.data() + label.size());
         ImGui::Columns(2, nullptr, false);
-        ImGui::SetColumnWidth(0, labelWidth);
+        ImGui::SetColumnWidth(0, FittingLabelWidth(labelWidth, rowWidth));
         Text(label);
         ImGui::NextColumn();
         // The widget fills the value column. ImGui's default width, two
@@ -335,14 +347,21 @@ bool TwoButtonRow(const std::string& label, const std::string& firstText, bool* 
     RowFrame row(label, labelWidth);
     const bool probing = GetRowProbe() != nullptr;
     std::vector<ProbedPart> parts;
+    const float room = ImGui::GetContentRegionAvail().x;
     *firstPressed = DrawButton(firstText, ImVec2(0.0f, 0.0f), firstStyle);
     if (probing)
         parts.push_back(LastItem(firstText));
-    ImGui::SameLine(0.0f, -1.0f);
+    // Side by side when both fit the value column, else one above the other.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float first = ImGui::GetItemRectSize().x;
+    const float second = ImGui::CalcTextSize(secondText.c_str()).x + style.FramePadding.x * 2.0f;
+    if (first + style.ItemSpacing.x + second <= room)
+        ImGui::SameLine(0.0f, -1.0f);
     *secondPressed = DrawButton(secondText, ImVec2(0.0f, 0.0f), secondStyle);
     if (probing) {
         parts.push_back(LastItem(secondText));
-        const ProbedPart both{"", parts[0].Min, parts[1].Max};
+        const ProbedPart both{"", {std::min(parts[0].Min.x, parts[1].Min.x), parts[0].Min.y},
+                              {std::max(parts[0].Max.x, parts[1].Max.x), parts[1].Max.y}};
         Record(RowKind::TwoButton, label, firstText + ", " + secondText, both, std::move(parts));
     }
     return *firstPressed || *secondPressed;
@@ -358,7 +377,10 @@ std::string FixedText(float value)
 void TextRow(const std::string& label, const std::string& value, float labelWidth)
 {
     RowFrame row(label, labelWidth);
+    // Wrapped at the window's edge, so that a long description is not cut.
+    ImGui::PushTextWrapPos(0.0f);
     Text(value);
+    ImGui::PopTextWrapPos();
     if (GetRowProbe())
         Record(RowKind::Text, label, value, LastItem(""));
 }

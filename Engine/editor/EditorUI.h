@@ -14,7 +14,9 @@
 // in one scope share their widget ids; give them different labels.
 namespace EditorUI {
 
-// Every editor window uses this label column width.
+// Every editor window asks for this label column width. A row in a window too
+// narrow for it and a readable value beside it gets a narrower label column
+// (down to 100 pixels), so that its value is not cut.
 constexpr float LabelWidth = 150.0f;
 
 // Green for buttons that create something, red for buttons that remove it.
@@ -68,13 +70,14 @@ bool PathInputRow(const std::string& label, std::string* value, const char* filt
 
 // One styled button; true when pressed.
 bool ButtonRow(const std::string& label, const std::string& text, ButtonStyle style, float labelWidth = LabelWidth);
-// Two styled buttons on one line. Both flags are written on every call; returns
+// Two styled buttons on one line, or the second below the first when the value
+// column is too narrow for both. Both flags are written on every call; returns
 // whether either was pressed.
 bool TwoButtonRow(const std::string& label, const std::string& firstText, bool* firstPressed, ButtonStyle firstStyle,
                   const std::string& secondText, bool* secondPressed, ButtonStyle secondStyle,
                   float labelWidth = LabelWidth);
 
-// The value as read-only text, verbatim.
+// The value as read-only text, verbatim, wrapped at the window's edge.
 void TextRow(const std::string& label, const std::string& value, float labelWidth = LabelWidth);
 // A number as TextRow shows it: six decimals ("%f").
 std::string FixedText(float value);

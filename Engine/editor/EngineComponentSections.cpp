@@ -43,11 +43,10 @@ void SceneHierarchyPanel::DrawParentProperties(Engine::Scene& scene, Engine::Ent
 {
     // Neither the entity nor its descendants are offered: either would close
     // a parent cycle, on which the world transforms never end.
-    EditorUI::EntityChoices candidates = EditorUI::ParentCandidates(scene.GetRegistry(), entity);
-    const Engine::Entity parent = entity.GetParent();
-    std::string current = parent.IsValid() ? EditorUI::EntityLabel(parent) : "none";
-    if (EditorUI::ComboValueRow("Parent", &current, candidates.Items))
-        entity.GetComponent<ParentComponent>().Parent = candidates.Named.at(current);
+    Engine::EntityId chosen = Engine::NullEntity;
+    if (EditorUI::EntityComboRow("Parent", entity.GetParent(), EditorUI::ParentCandidates(scene.GetRegistry(), entity),
+                                 &chosen))
+        entity.GetComponent<ParentComponent>().Parent = chosen;
     EditorUI::TextRow("Description", "Specifies if the entity has a parent entity.");
 }
 
@@ -181,14 +180,13 @@ void SceneHierarchyPanel::DrawDynamicConvexProperties(DynamicConvexComponent&)
 void SceneHierarchyPanel::DrawCharacterControllerProperties(Engine::Scene& scene, Engine::Entity entity)
 {
     Engine::Registry& registry = scene.GetRegistry();
-    EditorUI::EntityChoices candidates = EditorUI::PickableEntities(registry);
     {
         auto& controller = entity.GetComponent<CharacterControllerComponent>();
         EditorUI::FalseTrueRow("Active", &controller.Active);
-        const Engine::Entity head(controller.Head, &registry);
-        std::string current = head.IsValid() ? EditorUI::EntityLabel(head) : "none";
-        if (EditorUI::ComboValueRow("Head", &current, candidates.Items))
-            controller.Head = candidates.Named.at(current);
+        Engine::EntityId chosen = Engine::NullEntity;
+        if (EditorUI::EntityComboRow("Head", Engine::Entity(controller.Head, &registry),
+                                     EditorUI::PickableEntities(registry), &chosen))
+            controller.Head = chosen;
         EditorUI::DragFloatRow("TranslationSpeed", &controller.TranslationSpeed, 0.0f, 20.0f, 0.01f);
         float rotation = controller.RotationSpeed * 1000.0f;
         if (EditorUI::DragFloatRow("RotationSpeed", &rotation, 1.0f, 10.0f, 0.01f))

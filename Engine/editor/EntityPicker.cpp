@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "Engine/editor/EditorUI.h"
+
 #include "Engine/scene/components/CoreComponents.h"
 #include "Engine/scene/components/RendererComponents.h"
 
@@ -54,6 +56,19 @@ EntityChoices Cameras(Engine::Registry& registry)
         choices.Items.push_back(std::move(label));
     });
     return choices;
+}
+
+bool EntityComboRow(const std::string& label, Engine::Entity current, const EntityChoices& choices,
+                    Engine::EntityId* chosen)
+{
+    std::string shown = current.IsValid() ? EntityLabel(current) : "none";
+    if (!ComboValueRow(label, &shown, choices.Items))
+        return false;
+    const auto named = choices.Named.find(shown);
+    if (named == choices.Named.end())
+        return false;
+    *chosen = named->second;
+    return true;
 }
 
 bool IsSelfOrAncestor(Engine::Entity ancestor, Engine::Entity entity)

@@ -28,6 +28,12 @@ EntityChoices ParentCandidates(Engine::Registry& registry, Engine::Entity child)
 // Every entity with a camera, a tag and an identifier.
 EntityChoices Cameras(Engine::Registry& registry);
 
+// The combo row of an entity choice (a parent, a head, the main camera): it
+// previews `current` by its label, "none" when it is null or gone, and lists
+// the choices. True when one was clicked, which is then in *chosen.
+bool EntityComboRow(const std::string& label, Engine::Entity current, const EntityChoices& choices,
+                    Engine::EntityId* chosen);
+
 // Whether `ancestor` is `entity` or one of its parents, grandparents and so
 // on. Ends on any parent links, also on a cycle read from elsewhere.
 bool IsSelfOrAncestor(Engine::Entity ancestor, Engine::Entity entity);

@@ -1,25 +1,20 @@
 #include "Engine/editor/LibraryPanel.h"
 
-#include <imgui_internal.h>
-
 #include "Engine/editor/RowProbe.h"
 
 namespace LibraryPanelParts {
 
-bool BeginList(const LibraryWindows& windows, bool* open, bool* saveChosen)
+bool FileMenu()
 {
-    *saveChosen = false;
-    EditorLayout::PlaceNextWindow(windows.ListPlacement);
-    if (!ImGui::Begin(windows.ListTitle.c_str(), open, ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoCollapse))
-        return false;
+    bool saveChosen = false;
     if (ImGui::BeginMenuBar()) {
         if (ImGui::BeginMenu("File")) {
-            *saveChosen = ImGui::MenuItem("Save");
+            saveChosen = ImGui::MenuItem("Save");
             ImGui::EndMenu();
         }
         ImGui::EndMenuBar();
     }
-    return true;
+    return saveChosen;
 }
 
 void SaveFailedRow(const std::string& path)
@@ -36,27 +31,10 @@ bool ListEntry(const void* id, const std::string& name, bool selected)
         flags |= ImGuiTreeNodeFlags_Selected;
     const bool open = ImGui::TreeNodeEx(id, flags, "%s", name.c_str());
     const bool clicked = ImGui::IsItemClicked(ImGuiMouseButton_Left);
-    if (EditorUI::RowProbe* probe = EditorUI::GetRowProbe()) {
-        EditorUI::ProbedRow row;
-        row.Kind = EditorUI::RowKind::ListEntry;
-        row.Window = ImGui::GetCurrentWindowRead()->Name;
-        row.Label = name;
-        row.Value = selected ? "selected" : "";
-        row.Min = ImGui::GetItemRectMin();
-        row.Max = ImGui::GetItemRectMax();
-        probe->Record(std::move(row));
-    }
+    EditorUI::RecordLastItem(EditorUI::RowKind::ListEntry, name, selected ? "selected" : "");
     if (open)
         ImGui::TreePop();
     return clicked;
-}
-
-bool BeginEditor(const LibraryWindows& windows, bool expand)
-{
-    EditorLayout::PlaceNextWindow(windows.EditorPlacement);
-    if (expand)
-        ImGui::SetNextWindowCollapsed(false);
-    return ImGui::Begin(windows.EditorTitle.c_str());
 }
 
 } // namespace LibraryPanelParts

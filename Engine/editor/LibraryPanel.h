@@ -8,6 +8,7 @@
 
 #include "Engine/editor/EditorLayout.h"
 #include "Engine/editor/EditorUI.h"
+#include "Engine/editor/ImGuiScopes.h"
 #include "Engine/editor/WindowOpenFlag.h"
 
 // The fixed words and first places of one library's two windows.
@@ -24,17 +25,15 @@ struct LibraryWindows {
 // The ImGui pieces of the frame, the same for every asset type.
 namespace LibraryPanelParts {
 
-// Opens the list window with its File menu; *saveChosen tells whether "Save"
-// was chosen. Returns whether the window's content is to be drawn. Close it
-// with ImGui::End either way.
-bool BeginList(const LibraryWindows& windows, bool* open, bool* saveChosen);
+// The list window's flags: a menu bar, and no collapsing.
+constexpr ImGuiWindowFlags ListFlags = ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoCollapse;
+
+// The list window's File menu; true when "Save" was chosen.
+bool FileMenu();
 // A red line naming the library file that the last save could not write.
 void SaveFailedRow(const std::string& path);
 // One entry of the list, keyed by the asset's address; true when clicked.
 bool ListEntry(const void* id, const std::string& name, bool selected);
-// Opens the editor window, expanded when `expand`; returns whether its content
-// is to be drawn. Close it with ImGui::End either way.
-bool BeginEditor(const LibraryWindows& windows, bool expand);
 
 } // namespace LibraryPanelParts
 
@@ -115,32 +114,37 @@ void LibraryPanel<Asset>::OnImGuiDraw()
         return;
 
     const std::shared_ptr<Asset> selectedBefore = m_Selection;
-    bool saveChosen = false;
-    if (LibraryPanelParts::BeginList(m_Windows, m_Open.Get(), &saveChosen)) {
-        if (saveChosen)
-            m_SaveFailed = !Save(m_LibraryPath);
-        EditorUI::Heading(m_Windows.Heading);
-        if (m_SaveFailed)
-            LibraryPanelParts::SaveFailedRow(m_LibraryPath);
-        for (const std::shared_ptr<Asset>& asset : GetEntries())
-            DrawItem(asset);
+    {
+        EditorLayout::PlaceNextWindow(m_Windows.ListPlacement);
+        EditorUI::WindowScope list(m_Windows.ListTitle.c_str(), m_Open.Get(), LibraryPanelParts::ListFlags);
+        if (list.Visible()) {
+            if (LibraryPanelParts::FileMenu())
+                m_SaveFailed = !Save(m_LibraryPath);
+            EditorUI::Heading(m_Windows.Heading);
+            if (m_SaveFailed)
+                LibraryPanelParts::SaveFailedRow(m_LibraryPath);
+            for (const std::shared_ptr<Asset>& asset : GetEntries())
+                DrawItem(asset);
+        }
     }
-    ImGui::End();
     // The editor window belongs to its list and closes with it.
     if (!m_Open.IsOpen())
         return;
 
+    EditorLayout::PlaceNextWindow(m_Windows.EditorPlacement);
     // Choosing an entry opens its editor when the window was left collapsed.
-    if (LibraryPanelParts::BeginEditor(m_Windows, m_Selection && m_Selection != selectedBefore)) {
-        if (m_Selection) {
-            if (!m_Windows.EditorHeading.empty())
-                EditorUI::Heading(m_Windows.EditorHeading);
-            DrawEditor(m_Selection);
-        }
-        else if (EditorUI::StyledButton(m_Windows.AddButton, ImVec2(-1.0f, 0.0f), EditorUI::ButtonStyle::Green))
-            m_Selection = AddEntry();
+    if (m_Selection && m_Selection != selectedBefore)
+        ImGui::SetNextWindowCollapsed(false);
+    EditorUI::WindowScope editor(m_Windows.EditorTitle.c_str());
+    if (!editor.Visible())
+        return;
+    if (m_Selection) {
+        if (!m_Windows.EditorHeading.empty())
+            EditorUI::Heading(m_Windows.EditorHeading);
+        DrawEditor(m_Selection);
+    } else if (EditorUI::StyledButton(m_Windows.AddButton, ImVec2(-1.0f, 0.0f), EditorUI::ButtonStyle::Green)) {
+        m_Selection = AddEntry();
     }
-    ImGui::End();
 }
 
 template <typename Asset>

@@ -7,6 +7,7 @@
 
 #include "Engine/editor/EditorLayout.h"
 #include "Engine/editor/EditorUI.h"
+#include "Engine/editor/ImGuiScopes.h"
 #include "Engine/renderer/Renderer.h"
 
 void RendererPanel::OnImGuiDraw()
@@ -14,7 +15,8 @@ void RendererPanel::OnImGuiDraw()
     if (!m_Open.Update())
         return;
     EditorLayout::PlaceNextWindow(EditorLayout::Renderer);
-    if (ImGui::Begin("Renderer", m_Open.Get(), ImGuiWindowFlags_NoCollapse)) {
+    EditorUI::WindowScope window("Renderer", m_Open.Get(), ImGuiWindowFlags_NoCollapse);
+    if (window.Visible()) {
         Engine::RendererSettings& settings = Engine::Renderer::GetSettings();
         EditorUI::Heading("Renderer");
         EditorUI::FalseTrueRow("HDR", &settings.HDR);
@@ -23,5 +25,4 @@ void RendererPanel::OnImGuiDraw()
         EditorUI::FalseTrueRow("Bloom", &settings.Bloom);
         EditorUI::FalseTrueRow("Gamma Correction", &settings.GammaCorrection);
     }
-    ImGui::End();
 }

@@ -98,11 +98,10 @@ void SceneHierarchyPanel::DrawMenuBar()
 void SceneHierarchyPanel::DrawMainCameraRow()
 {
     Engine::Scene& scene = *m_Scene;
-    const Engine::Entity camera = scene.GetEntity(scene.GetMainCamera());
-    std::string current = camera.IsValid() ? EditorUI::EntityLabel(camera) : "none";
-    EditorUI::EntityChoices cameras = EditorUI::Cameras(scene.GetRegistry());
-    if (EditorUI::ComboValueRow("Main Camera", &current, cameras.Items))
-        scene.SetMainCamera(cameras.Named.at(current));
+    Engine::EntityId chosen = Engine::NullEntity;
+    if (EditorUI::EntityComboRow("Main Camera", scene.GetEntity(scene.GetMainCamera()),
+                                 EditorUI::Cameras(scene.GetRegistry()), &chosen))
+        scene.SetMainCamera(chosen);
 }
 
 void SceneHierarchyPanel::DrawEntityWindow()

@@ -53,13 +53,18 @@ void AddManaItem(Engine::Entity entity)
     BindScript<ItemScript>(entity, "ManaItemComponent");
 }
 
+// An entity runs one script, so a scripted component is offered only where
+// its script can be bound: on an entity without a script, or one whose script
+// is the same (a health and mana item shares one ItemScript). A monster or a
+// hero added here gets no script and is always offered.
 const AddableComponent s_Addable[] = {
     Addable<MonsterComponent>("Monster"),
     Addable<HeroComponent>("Hero"),
-    {"PointLightFlicker", &EntityHas<PointLightFlickerComponent>, &AddPointLightFlicker},
-    {"WalkingSound", &EntityHas<WalkingSoundComponent>, &AddWalkingSound},
-    {"HealthItem", &EntityHas<HealthItemComponent>, &AddHealthItem},
-    {"ManaItem", &EntityHas<ManaItemComponent>, &AddManaItem},
+    {"PointLightFlicker", &EntityHas<PointLightFlickerComponent>, &AddPointLightFlicker,
+     &CanBindScript<PointLightFlickerScript>},
+    {"WalkingSound", &EntityHas<WalkingSoundComponent>, &AddWalkingSound, &CanBindScript<WalkingSoundScript>},
+    {"HealthItem", &EntityHas<HealthItemComponent>, &AddHealthItem, &CanBindScript<ItemScript>},
+    {"ManaItem", &EntityHas<ManaItemComponent>, &AddManaItem, &CanBindScript<ItemScript>},
 };
 
 } // namespace

@@ -4,6 +4,16 @@
 #include "Engine/scene/Entity.h"
 #include "Engine/scene/ScriptableEntity.h"
 
+// Whether the entity would run an S after BindScript<S>: it has no script
+// yet, or the one it has is an S already.
+template <typename S>
+bool CanBindScript(Engine::Entity entity)
+{
+    using Engine::Component::Core::NativeScriptComponent;
+    const auto* present = entity.TryGetComponent<NativeScriptComponent>();
+    return !present || dynamic_cast<S*>(present->Instance) != nullptr;
+}
+
 // Binds a new S to the entity, as the engine binds every script (OnCreate,
 // then enabled). An entity carries one script: when it has one already, a
 // script of the same class is shared (one ItemScript serves an item that gives

@@ -25,11 +25,20 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The "Entity" window's columns in the test's 800 x 450 window: the layout's
-// own place, which fits there.
-constexpr int EntityLeft = static_cast<int>(EditorLayout::Entity.X);
-constexpr int EntityRight = static_cast<int>(EditorLayout::Entity.X + EditorLayout::Entity.Width);
-static_assert(EntityRight <= 800, "the Entity window must fit the test's window");
+// The "Entity" window's place in the test's 800 x 450 window, where the
+// layout moves it up to fit; its rows are found from its top.
+const EditorLayout::Rect EntityPlace = [] {
+    // The program's layout: its editor shares the window with the game.
+    bool& shared = EditorLayout::LibraryWindowsStartCollapsed();
+    const bool before = shared;
+    shared = true;
+    const EditorLayout::Rect rect = EditorLayout::FirstUse(EditorLayout::Entity, ImVec2(800.0f, 450.0f));
+    shared = before;
+    return rect;
+}();
+const int EntityLeft = static_cast<int>(EntityPlace.Min.x);
+const int EntityRight = static_cast<int>(EntityPlace.Min.x + EntityPlace.Size.x);
+const int EntityTop = static_cast<int>(EntityPlace.Min.y);
 
 // X keysyms.
 constexpr unsigned long F4 = 0xffc1, Down = 0xff54, Up = 0xff52, Space = 0x20, Tab = 0xff09, ControlL = 0xffe3,
@@ -119,12 +128,12 @@ protected:
     // ImGui's keyboard-navigation frame (its blue outline around the item in
     // reach) between x0 and x1: the rows where the outline's top and bottom
     // edges run across the item.
-    Rows Highlight(int x0, int x1, int longest = 60)
+    Rows Highlight(int x0, int x1, int longest = 60, int top = 0)
     {
         int width = 0, height = 0;
         const std::vector<unsigned long> pixels = m_X.Pixels(m_Window, width, height);
         Rows rows;
-        for (int y = 0; y < height; ++y) {
+        for (int y = std::max(0, top); y < height; ++y) {
             int run = 0;
             for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
                 const unsigned long p = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
@@ -143,12 +152,12 @@ protected:
 
     // The highlight once it has stayed put for a while: a key's effect can
     // arrive a frame or two after the screen was last looked at.
-    Rows SettledHighlight(int x0, int x1, int longest)
+    Rows SettledHighlight(int x0, int x1, int longest, int top = 0)
     {
-        Rows last = Highlight(x0, x1, longest);
+        Rows last = Highlight(x0, x1, longest, top);
         for (int look = 0; look < 10; ++look) {
             std::this_thread::sleep_for(500ms);
-            const Rows now = Highlight(x0, x1, longest);
+            const Rows now = Highlight(x0, x1, longest, top);
             if (now.Top == last.Top && now.Bottom == last.Bottom)
                 return now;
             last = now;
@@ -157,10 +166,10 @@ protected:
     }
 
     // Moves the navigation to the item across row y (between x0 and x1).
-    bool NavigateTo(int y, int x0, int x1, int longest = 60)
+    bool NavigateTo(int y, int x0, int x1, int longest = 60, int top = 0)
     {
         for (int attempt = 0; attempt < 20; ++attempt) {
-            const Rows at = SettledHighlight(x0, x1, longest);
+            const Rows at = SettledHighlight(x0, x1, longest, top);
             if (at.Found() && at.Top <= y && y <= at.Bottom)
                 return true;
             Tap(at.Found() && at.Centre() > y ? Up : Down);
@@ -255,7 +264,7 @@ TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAga
     // The first frames take a while under the sanitizers: F4 until the
     // "Entity" window's green "Add Entity" button shows (it spans the window).
     const auto green = [&] {
-        const unsigned long pixel = m_X.Pixel(m_Window, EntityRight - 20, 45);
+        const unsigned long pixel = m_X.Pixel(m_Window, EntityRight - 20, EntityTop + 45);
         return ((pixel >> 8) & 0xff) > 100 && (pixel >> 16) < 80;
     };
     Tap(F4);
@@ -268,30 +277,31 @@ TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAga
     // The "Entity" window has the keyboard focus (it appeared last); an arrow
     // key puts the navigation to work on its only item.
     Tap(Down);
-    ASSERT_TRUE(NavigateTo(45, EntityLeft, EntityRight));
-    const bool added = Activate([&] { return Red(EntityLeft + 20, 249); });
+    ASSERT_TRUE(NavigateTo(EntityTop + 45, EntityLeft, EntityRight, 60, EntityTop));
+    const bool added = Activate([&] { return Red(EntityLeft + 20, EntityTop + 249); });
     Shot("2-added");
     ASSERT_TRUE(added) << "no entity was added";
-    ASSERT_TRUE(NavigateTo(123, EntityLeft, EntityRight)); // "Add Comp."
+    ASSERT_TRUE(NavigateTo(EntityTop + 123, EntityLeft, EntityRight, 60, EntityTop)); // "Add Comp."
     Rows item;
-    for (int attempt = 0; attempt < 5 && !(item = Highlight(EntityLeft, EntityRight), item.Found() && item.Top > 135); ++attempt)
+    for (int attempt = 0; attempt < 5 && !(item = Highlight(EntityLeft, EntityRight, 60, EntityTop), item.Found() && item.Top > EntityTop + 135); ++attempt)
         Tap(Space);
-    ASSERT_TRUE(item.Found() && item.Top > 135) << "the combo did not open";
+    ASSERT_TRUE(item.Found() && item.Top > EntityTop + 135) << "the combo did not open";
     Shot("3-combo");
-    ASSERT_TRUE(NavigateTo(item.Centre() + item.Height(), EntityLeft, EntityRight)); // "Mesh", below "Parent"
-    ASSERT_TRUE(Activate([&] { return Highlight(EntityLeft, EntityRight).Top < 135; })) << "the combo did not close";
+    ASSERT_TRUE(NavigateTo(item.Centre() + item.Height(), EntityLeft, EntityRight, 60, EntityTop)); // "Mesh", below "Parent"
+    ASSERT_TRUE(Activate([&] { return Highlight(EntityLeft, EntityRight, 60, EntityTop).Top < EntityTop + 135; }))
+        << "the combo did not close";
     Shot("4-mesh");
 
     // Ctrl+Tab gives "Scene Hierarchy" the focus, and the navigation frame
     // leaves the "Entity" window; its File menu saves.
-    for (int attempt = 0; attempt < 6 && Highlight(EntityLeft, EntityRight).Found(); ++attempt) {
+    for (int attempt = 0; attempt < 6 && Highlight(EntityLeft, EntityRight, 60, EntityTop).Found(); ++attempt) {
         m_Input->Key(ControlL, true);
         std::this_thread::sleep_for(600ms);
         Tap(Tab);
         m_Input->Key(ControlL, false);
         std::this_thread::sleep_for(900ms);
     }
-    ASSERT_FALSE(Highlight(EntityLeft, EntityRight).Found()) << "Scene Hierarchy did not take the focus";
+    ASSERT_FALSE(Highlight(EntityLeft, EntityRight, 60, EntityTop).Found()) << "Scene Hierarchy did not take the focus";
     ChooseFileItem(2);
     const auto saved = [&](const fs::path& file) {
         for (int wait = 0; wait < 100 && !fs::exists(file); ++wait)

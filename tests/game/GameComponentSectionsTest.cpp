@@ -2,6 +2,7 @@
 // scene: the add row, the scripts it binds and the sections.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -73,13 +74,54 @@ TEST_F(GameSectionsTest, TheAddRowListsWhatTheEntityLacksAndVanishesWhenItHasAll
     EXPECT_THAT(GameSections::AddableGameComponents(entity),
                 ::testing::ElementsAre("Monster", "Hero", "PointLightFlicker", "WalkingSound", "HealthItem",
                                        "ManaItem"));
-    for (const char* name : {"Monster", "Hero", "PointLightFlicker", "WalkingSound", "HealthItem", "ManaItem"})
-        GameSections::AddGameComponentNamed(entity, name);
+    // Components, not the menu: one entity runs only one of their scripts.
+    entity.AddComponent<MonsterComponent>();
+    entity.AddComponent<HeroComponent>();
+    entity.AddComponent<PointLightFlickerComponent>(glm::vec3(1.0f));
+    entity.AddComponent<WalkingSoundComponent>();
+    entity.AddComponent<HealthItemComponent>();
+    entity.AddComponent<ManaItemComponent>();
     m_Panel->SetSelection(entity);
     m_Ui.Frame();
     EXPECT_EQ(m_Ui.FindRow("Add Game Comp."), nullptr);
     for (const char* title : {"Monster", "Hero", "PointLightFlicker", "Walking Sound", "Health Item", "Mana Item"})
         EXPECT_NE(m_Ui.FindRow(title), nullptr) << title;
+}
+
+TEST_F(GameSectionsTest, AScriptedComponentIsOfferedOnlyWhereItsScriptCanRun)
+{
+    // One script an entity: after the first scripted component only the ones
+    // without a script, and the item that shares the first one's script, are offered.
+    struct Case {
+        const char* First;
+        std::vector<std::string> Offered;
+    };
+    const Case cases[] = {
+        {"PointLightFlicker", {"Monster", "Hero"}},
+        {"WalkingSound", {"Monster", "Hero"}},
+        {"HealthItem", {"Monster", "Hero", "ManaItem"}},
+        {"ManaItem", {"Monster", "Hero", "HealthItem"}},
+        {"Hero", {"Monster", "PointLightFlicker", "WalkingSound", "HealthItem", "ManaItem"}},
+    };
+    for (const Case& c : cases) {
+        Entity entity = m_Scene->CreateEntity(c.First);
+        GameSections::AddGameComponentNamed(entity, c.First);
+        EXPECT_EQ(GameSections::AddableGameComponents(entity), c.Offered) << c.First;
+    }
+
+    // The torch of the issue: a flickering light is offered no pick-up, in the
+    // menu or by name, and keeps its flicker.
+    Entity torch = m_Scene->CreateEntity("Torch");
+    torch.AddComponent<PointLightComponent>(glm::vec3(1.0f, 0.5f, 0.0f), 1.0f, 0.4f, 0.1f);
+    Add(torch, "PointLightFlicker");
+    m_Ui.Click(m_Ui.Row("Add Game Comp.").Center());
+    const EditorUI::ProbedRow open = m_Ui.Row("Add Game Comp.");
+    EXPECT_NE(open.Part("Monster"), nullptr);
+    EXPECT_EQ(open.Part("HealthItem"), nullptr);
+    EXPECT_EQ(open.Part("WalkingSound"), nullptr);
+    GameSections::AddGameComponentNamed(torch, "HealthItem");
+    EXPECT_FALSE(torch.HasComponent<HealthItemComponent>());
+    EXPECT_TRUE(Runs<PointLightFlickerScript>(torch));
 }
 
 TEST_F(GameSectionsTest, AFlickerTakesThePointLightsColourAndBindsItsScript)

@@ -26,7 +26,7 @@ void NoteRecovery(void* notes, const char* format, ...)
 
 } // namespace
 
-ImGuiHarness::ImGuiHarness() : m_Mouse(-FLT_MAX, -FLT_MAX)
+ImGuiHarness::ImGuiHarness(ImVec2 display) : m_Display(display), m_Mouse(-FLT_MAX, -FLT_MAX)
 {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -35,7 +35,7 @@ ImGuiHarness::ImGuiHarness() : m_Mouse(-FLT_MAX, -FLT_MAX)
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // tests must not leave an imgui.ini behind
     io.LogFilename = nullptr;
-    io.DisplaySize = ImVec2(Width, Height);
+    io.DisplaySize = m_Display;
     io.DeltaTime = FrameSeconds;
     io.MouseDoubleClickTime = 0.0f;
     for (int key = 0; key < ImGuiKey_COUNT; ++key)
@@ -68,7 +68,7 @@ void ImGuiHarness::DrawContent()
         return;
     }
     ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-    ImGui::SetNextWindowSize(ImVec2(Width, Height));
+    ImGui::SetNextWindowSize(m_Display);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
     ImGui::Begin("Rows", nullptr, flags);
@@ -81,7 +81,7 @@ void ImGuiHarness::Frame(int count)
 {
     for (int frame = 0; frame < count; ++frame) {
         ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(Width, Height);
+        io.DisplaySize = m_Display;
         io.DeltaTime = FrameSeconds;
         io.MousePos = m_Mouse;
         for (int button = 0; button < 5; ++button)

@@ -59,7 +59,8 @@ public:
 
     enum class ContentWindow { Covering, None };
 
-    ImGuiHarness();
+    // The display is Width x Height unless given.
+    explicit ImGuiHarness(ImVec2 display = ImVec2(Width, Height));
     ~ImGuiHarness() override;
     ImGuiHarness(const ImGuiHarness&) = delete;
     ImGuiHarness& operator=(const ImGuiHarness&) = delete;
@@ -105,6 +106,7 @@ private:
     void Record(EditorUI::ProbedRow row) override;
     void DrawContent();
 
+    ImVec2 m_Display;
     std::function<void()> m_Content;
     ContentWindow m_Window = ContentWindow::Covering;
     std::vector<EditorUI::ProbedRow> m_Rows;
