@@ -25,14 +25,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The "Entity" window's place in the test's 800 x 450 window, where the
-// layout moves it up to fit; its rows are found from its top.
+// The "Entity" window's place in the test's 800 x 900 window: tall enough
+// that "Add Comp." opens its list downwards; its rows are found from its top.
 const EditorLayout::Rect EntityPlace = [] {
     // The program's layout: its editor shares the window with the game.
     bool& shared = EditorLayout::LibraryWindowsStartCollapsed();
     const bool before = shared;
     shared = true;
-    const EditorLayout::Rect rect = EditorLayout::FirstUse(EditorLayout::Entity, ImVec2(800.0f, 450.0f));
+    const EditorLayout::Rect rect = EditorLayout::FirstUse(EditorLayout::Entity, ImVec2(800.0f, 900.0f));
     shared = before;
     return rect;
 }();
@@ -75,7 +75,7 @@ protected:
             if (entry.path().filename() != "scenes")
                 fs::create_symlink(entry.path(), m_Folder.Path() / "assets" / entry.path().filename());
         m_Folder.Write("assets/scenes/test.scene", StartScene);
-        m_Folder.Write("config.yaml", "window: {width: 800, height: 450}\n");
+        m_Folder.Write("config.yaml", "window: {width: 800, height: 900}\n");
         fs::create_directories(m_Folder.Path() / "bin");
         m_Folder.Write("bin/zenity", FakeZenity);
         fs::permissions(m_Folder.Path() / "bin" / "zenity", fs::perms::owner_all);

@@ -20,6 +20,7 @@
 #include "Engine/scene/Scene.h"
 #include "ExampleLayer.h"
 #include "GameEvents.h"
+#include "scenefile/GameSceneHooks.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedInput.h"
@@ -48,6 +49,8 @@ protected:
         else
             fs::create_directories(m_Folder.Path() / "assets" / "scenes");
         fs::current_path(m_Folder.Path());
+        // The game reads its own blocks of the start scene as the game does.
+        InstallGameSceneHooks();
 
         WindowSettings window;
         window.Width = 64;
