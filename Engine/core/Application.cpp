@@ -26,8 +26,8 @@ namespace Engine {
 
 Application* Application::s_Instance = nullptr;
 
-// Each service relies on the ones started before it. The order: log, the
-// application pointer, window, event callback, the renderers' brightness,
+// Each service relies on the ones started before it. The order: log, a fresh
+// startup report, the application pointer, window, event callback, the renderers' brightness,
 // Renderer::Init at the window's size, Renderer::SetExposure, Renderer2D::Init,
 // SoundEngine::Init, PhysicsAPI::Init, ImGuiAPI::Init, the texture, shader,
 // material, mesh and sound libraries, ShadowMap::Init, ParticleSystem::Init,
@@ -37,6 +37,7 @@ Application::Application(const DisplaySettings& display, const WindowSettings& w
                      [this] { return m_EditorShown && ImGuiAPI::TakesText(); }})
 {
     Log::Init();
+    StartupReport::Begin();
     s_Instance = this;
 
     try {

@@ -21,6 +21,11 @@ State& Report()
 
 } // namespace
 
+void StartupReport::Begin()
+{
+    Report() = State{};
+}
+
 void StartupReport::NotRead(const std::string& what)
 {
     State& report = Report();

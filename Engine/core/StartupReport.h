@@ -11,6 +11,8 @@ namespace Engine {
 // well when a library or the start scene was missing.
 class StartupReport {
 public:
+    // Starts an empty report: each start of an application has its own.
+    static void Begin();
     // Collected until Finish; later calls (an editor action, a test) are not.
     static void NotRead(const std::string& what);
     // Logs "Files loaded successfully!" when everything was read, otherwise

@@ -73,8 +73,18 @@ public:
     virtual void Record(ProbedRow row) = 0;
 };
 
+// When this environment variable names a file, the program writes each
+// frame's rows to it (for tests that drive the real program): "frame\tN", a
+// line "nav\twindow\tlayer\tx0\ty0\tx1\ty1" for the keyboard navigation's
+// item (layer 1: the window's menu bar),
+// then "row\tkind\twindow\tlabel\tvalue\tx0\ty0\tx1\ty1" for each row,
+// each followed by its parts as "part\ttext\tx0\ty0\tx1\ty1". A probe
+// installed with SetRowProbe takes its place.
+inline constexpr const char* RowFileVariable = "EV_EDITOR_ROW_FILE";
+
 // Null removes the probe.
 void SetRowProbe(RowProbe* probe);
+// The installed probe, else the row file's when the environment names one, else null.
 RowProbe* GetRowProbe();
 
 // Hands the probe, when there is one, the ImGui item just drawn as a row of

@@ -6,8 +6,14 @@
 
 namespace Engine {
 
+namespace {
+// The skipped draw is named once for each start of the renderer, not every frame.
+bool s_IndexlessDrawReported = false;
+} // namespace
+
 void RenderCalls::Init()
 {
+    s_IndexlessDrawReported = false;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
@@ -46,10 +52,9 @@ void RenderCalls::DrawIndexed(const OpenGL::GlVertexArray&, uint32_t indexCount)
     GLint elementBuffer = 0;
     glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
     if (elementBuffer == 0) {
-        static bool warned = false;
-        if (!warned)
+        if (!s_IndexlessDrawReported)
             ENGINE_WARN("Indexed draw skipped: the bound vertex array has no index buffer");
-        warned = true;
+        s_IndexlessDrawReported = true;
         return;
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);

@@ -14,7 +14,8 @@ class GlVertexArray;
 // quad and full-screen pass goes through.
 class RenderCalls {
 public:
-    // Alpha blending, depth test with GL_LEQUAL, back-face culling.
+    // Alpha blending, depth test with GL_LEQUAL, back-face culling; a skipped
+    // indexed draw is named again once.
     static void Init();
     // Colour and depth of the framebuffer bound for drawing; never stencil.
     static void Clear();

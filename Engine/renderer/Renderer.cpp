@@ -141,6 +141,9 @@ void Renderer::Init(uint32_t width, uint32_t height)
 {
     ENGINE_INFO("Renderer::Init...");
     RenderCalls::Init();
+    // A started renderer composites with the default settings; the host sets
+    // its exposure afterwards.
+    s_Settings = RendererSettings{};
 
     s_Data = std::make_unique<RendererData>();
     RendererData& data = *s_Data;

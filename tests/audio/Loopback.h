@@ -5,19 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Loudness.h"
 #include "support/TempDir.h"
 
 namespace AudioTest {
 
-constexpr int SampleRate = 22050;
+constexpr int SampleRate = TestSupport::LoopbackSampleRate;
 
-// Root-mean-square level of each output channel over a stretch of the mix.
-struct Levels {
-    float Left = 0.0f;
-    float Right = 0.0f;
-    float Loudest() const { return Left > Right ? Left : Right; }
-    bool Heard() const { return Loudest() > 1e-3f; }
-};
+using TestSupport::Levels;
 
 // The sound engine on OpenAL Soft's loopback device, so a test hears exactly
 // what the engine mixes, on machines with or without sound hardware.

@@ -5,10 +5,11 @@
 
 using Engine::StartupReport;
 
-// Each case runs in its own process, so the report starts empty in each.
+// Each case begins a report of its own, as an application's start does.
 
 TEST(StartupReport, EverythingReadGivesTheSuccessLineOnce)
 {
+    StartupReport::Begin();
     TestSupport::LogCapture log;
     StartupReport::Finish();
     StartupReport::Finish();
@@ -18,6 +19,7 @@ TEST(StartupReport, EverythingReadGivesTheSuccessLineOnce)
 
 TEST(StartupReport, OneLineNamesWhatWasNotReadAndNothingClaimsSuccess)
 {
+    StartupReport::Begin();
     TestSupport::LogCapture log;
     StartupReport::NotRead("assets/MeshLibrary.yaml");
     StartupReport::NotRead("assets/scenes/test.scene");

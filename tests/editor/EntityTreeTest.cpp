@@ -12,6 +12,7 @@
 #include "Engine/editor/SceneHierarchyPanel.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/EntityCreation.h"
+#include "Engine/scene/IdentifierPool.h"
 #include "Engine/scene/Registry.h"
 
 using namespace Engine;
@@ -22,6 +23,15 @@ namespace {
 
 class EntityTreeTest : public ::testing::Test {
 protected:
+    // The identifiers taken from the program-wide pool go back to it, as a
+    // scene gives its own back when it ends.
+    void TearDown() override
+    {
+        for (EntityId id : m_Registry.Entities())
+            if (const auto* identifier = m_Registry.TryGet<Identifier>(id))
+                IdentifierPool::Release(identifier->ID);
+    }
+
     Entity Make(const std::string& tag, std::uint32_t id = 0, Entity parent = {})
     {
         Entity entity = CreateEntityWithID(m_Registry, tag, id);

@@ -12,7 +12,7 @@
 #include "Engine/renderer/Mesh.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Scene.h"
-#include "support/GlContext.h"
+#include "support/GlSceneFixture.h"
 #include "support/ImGuiHarness.h"
 
 using namespace Engine;
@@ -24,16 +24,14 @@ using TestSupport::ImGuiHarness;
 
 namespace {
 
-class InspectorPhysicsTest : public TestSupport::GlContextTest {
+class InspectorPhysicsTest : public TestSupport::GlSceneTest {
 protected:
     void SetUp() override
     {
-        GlContextTest::SetUp();
+        GlSceneTest::SetUp();
         if (HasFatalFailure())
             return;
-        PhysicsAPI::Init();
         MeshLibrary::Add(std::make_shared<Mesh>("Cube", "assets/objects/cube.obj", false));
-        m_Scene = std::make_shared<Scene>(SceneContext{64, 64, {}});
         m_Panel = std::make_unique<SceneHierarchyPanel>([] {}, [] {}, [] {});
         m_Panel->SetScene(m_Scene);
         m_Ui.SetContent([this] { m_Panel->OnImGuiDraw(); }, ImGuiHarness::ContentWindow::None);
@@ -42,10 +40,7 @@ protected:
     void TearDown() override
     {
         m_Panel.reset();
-        m_Scene.reset();
-        MeshLibrary::Clear();
-        PhysicsAPI::Shutdown();
-        GlContextTest::TearDown();
+        GlSceneTest::TearDown();
     }
 
     // The first row of that kind and label (a section and its combo share "Mesh").
@@ -81,7 +76,6 @@ protected:
     }
 
     ImGuiHarness m_Ui;
-    std::shared_ptr<Scene> m_Scene;
     std::unique_ptr<SceneHierarchyPanel> m_Panel;
 };
 

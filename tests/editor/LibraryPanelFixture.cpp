@@ -20,25 +20,7 @@ bool IsWrittenLibrary(const fs::path& file)
 
 } // namespace
 
-AssetFolder::AssetFolder() : m_Previous(fs::current_path())
-{
-    const fs::path assets = m_Dir.Path() / "assets";
-    fs::create_directories(assets);
-    for (const auto& entry : fs::directory_iterator(m_Previous / "assets")) {
-        const fs::path target = assets / entry.path().filename();
-        if (IsWrittenLibrary(entry.path()))
-            fs::copy_file(entry.path(), target);
-        else
-            fs::create_symlink(entry.path(), target);
-    }
-    fs::current_path(m_Dir.Path());
-}
-
-AssetFolder::~AssetFolder()
-{
-    std::error_code ignored;
-    fs::current_path(m_Previous, ignored);
-}
+AssetFolder::AssetFolder() : m_Dir(IsWrittenLibrary), m_InDir(m_Dir.Path()) {}
 
 void LibraryPanelTest::Show(const std::function<void()>& draw, const std::string& listWindow,
                             const std::string& editorWindow)

@@ -9,7 +9,7 @@
 
 #include "support/ImGuiHarness.h"
 #include "support/RendererFixture.h"
-#include "support/TempDir.h"
+#include "support/RunFolder.h"
 
 namespace EditorTests {
 
@@ -20,15 +20,12 @@ namespace EditorTests {
 class AssetFolder {
 public:
     AssetFolder();
-    ~AssetFolder();
-    AssetFolder(const AssetFolder&) = delete;
-    AssetFolder& operator=(const AssetFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_Dir.Path(); }
 
 private:
-    std::filesystem::path m_Previous;
-    TestSupport::TempDir m_Dir;
+    TestSupport::RunFolder m_Dir;
+    TestSupport::WorkingFolder m_InDir;
 };
 
 // A GL context with the libraries read from such a folder and the 3-D

@@ -9,7 +9,7 @@
 #include "Engine/renderer/ParticleSystem.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Scene.h"
-#include "support/GlContext.h"
+#include "support/GlSceneFixture.h"
 #include "support/ImGuiHarness.h"
 
 using namespace Engine;
@@ -17,26 +17,7 @@ using Engine::Component::Renderer::ParticleSystemComponent;
 
 namespace {
 
-class ParticleSectionTest : public TestSupport::GlContextTest {
-protected:
-    void SetUp() override
-    {
-        GlContextTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        PhysicsAPI::Init();
-        ParticleSystem::Init();
-        m_Scene = std::make_shared<Scene>(SceneContext{64, 64, {}});
-    }
-    void TearDown() override
-    {
-        m_Scene.reset();
-        PhysicsAPI::Shutdown();
-        GlContextTest::TearDown();
-    }
-
-    std::shared_ptr<Scene> m_Scene;
-};
+using ParticleSectionTest = TestSupport::GlSceneTest;
 
 } // namespace
 

@@ -1,44 +1,32 @@
 // The real program with its editor, driven by real X key events: F4 shows
 // the editor, which adds an entity and a component, saves the scene through
-// the file dialog and opens it again.
-#include <algorithm>
+// the file dialog and opens it again. The program writes out the rows it
+// draws (the row probe's file), so the test finds them and the keyboard
+// navigation by what the editor drew, frame by frame.
 #include <chrono>
-#include <cmath>
-#include <memory>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <yaml-cpp/yaml.h>
 
-#include "Engine/editor/EditorLayout.h"
+#include "Engine/editor/RowProbe.h"
 #include "GameProgram.h"
-#include "support/TempDir.h"
+#include "support/ProgramWindow.h"
+#include "support/RunFolder.h"
 #include "support/XEvents.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The "Entity" window's place in the test's 800 x 900 window: tall enough
-// that "Add Comp." opens its list downwards; its rows are found from its top.
-const EditorLayout::Rect EntityPlace = [] {
-    // The program's layout: its editor shares the window with the game.
-    bool& shared = EditorLayout::LibraryWindowsStartCollapsed();
-    const bool before = shared;
-    shared = true;
-    const EditorLayout::Rect rect = EditorLayout::FirstUse(EditorLayout::Entity, ImVec2(800.0f, 900.0f));
-    shared = before;
-    return rect;
-}();
-const int EntityLeft = static_cast<int>(EntityPlace.Min.x);
-const int EntityRight = static_cast<int>(EntityPlace.Min.x + EntityPlace.Size.x);
-const int EntityTop = static_cast<int>(EntityPlace.Min.y);
 
 // X keysyms.
 constexpr unsigned long F4 = 0xffc1, Down = 0xff54, Up = 0xff52, Space = 0x20, Tab = 0xff09, ControlL = 0xffe3,
@@ -63,19 +51,103 @@ sed -i 1d "$folder/zenity.answers"
 echo "$answer"
 )sh";
 
-// Serial: it needs the machine's frames to come at a steady pace, and its
-// program captures the pointer.
+// The rows of the program's last whole frame, as its row file lists them.
+struct Rect {
+    float X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    float Centre() const { return (Y0 + Y1) / 2; }
+    float Height() const { return Y1 - Y0; }
+};
+struct Part {
+    std::string Text;
+    Rect Area;
+};
+struct Row {
+    std::string Window, Label, Value;
+    Rect Area;
+    std::vector<Part> Parts;
+};
+struct Frame {
+    int Number = -1;
+    bool HasNav = false;
+    std::string NavWindow;
+    int NavLayer = 0;
+    Rect Nav;
+    std::vector<Row> Rows;
+
+    const Row* Find(const std::string& label) const
+    {
+        for (const Row& row : Rows)
+            if (row.Label == label)
+                return &row;
+        return nullptr;
+    }
+    // Whether the navigation's item lies across the rectangle's middle.
+    bool NavOn(const std::string& window, const Rect& area) const
+    {
+        return HasNav && NavWindow == window && Nav.Y0 <= area.Centre() && area.Centre() <= Nav.Y1;
+    }
+};
+
+Rect ReadRect(std::istringstream& fields)
+{
+    Rect rect;
+    std::string x0, y0, x1, y1;
+    std::getline(fields, x0, '\t');
+    std::getline(fields, y0, '\t');
+    std::getline(fields, x1, '\t');
+    std::getline(fields, y1, '\t');
+    try {
+        rect = {std::stof(x0), std::stof(y0), std::stof(x1), std::stof(y1)};
+    } catch (const std::exception&) {
+    }
+    return rect;
+}
+
+Frame ReadFrame(const fs::path& file)
+{
+    Frame frame;
+    std::istringstream text(TestSupport::ReadFile(file));
+    std::string line;
+    while (std::getline(text, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        std::getline(fields, kind, '\t');
+        if (kind == "frame") {
+            std::string number;
+            std::getline(fields, number, '\t');
+            frame.Number = std::atoi(number.c_str());
+        } else if (kind == "nav") {
+            std::string layer;
+            std::getline(fields, frame.NavWindow, '\t');
+            std::getline(fields, layer, '\t');
+            frame.NavLayer = std::atoi(layer.c_str());
+            frame.Nav = ReadRect(fields);
+            frame.HasNav = true;
+        } else if (kind == "row") {
+            Row row;
+            std::string rowKind;
+            std::getline(fields, rowKind, '\t');
+            std::getline(fields, row.Window, '\t');
+            std::getline(fields, row.Label, '\t');
+            std::getline(fields, row.Value, '\t');
+            row.Area = ReadRect(fields);
+            frame.Rows.push_back(std::move(row));
+        } else if (kind == "part" && !frame.Rows.empty()) {
+            Part part;
+            std::getline(fields, part.Text, '\t');
+            part.Area = ReadRect(fields);
+            frame.Rows.back().Parts.push_back(std::move(part));
+        }
+    }
+    return frame;
+}
+
+// Serial: its program takes the keyboard focus and captures the pointer.
 class EditorProgramSerial : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path repository = fs::current_path();
-        fs::create_directories(m_Folder.Path() / "assets" / "scenes");
-        for (const auto& entry : fs::directory_iterator(repository / "assets"))
-            if (entry.path().filename() != "scenes")
-                fs::create_symlink(entry.path(), m_Folder.Path() / "assets" / entry.path().filename());
-        m_Folder.Write("assets/scenes/test.scene", StartScene);
-        m_Folder.Write("config.yaml", "window: {width: 800, height: 900}\n");
+        m_Folder.Write("config.yaml", "window: {width: 800, height: 450}\n");
         fs::create_directories(m_Folder.Path() / "bin");
         m_Folder.Write("bin/zenity", FakeZenity);
         fs::permissions(m_Folder.Path() / "bin" / "zenity", fs::perms::owner_all);
@@ -88,114 +160,75 @@ protected:
     bool Start()
     {
         const std::string path = "PATH=" + (m_Folder.Path() / "bin").string() + ":" + std::getenv("PATH");
-        m_Program = std::make_unique<TestSupport::Program>(m_Folder.Path(), true, std::vector<std::string>{path});
+        const std::string rows = std::string(EditorUI::RowFileVariable) + "=" + RowFile().string();
+        m_Program =
+            std::make_unique<TestSupport::Program>(m_Folder.Path(), true, std::vector<std::string>{path, rows});
         EXPECT_TRUE(m_Program->Started());
         EXPECT_TRUE(m_X.IsOpen());
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (!(m_Window = m_X.FindWindowOf(m_Program->Pid())) && std::chrono::steady_clock::now() < deadline) {
-            if (m_Program->Wait(0s).has_value()) {
-                ADD_FAILURE() << "ended early:\n" << m_Program->Output();
-                return false;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
+        m_Window = TestSupport::WaitForWindow(m_X, *m_Program, 60s);
         EXPECT_NE(m_Window, 0u) << m_Program->Output();
         if (m_Window)
             m_Input = std::make_unique<TestSupport::XEvents>(m_X.InputTo(m_Window));
         return m_Window != 0;
     }
 
-    // Frames are slow and uneven under the sanitizers, so a key may be seen
-    // for no frame or repeat; every step below looks at the screen and tries
-    // again until it has happened.
-    // Arrows and Tab repeat when held over a few frames, so they are held
-    // briefly (and sometimes missed); the other keys for several frames.
+    fs::path RowFile() const { return m_Folder.Path() / "rows.txt"; }
+    Frame Now() const { return ReadFrame(RowFile()); }
+
+    // The frame once `done` holds for it; the last one seen after the timeout.
+    template <typename Done>
+    Frame WaitFor(Done done, std::chrono::seconds timeout = 30s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        Frame frame = Now();
+        while (!done(frame) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+            frame = Now();
+        }
+        return frame;
+    }
+
+    // Waits until the program has drawn `count` more whole frames.
+    Frame Frames(int count)
+    {
+        const int from = Now().Number;
+        return WaitFor([&](const Frame& frame) { return frame.Number >= from + count; });
+    }
+
+    // A key held for two whole frames, so that the editor sees it go down and
+    // up: frames are slow and uneven under the sanitizers, so the steps below
+    // look at the rows after each key and try again until it has happened.
     void Tap(unsigned long key)
     {
         m_Input->Key(key, true);
-        std::this_thread::sleep_for(key == Up || key == Down || key == Tab ? 300ms : 1500ms);
+        Frames(2);
         m_Input->Key(key, false);
-        std::this_thread::sleep_for(900ms);
+        Frames(2);
     }
 
-    struct Rows {
-        int Top = -1, Bottom = -1;
-        bool Found() const { return Top >= 0; }
-        int Centre() const { return (Top + Bottom) / 2; }
-        int Height() const { return Bottom - Top + 1; }
-    };
-
-    // ImGui's keyboard-navigation frame (its blue outline around the item in
-    // reach) between x0 and x1: the rows where the outline's top and bottom
-    // edges run across the item.
-    Rows Highlight(int x0, int x1, int longest = 60, int top = 0)
-    {
-        int width = 0, height = 0;
-        const std::vector<unsigned long> pixels = m_X.Pixels(m_Window, width, height);
-        Rows rows;
-        for (int y = std::max(0, top); y < height; ++y) {
-            int run = 0;
-            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
-                const unsigned long p = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-                const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xff), b = static_cast<int>(p & 0xff);
-                if (std::abs(r - 66) < 30 && std::abs(g - 150) < 30 && std::abs(b - 250) < 30)
-                    ++run;
-            }
-            if (run >= longest) {
-                if (rows.Top < 0)
-                    rows.Top = y;
-                rows.Bottom = y;
-            }
-        }
-        return rows;
-    }
-
-    // The highlight once it has stayed put for a while: a key's effect can
-    // arrive a frame or two after the screen was last looked at.
-    Rows SettledHighlight(int x0, int x1, int longest, int top = 0)
-    {
-        Rows last = Highlight(x0, x1, longest, top);
-        for (int look = 0; look < 10; ++look) {
-            std::this_thread::sleep_for(500ms);
-            const Rows now = Highlight(x0, x1, longest, top);
-            if (now.Top == last.Top && now.Bottom == last.Bottom)
-                return now;
-            last = now;
-        }
-        return last;
-    }
-
-    // Moves the navigation to the item across row y (between x0 and x1).
-    bool NavigateTo(int y, int x0, int x1, int longest = 60, int top = 0)
+    // Moves the navigation onto the item across the rectangle of that window.
+    bool NavigateTo(const std::string& window, const Rect& area)
     {
         for (int attempt = 0; attempt < 20; ++attempt) {
-            const Rows at = SettledHighlight(x0, x1, longest, top);
-            if (at.Found() && at.Top <= y && y <= at.Bottom)
+            const Frame frame = Frames(1);
+            if (frame.NavOn(window, area))
                 return true;
-            Tap(at.Found() && at.Centre() > y ? Up : Down);
+            Tap(frame.HasNav && frame.NavWindow == window && frame.Nav.Centre() > area.Centre() ? Up : Down);
         }
-        ADD_FAILURE() << "the navigation did not reach y = " << y;
+        ADD_FAILURE() << "the navigation did not reach y = " << area.Centre() << " of " << window;
         return false;
     }
 
-    // Presses Space until `done` holds.
+    // Presses Space until `done` holds for a frame.
     template <typename Done>
     bool Activate(Done done)
     {
         for (int attempt = 0; attempt < 5; ++attempt) {
             Tap(Space);
-            for (int wait = 0; wait < 10 && !done(); ++wait)
-                std::this_thread::sleep_for(300ms);
-            if (done())
+            if (done(WaitFor(done, 5s)))
                 return true;
         }
         return false;
-    }
-
-    bool Red(int x, int y)
-    {
-        const unsigned long p = m_X.Pixel(m_Window, x, y);
-        return (p >> 16) > 130 && ((p >> 8) & 0xff) < 90;
     }
 
     // Opens the File menu of "Scene Hierarchy" (which must have the focus)
@@ -205,20 +238,28 @@ protected:
     {
         const std::string before = TestSupport::ReadFile(m_Folder.Path() / "zenity.answers");
         // Alt moves the navigation into the menu bar, onto "File".
-        const auto onFile = [](const Rows& at) { return at.Found() && at.Centre() < 50; };
-        for (int attempt = 0; attempt < 6 && !onFile(SettledHighlight(0, 300, 25)); ++attempt)
+        const auto onFile = [](const Frame& frame) {
+            return frame.HasNav && frame.NavWindow == "Scene Hierarchy" && frame.NavLayer == 1;
+        };
+        for (int attempt = 0; attempt < 6 && !onFile(Frames(1)); ++attempt)
             Tap(AltL);
-        ASSERT_TRUE(onFile(SettledHighlight(0, 300, 25))) << "Alt did not reach the File menu";
+        ASSERT_TRUE(onFile(Now())) << "Alt did not reach the File menu";
         // Space opens it, with the navigation on its first item.
-        const auto inMenu = [](const Rows& at) { return at.Found() && at.Top > 48 && at.Centre() < 110; };
-        Rows first;
-        for (int attempt = 0; attempt < 5 && !inMenu(first = SettledHighlight(0, 300, 25)); ++attempt)
+        const auto inMenu = [](const Frame& frame) {
+            return frame.HasNav && frame.NavWindow.rfind("##Menu", 0) == 0;
+        };
+        for (int attempt = 0; attempt < 5 && !inMenu(Frames(1)); ++attempt)
             Tap(Space);
         Shot("menu");
+        const Frame first = Now();
         ASSERT_TRUE(inMenu(first)) << "the File menu did not open";
-        ASSERT_TRUE(NavigateTo(first.Centre() + item * first.Height(), 0, 300, 25));
-        ASSERT_TRUE(Activate([&] { return TestSupport::ReadFile(m_Folder.Path() / "zenity.answers") != before; }))
-            << "no dialog was asked";
+        Rect wanted = first.Nav;
+        wanted.Y0 += item * first.Nav.Height();
+        wanted.Y1 += item * first.Nav.Height();
+        ASSERT_TRUE(NavigateTo(first.NavWindow, wanted));
+        ASSERT_TRUE(Activate([&](const Frame&) {
+            return TestSupport::ReadFile(m_Folder.Path() / "zenity.answers") != before;
+        })) << "no dialog was asked";
     }
 
     void Shot(const std::string& name)
@@ -245,7 +286,7 @@ protected:
         return outline;
     }
 
-    TestSupport::TempDir m_Folder;
+    TestSupport::RunFolder m_Folder{StartScene};
     TestSupport::XConnection m_X;
     std::unique_ptr<TestSupport::Program> m_Program;
     unsigned long m_Window = 0;
@@ -262,46 +303,58 @@ TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAga
     ASSERT_TRUE(Start());
 
     // The first frames take a while under the sanitizers: F4 until the
-    // "Entity" window's green "Add Entity" button shows (it spans the window).
-    const auto green = [&] {
-        const unsigned long pixel = m_X.Pixel(m_Window, EntityRight - 20, EntityTop + 45);
-        return ((pixel >> 8) & 0xff) > 100 && (pixel >> 16) < 80;
+    // "Entity" window's "Add Entity" button is drawn.
+    const auto hasRow = [](const std::string& label) {
+        return [label](const Frame& frame) { return frame.Find(label) != nullptr; };
     };
-    Tap(F4);
-    const auto shown = std::chrono::steady_clock::now() + 60s;
-    while (!green() && std::chrono::steady_clock::now() < shown)
-        std::this_thread::sleep_for(200ms);
-    ASSERT_TRUE(green()) << m_Program->Output();
+    m_Input->Key(F4, true);
+    std::this_thread::sleep_for(1500ms);
+    m_Input->Key(F4, false);
+    Frame frame = WaitFor(hasRow("Add Entity"), 60s);
+    ASSERT_NE(frame.Find("Add Entity"), nullptr) << m_Program->Output();
     Shot("1-editor");
 
     // The "Entity" window has the keyboard focus (it appeared last); an arrow
     // key puts the navigation to work on its only item.
     Tap(Down);
-    ASSERT_TRUE(NavigateTo(EntityTop + 45, EntityLeft, EntityRight, 60, EntityTop));
-    const bool added = Activate([&] { return Red(EntityLeft + 20, EntityTop + 249); });
+    ASSERT_TRUE(NavigateTo("Entity", frame.Find("Add Entity")->Area));
+    // The new entity is selected, and its inspector offers "Add Comp.".
+    const bool added = Activate(hasRow("Add Comp."));
     Shot("2-added");
     ASSERT_TRUE(added) << "no entity was added";
-    ASSERT_TRUE(NavigateTo(EntityTop + 123, EntityLeft, EntityRight, 60, EntityTop)); // "Add Comp."
-    Rows item;
-    for (int attempt = 0; attempt < 5 && !(item = Highlight(EntityLeft, EntityRight, 60, EntityTop), item.Found() && item.Top > EntityTop + 135); ++attempt)
-        Tap(Space);
-    ASSERT_TRUE(item.Found() && item.Top > EntityTop + 135) << "the combo did not open";
+    ASSERT_TRUE(NavigateTo("Entity", Now().Find("Add Comp.")->Area));
+    const auto listed = [](const Frame& frame) {
+        const Row* combo = frame.Find("Add Comp.");
+        return combo && !combo->Parts.empty();
+    };
+    ASSERT_TRUE(Activate(listed)) << "the combo did not open";
     Shot("3-combo");
-    ASSERT_TRUE(NavigateTo(item.Centre() + item.Height(), EntityLeft, EntityRight, 60, EntityTop)); // "Mesh", below "Parent"
-    ASSERT_TRUE(Activate([&] { return Highlight(EntityLeft, EntityRight, 60, EntityTop).Top < EntityTop + 135; }))
-        << "the combo did not close";
+    frame = Now();
+    const Part* mesh = nullptr;
+    for (const Part& part : frame.Find("Add Comp.")->Parts)
+        if (part.Text == "Mesh")
+            mesh = &part;
+    ASSERT_NE(mesh, nullptr) << "the combo does not offer Mesh";
+    ASSERT_TRUE(NavigateTo(frame.NavWindow, mesh->Area));
+    ASSERT_TRUE(Activate([](const Frame& frame) {
+        for (const Row& row : frame.Rows)
+            if (row.Window == "Entity" && row.Label == "Mesh" && row.Parts.empty())
+                return true;
+        return false;
+    })) << "no Mesh section";
     Shot("4-mesh");
 
-    // Ctrl+Tab gives "Scene Hierarchy" the focus, and the navigation frame
-    // leaves the "Entity" window; its File menu saves.
-    for (int attempt = 0; attempt < 6 && Highlight(EntityLeft, EntityRight, 60, EntityTop).Found(); ++attempt) {
+    // Ctrl+Tab gives "Scene Hierarchy" the focus, and the navigation leaves
+    // the "Entity" window; its File menu saves.
+    const auto inHierarchy = [](const Frame& frame) { return frame.HasNav && frame.NavWindow == "Scene Hierarchy"; };
+    for (int attempt = 0; attempt < 6 && !inHierarchy(Frames(1)); ++attempt) {
         m_Input->Key(ControlL, true);
-        std::this_thread::sleep_for(600ms);
+        Frames(1);
         Tap(Tab);
         m_Input->Key(ControlL, false);
-        std::this_thread::sleep_for(900ms);
+        Frames(2);
     }
-    ASSERT_FALSE(Highlight(EntityLeft, EntityRight, 60, EntityTop).Found()) << "Scene Hierarchy did not take the focus";
+    ASSERT_TRUE(inHierarchy(Now())) << "Scene Hierarchy did not take the focus";
     ChooseFileItem(2);
     const auto saved = [&](const fs::path& file) {
         for (int wait = 0; wait < 100 && !fs::exists(file); ++wait)

@@ -11,7 +11,7 @@
 #include "Engine/core/KeyCodes.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "ExampleLayer.h"
-#include "support/TempDir.h"
+#include "support/RunFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -39,17 +39,6 @@ class EditorWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The repository's assets with an empty start scene, in a folder of
-        // its own (ImGui may write its settings there).
-        const fs::path repository = fs::current_path();
-        fs::create_directories(m_Folder.Path() / "assets");
-        for (const auto& entry : fs::directory_iterator(repository / "assets")) {
-            if (entry.path().filename() != "scenes")
-                fs::create_symlink(entry.path(), m_Folder.Path() / "assets" / entry.path().filename());
-        }
-        m_Folder.Write("assets/scenes/test.scene", "Entities: []\n");
-        fs::current_path(m_Folder.Path());
-
         Engine::WindowSettings window;
         window.Width = 64;
         window.Height = 64;
@@ -65,7 +54,10 @@ protected:
         m_App->OnEvent(f4);
     }
 
-    TestSupport::TempDir m_Folder;
+    // The repository's assets with an empty start scene, in a folder of its
+    // own (ImGui may write its settings there).
+    TestSupport::RunFolder m_Folder{"Entities: []\n"};
+    TestSupport::WorkingFolder m_InFolder{m_Folder.Path()};
     std::unique_ptr<Engine::Application> m_App;
 };
 

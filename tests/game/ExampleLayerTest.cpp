@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedInput.h"
-#include "support/TempDir.h"
+#include "support/RunFolder.h"
 
 namespace fs = std::filesystem;
 using namespace Engine;
@@ -38,17 +39,11 @@ class WorldLayerTest : public ::testing::Test {
 protected:
     void StartIn(const char* startScene)
     {
-        const fs::path repository = fs::current_path();
-        fs::create_directories(m_Folder.Path() / "assets");
-        for (const auto& entry : fs::directory_iterator(repository / "assets")) {
-            if (entry.path().filename() != "scenes")
-                fs::create_symlink(entry.path(), m_Folder.Path() / "assets" / entry.path().filename());
-        }
         if (startScene)
-            m_Folder.Write("assets/scenes/test.scene", startScene);
+            m_Folder.emplace(startScene);
         else
-            fs::create_directories(m_Folder.Path() / "assets" / "scenes");
-        fs::current_path(m_Folder.Path());
+            m_Folder.emplace(TestSupport::RunFolder::NoScenes);
+        m_InFolder.emplace(m_Folder->Path());
         // The game reads its own blocks of the start scene as the game does.
         InstallGameSceneHooks();
 
@@ -64,7 +59,8 @@ protected:
 
     std::shared_ptr<Scene> TheScene() { return m_Layer->GetScene(); }
 
-    TestSupport::TempDir m_Folder{};
+    std::optional<TestSupport::RunFolder> m_Folder;
+    std::optional<TestSupport::WorkingFolder> m_InFolder;
     TestSupport::LogCapture m_Log;
     std::unique_ptr<Application> m_App;
     ExampleLayer* m_Layer = nullptr;
@@ -283,7 +279,7 @@ TEST_F(WorldLayerTest, OpenAndSaveGoThroughTheFileDialogAndCancellingChangesNoth
     m_Layer->SaveScene();
     EXPECT_EQ(TheScene(), started);
 
-    const fs::path saved = m_Folder.Path() / "saved.scene";
+    const fs::path saved = m_Folder->Path() / "saved.scene";
     Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>(saved.string()));
     m_Layer->SaveScene();
     ASSERT_TRUE(fs::exists(saved));
@@ -307,8 +303,8 @@ TEST_F(WorldLayerTest, AFileThatCannotBeReadKeepsTheCurrentScene)
     const auto started = TheScene();
     for (const char* text : {"Entities: [ broken\n", "just a line of text\n", "Entities: 7\n"}) {
         SCOPED_TRACE(text);
-        m_Folder.Write("bad.scene", text);
-        Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>((m_Folder.Path() / "bad.scene").string()));
+        m_Folder->Write("bad.scene", text);
+        Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>((m_Folder->Path() / "bad.scene").string()));
         m_Layer->OpenScene();
         EXPECT_EQ(TheScene(), started);
         EXPECT_EQ(m_Layer->GetSceneHierarchyPanel()->GetScene(), started);
@@ -392,8 +388,8 @@ TEST_F(WorldLayerTest, SavingOverAPartlyReadFileKeepsTheOriginalBesideIt)
     PointLightComponent: {Color: not a colour, Constant: 1, Linear: 0.4, Quadratic: 0.1}
 )";
     StartIn(SmallScene);
-    const fs::path file = m_Folder.Path() / "partly.scene";
-    m_Folder.Write("partly.scene", partly);
+    const fs::path file = m_Folder->Path() / "partly.scene";
+    m_Folder->Write("partly.scene", partly);
     Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>(file.string()));
     m_Layer->OpenScene();
     ASSERT_EQ(TheScene()->GetRegistry().Alive(), 3u) << "what could be read is shown";

@@ -12,19 +12,26 @@
 #include <gtest/gtest.h>
 
 #include "GameProgram.h"
-#include "support/TempDir.h"
+#include "support/ProgramWindow.h"
+#include "support/RunFolder.h"
 #include "support/XEvents.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Picture = TestSupport::XConnection::Picture;
+using TestSupport::Picture;
+using TestSupport::Rgb;
 
 namespace {
 
 // The start scene's sky is blue; its walls, floor and props are not.
-bool IsSky(const std::uint8_t* rgb)
+bool IsSky(Rgb c)
 {
-    return rgb[2] > rgb[0] + 25;
+    return c.B > c.R + 25;
+}
+
+int Channel(Rgb c, int channel)
+{
+    return channel == 0 ? c.R : channel == 1 ? c.G : c.B;
 }
 
 // The HUD's bars and monster icons fill the top 40 rows; the search starts
@@ -49,11 +56,12 @@ int Horizon(const Picture& picture)
 // A frame of the scene, not the empty window or the clear colour alone.
 bool ShowsTheScene(const Picture& picture)
 {
-    if (picture.Rgb.empty())
+    if (picture.Empty())
         return false;
     int changes = 0;
-    for (size_t i = 3; i < picture.Rgb.size(); i += 3)
-        changes += picture.Rgb[i] != picture.Rgb[i - 3] ? 1 : 0;
+    for (size_t i = 1; i < picture.Pixels.size(); ++i)
+        for (int channel = 0; channel < 3; ++channel)
+            changes += Channel(picture.Pixels[i], channel) != Channel(picture.Pixels[i - 1], channel) ? 1 : 0;
     return changes > picture.Width * 10;
 }
 
@@ -70,8 +78,8 @@ double BlockDifference(const Picture& a, const Picture& b)
                 double sumA = 0.0, sumB = 0.0;
                 for (int y = by; y < by + 20; ++y)
                     for (int x = bx; x < bx + 20; ++x) {
-                        sumA += a.At(x, y)[channel];
-                        sumB += b.At(x, y)[channel];
+                        sumA += Channel(a.At(x, y), channel);
+                        sumB += Channel(b.At(x, y), channel);
                     }
                 total += std::abs(sumA - sumB) / 400.0;
             }
@@ -91,10 +99,9 @@ struct FirstFrames {
 FirstFrames StartWithPointerAt(int width, int height, int x, int y)
 {
     FirstFrames result;
-    TestSupport::TempDir folder;
+    TestSupport::RunFolder folder;
     folder.Write("config.yaml", "window: {width: " + std::to_string(width) + ", height: " + std::to_string(height) +
                                     "}\n");
-    fs::create_directory_symlink(fs::current_path() / "assets", folder.Path() / "assets");
 
     TestSupport::XConnection x11;
     EXPECT_TRUE(x11.IsOpen());
@@ -104,26 +111,22 @@ FirstFrames StartWithPointerAt(int width, int height, int x, int y)
 
     TestSupport::Program program(folder.Path(), true);
     EXPECT_TRUE(program.Started());
+    // The main loop starts right after the start-up summary line.
     unsigned long window = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 120s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (program.Wait(0s).has_value())
-            break;
-        if (!window)
-            window = x11.FindWindowOf(program.Pid());
-        // The main loop starts right after the start-up summary line.
+    const auto showsTheScene = [&] {
         const std::string output = program.Output();
         const bool running = output.find("Files loaded successfully!") != std::string::npos ||
                              output.find("Not every file could be read at start") != std::string::npos;
-        if (window && running) {
-            Picture picture = x11.Capture(window);
-            if (ShowsTheScene(picture)) {
-                result.Pictures.push_back(std::move(picture));
-                break;
-            }
-        }
-        std::this_thread::sleep_for(20ms);
-    }
+        if (!running)
+            return false;
+        Picture picture = x11.Capture(window = x11.FindWindowOf(program.Pid()));
+        if (!ShowsTheScene(picture))
+            return false;
+        result.Pictures.push_back(std::move(picture));
+        return true;
+    };
+    if (!TestSupport::WaitForWindow(x11, program, 120s, showsTheScene) && !window)
+        window = x11.FindWindowOf(program.Pid());
     if (!result.Pictures.empty()) {
         const auto end = std::chrono::steady_clock::now() + 2s;
         while (std::chrono::steady_clock::now() < end) {

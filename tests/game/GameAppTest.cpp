@@ -14,7 +14,7 @@
 #include "scripts/HeroScript.h"
 #include "scripts/ItemScript.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
+#include "support/RunFolder.h"
 
 namespace fs = std::filesystem;
 using namespace Engine;
@@ -55,14 +55,8 @@ bool HasScript(Scene& scene, const char* tag)
 
 TEST(GameApp, ReadsTheStartScenesGameBlocksWithTheirScripts)
 {
-    TestSupport::TempDir folder;
-    const fs::path repository = fs::current_path();
-    fs::create_directories(folder.Path() / "assets");
-    for (const auto& entry : fs::directory_iterator(repository / "assets"))
-        if (entry.path().filename() != "scenes")
-            fs::create_symlink(entry.path(), folder.Path() / "assets" / entry.path().filename());
-    folder.Write("assets/scenes/test.scene", StartScene);
-    fs::current_path(folder.Path());
+    const TestSupport::RunFolder folder(StartScene);
+    const TestSupport::WorkingFolder inFolder(folder.Path());
 
     TestSupport::LogCapture log;
     WindowSettings window;
@@ -81,5 +75,4 @@ TEST(GameApp, ReadsTheStartScenesGameBlocksWithTheirScripts)
     app->RunFrame();
     EXPECT_TRUE(log.Errors().empty()) << log.Text();
     app.reset();
-    fs::current_path(repository);
 }

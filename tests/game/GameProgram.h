@@ -1,47 +1,22 @@
 #pragma once
 
-#include <chrono>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include <sys/types.h>
+#include "support/Process.h"
 
 namespace TestSupport {
 
-class TempDir;
-
-// The game's program, started in a folder of the test's choosing with its
-// standard output and error going to a file there. Killed with the object
-// when it is still running.
-class Program {
+// The game's program, started in a folder of the test's choosing (see
+// RunFolder) with its output going to program.log there.
+class Program : public Process {
 public:
     // extra: "NAME=value" entries added to the environment.
-    Program(const std::filesystem::path& folder, bool withDisplay, const std::vector<std::string>& extra = {});
-    ~Program();
-
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool Started() const { return m_Started; }
-    pid_t Pid() const { return m_Pid; }
-
-    // The wait status, or nullopt when the program is still running after the timeout.
-    std::optional<int> Wait(std::chrono::seconds timeout);
-
-    std::string Output() const;
-
-private:
-    std::filesystem::path m_Log;
-    pid_t m_Pid = -1;
-    bool m_Started = false;
-    bool m_Ended = false;
+    Program(const std::filesystem::path& folder, bool withDisplay, const std::vector<std::string>& extra = {})
+        : Process(EV_GAME_BINARY, folder, folder / "program.log", {{}, withDisplay, extra})
+    {
+    }
 };
-
-// Fills a run folder for the program: the configuration, and an assets tree
-// whose folders and library files link to the repository's, except that
-// "scenes/test.scene", the start scene, is a copy of the given file.
-void PrepareRunFolder(const TempDir& folder, const std::string& config, const std::filesystem::path& startScene);
 
 } // namespace TestSupport

@@ -1,8 +1,6 @@
 #include "GameWorld.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 #include "Engine/audio/SoundEngine.h"
 #include "Engine/core/Layer.h"
@@ -18,6 +16,7 @@
 #include "scripts/HeroScript.h"
 #include "scripts/MonsterScript.h"
 #include "scripts/ScriptBinding.h"
+#include "support/Loudness.h"
 
 namespace GameTest {
 
@@ -25,7 +24,7 @@ using namespace Engine;
 
 namespace {
 
-constexpr int SampleRate = 22050;
+constexpr int SampleRate = TestSupport::LoopbackSampleRate;
 
 class WorldStandIn : public Layer {
 public:
@@ -59,10 +58,9 @@ private:
 
 void GameWorldTest::SetUp()
 {
-    // Without its shader disk cache Mesa starts no cache thread; with it, the
-    // leak check's thread tracer crashed often at the end of these processes
-    // on a loaded machine ("Tracer caught signal 11").
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    // The hero's last reported health is the game's own: a new hero reports
+    // its first health again.
+    HeroScript::ResetLastHealthForTests();
     m_App = std::make_unique<TestSupport::TestApplication>();
     // The same sounds, heard on the loopback device.
     SoundLibrary::Clear();
@@ -158,14 +156,7 @@ int GameWorldTest::CountOf(GameEventType kind) const
 
 float GameWorldTest::Loudness(float seconds)
 {
-    const int frames = static_cast<int>(std::lround(seconds * SampleRate));
-    std::vector<float> mix(static_cast<std::size_t>(frames) * 2);
-    SoundEngine::RenderLoopback(mix.data(), frames);
-    double sum[2] = {0.0, 0.0};
-    for (int i = 0; i < frames; ++i)
-        for (int c = 0; c < 2; ++c)
-            sum[c] += double(mix[2 * i + c]) * mix[2 * i + c];
-    return static_cast<float>(std::sqrt(std::max(sum[0], sum[1]) / frames));
+    return TestSupport::MixLevels(seconds, SampleRate).Loudest();
 }
 
 } // namespace GameTest

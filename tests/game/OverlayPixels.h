@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "Engine/core/Layer.h"
+#include "support/Picture.h"
 
 namespace GameTests {
 
-struct Rgb {
-    int R = 0, G = 0, B = 0;
-};
+using TestSupport::Rgb;
 
 // The window's pixels, bottom row first, as they stand after the layers
 // below have drawn (the frame's swap would leave the back buffer undefined).

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,7 +15,8 @@
 
 #include "OverlayPixels.h"
 #include "GameProgram.h"
-#include "support/TempDir.h"
+#include "support/ProgramWindow.h"
+#include "support/RunFolder.h"
 #include "support/XEvents.h"
 
 namespace fs = std::filesystem;
@@ -30,16 +32,7 @@ constexpr int Height = 150;
 constexpr int LeftButton = 1;
 
 // One picture of the window, top row first.
-struct Screen {
-    std::vector<uint8_t> Bytes;
-
-    bool Taken() const { return Bytes.size() == static_cast<size_t>(Width) * Height * 3; }
-    Rgb At(int x, int y) const
-    {
-        const size_t i = (static_cast<size_t>(y) * Width + x) * 3;
-        return {Bytes[i], Bytes[i + 1], Bytes[i + 2]};
-    }
-};
+using Screen = TestSupport::Picture;
 
 // The HUD's bars are 300 pixels long and start 5 pixels in from the left;
 // the health bar covers rows 5 to 19, the mana bar rows 20 to 34.
@@ -88,7 +81,7 @@ int IconsShown(const Screen& screen)
 
 std::string Hud(const Screen& screen)
 {
-    if (!screen.Taken())
+    if (screen.Empty())
         return "no picture of the window";
     return "health " + std::to_string(BarFill(screen, HealthRow, IsHealthFill)) + " pixels, mana " +
            std::to_string(BarFill(screen, ManaRow, IsManaFill)) + " pixels, " + std::to_string(IconsShown(screen)) +
@@ -107,14 +100,6 @@ std::vector<Rgb> EndScreen(const std::string& picture)
     return topFirst;
 }
 
-std::vector<Rgb> Colours(const Screen& screen)
-{
-    std::vector<Rgb> colours;
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x)
-            colours.push_back(screen.At(x, y));
-    return colours;
-}
 
 } // namespace
 
@@ -123,26 +108,21 @@ class PlayThroughSerial : public ::testing::Test {
 protected:
     void Start(const std::string& scene)
     {
-        TestSupport::PrepareRunFolder(m_Folder,
-                                    "window: {width: " + std::to_string(Width) + ", height: " +
-                                        std::to_string(Height) + "}\n",
-                                    fs::current_path() / "tests/game/scenes" / scene);
+        m_Folder.emplace(TestSupport::ReadFile(fs::current_path() / "tests/game/scenes" / scene));
+        m_Folder->Write("config.yaml",
+                        "window: {width: " + std::to_string(Width) + ", height: " + std::to_string(Height) + "}\n");
         // The program turns its view by however far the pointer stands from
         // the window's centre when it starts; the pointer waits there, where
         // the window opens, so that the hero looks straight ahead.
         m_X.WarpPointer(Width / 2, Height / 2);
-        m_Program = std::make_unique<TestSupport::Program>(m_Folder.Path(), true);
+        m_Program = std::make_unique<TestSupport::Program>(m_Folder->Path(), true);
         ASSERT_TRUE(m_Program->Started());
         ASSERT_TRUE(m_X.IsOpen());
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (!(m_Window = m_X.FindWindowOf(m_Program->Pid())) && std::chrono::steady_clock::now() < deadline) {
-            ASSERT_FALSE(m_Program->Wait(0s).has_value()) << "ended early:\n" << m_Program->Output();
-            std::this_thread::sleep_for(50ms);
-        }
+        m_Window = TestSupport::WaitForWindow(m_X, *m_Program, 30s);
         ASSERT_NE(m_Window, 0u) << m_Program->Output();
     }
 
-    Screen Look() { return {m_X.Pixels(m_Window, 0, 0, Width, Height)}; }
+    Screen Look() { return m_X.Capture(m_Window, 0, 0, Width, Height); }
 
     // Looks at the window until what it shows passes the test; false after the timeout.
     bool WaitFor(const std::function<bool(const Screen&)>& test, std::chrono::seconds timeout)
@@ -150,7 +130,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < deadline) {
             const Screen screen = Look();
-            if (screen.Taken() && test(screen))
+            if (!screen.Empty() && test(screen))
                 return true;
             std::this_thread::sleep_for(20ms);
         }
@@ -175,7 +155,8 @@ protected:
     void ShootFireball()
     {
         const int before = BarFill(Look(), ManaRow, IsManaFill);
-        m_X.Button(m_Window, LeftButton, true);
+        TestSupport::XEvents input = m_X.InputTo(m_Window);
+        input.Button(LeftButton, true);
         int lowest = before;
         const bool ready = WaitFor(
             [&](const Screen& screen) {
@@ -184,7 +165,7 @@ protected:
                 return before - lowest >= 30 && now > lowest;
             },
             30s);
-        m_X.Button(m_Window, LeftButton, false);
+        input.Button(LeftButton, false);
         ASSERT_TRUE(ready) << "the mana bar went from " << before << " to " << lowest << " pixels while charging";
     }
 
@@ -201,7 +182,7 @@ protected:
         EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
     }
 
-    TestSupport::TempDir m_Folder;
+    std::optional<TestSupport::RunFolder> m_Folder;
     std::unique_ptr<TestSupport::Program> m_Program;
     TestSupport::XConnection m_X;
     unsigned long m_Window = 0;
@@ -235,9 +216,9 @@ TEST_F(PlayThroughSerial, SixFireballsAtSixMonstersInARowWinTheGame)
 
     // The world and the HUD are gone: only the banner over the clear colour.
     const std::vector<Rgb> expected = EndScreen("Victory.png");
-    EXPECT_TRUE(WaitFor([&](const Screen& screen) { return GameTests::CountDifferent(Colours(screen), expected) == 0; },
+    EXPECT_TRUE(WaitFor([&](const Screen& screen) { return GameTests::CountDifferent(screen.Pixels, expected) == 0; },
                         10s))
-        << GameTests::CountDifferent(Colours(Look()), expected) << " pixels differ from the victory screen";
+        << GameTests::CountDifferent(Look().Pixels, expected) << " pixels differ from the victory screen";
     CloseAndExpectACleanEnd();
 }
 
@@ -257,8 +238,8 @@ TEST_F(PlayThroughSerial, AMonsterAtTheSpawnEmptiesTheHealthBarAndTheGameIsLost)
     EXPECT_EQ(m_Program->Output().find("End of the game: victory"), std::string::npos);
 
     const std::vector<Rgb> expected = EndScreen("Defeat.png");
-    EXPECT_TRUE(WaitFor([&](const Screen& screen) { return GameTests::CountDifferent(Colours(screen), expected) == 0; },
+    EXPECT_TRUE(WaitFor([&](const Screen& screen) { return GameTests::CountDifferent(screen.Pixels, expected) == 0; },
                         10s))
-        << GameTests::CountDifferent(Colours(Look()), expected) << " pixels differ from the defeat screen";
+        << GameTests::CountDifferent(Look().Pixels, expected) << " pixels differ from the defeat screen";
     CloseAndExpectACleanEnd();
 }

@@ -6,7 +6,8 @@
 #include <sys/wait.h>
 
 #include "GameProgram.h"
-#include "support/TempDir.h"
+#include "support/ProgramWindow.h"
+#include "support/RunFolder.h"
 #include "support/XEvents.h"
 
 namespace fs = std::filesystem;
@@ -27,8 +28,7 @@ TEST(Program, WhenItCannotStartItSaysWhyAndExitsWithAnError)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        TestSupport::TempDir folder;
-        fs::create_directory_symlink(fs::current_path() / "assets", folder.Path() / "assets");
+        TestSupport::RunFolder folder;
         Program program(folder.Path(), row.withDisplay, row.environment);
         ASSERT_TRUE(program.Started());
         const std::optional<int> status = program.Wait(60s);
@@ -55,20 +55,14 @@ TEST(Program, OpensItsWindowFromTheConfigurationAndEndsCleanlyOnClose)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        TestSupport::TempDir folder;
+        TestSupport::RunFolder folder;
         folder.Write("config.yaml", row.config);
-        fs::create_directory_symlink(fs::current_path() / "assets", folder.Path() / "assets");
 
         Program program(folder.Path(), true);
         ASSERT_TRUE(program.Started());
         TestSupport::XConnection x;
         ASSERT_TRUE(x.IsOpen());
-        unsigned long window = 0;
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (!(window = x.FindWindowOf(program.Pid())) && std::chrono::steady_clock::now() < deadline) {
-            ASSERT_FALSE(program.Wait(0s).has_value()) << "ended early:\n" << program.Output();
-            std::this_thread::sleep_for(50ms);
-        }
+        const unsigned long window = TestSupport::WaitForWindow(x, program, 60s);
         ASSERT_NE(window, 0u) << program.Output();
         EXPECT_EQ(x.Title(window), "Ember Vigil");
         int width = 0, height = 0;
@@ -118,25 +112,16 @@ TEST(Program, WithoutAnAssetsFolderItSaysHowToStart)
 // the start-up summary names it and does not claim success.
 TEST(Program, AMissingStartSceneIsNamedInsteadOfClaimingSuccess)
 {
-    TestSupport::TempDir folder;
+    TestSupport::RunFolder folder(TestSupport::RunFolder::NoScenes);
     folder.Write("config.yaml", "window: {width: 160, height: 100}\n");
-    fs::create_directory(folder.Path() / "assets");
-    for (const auto& entry : fs::directory_iterator(fs::current_path() / "assets"))
-        if (entry.path().filename() != "scenes")
-            fs::create_symlink(entry.path(), folder.Path() / "assets" / entry.path().filename());
 
     Program program(folder.Path(), true);
     ASSERT_TRUE(program.Started());
     TestSupport::XConnection x;
     ASSERT_TRUE(x.IsOpen());
     const std::string summary = "Not every file could be read at start";
-    const auto deadline = std::chrono::steady_clock::now() + 90s;
-    unsigned long window = 0;
-    while (std::chrono::steady_clock::now() < deadline &&
-           (!(window = x.FindWindowOf(program.Pid())) || program.Output().find(summary) == std::string::npos)) {
-        ASSERT_FALSE(program.Wait(0s).has_value()) << "ended early:\n" << program.Output();
-        std::this_thread::sleep_for(50ms);
-    }
+    const unsigned long window = TestSupport::WaitForWindow(
+        x, program, 90s, [&] { return program.Output().find(summary) != std::string::npos; });
     ASSERT_NE(window, 0u) << program.Output();
     x.CloseRequest(window);
     ASSERT_TRUE(program.Wait(60s).has_value());

@@ -17,7 +17,7 @@
 #include "scripts/PointLightFlickerScript.h"
 #include "scripts/ScriptBinding.h"
 #include "support/ImGuiHarness.h"
-#include "support/RendererFixture.h"
+#include "support/SceneRendererFixture.h"
 
 using namespace Engine;
 using namespace Engine::Component::Core;
@@ -28,17 +28,13 @@ namespace {
 
 constexpr glm::vec3 Ember(1.0f, 0.55f, 0.2f);
 
-class TorchColourTest : public RendererTests::RendererFixture {
+class TorchColourTest : public RendererTests::SceneRendererFixture {
 protected:
     void SetUp() override
     {
-        RendererFixture::SetUp();
+        SceneRendererFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ShadowMap::Init();
-        ParticleSystem::Init();
-        PhysicsAPI::Init();
-        m_Scene = std::make_shared<Scene>(SceneContext{Width, Height, {}});
 
         // No sun: the floor shows the torch's light alone.
         Entity floor = m_Scene->CreateEntity("Floor");
@@ -78,9 +74,7 @@ protected:
     void TearDown() override
     {
         m_Panel.reset();
-        m_Scene.reset();
-        PhysicsAPI::Shutdown();
-        RendererFixture::TearDown();
+        SceneRendererFixture::TearDown();
     }
 
     // The floor under the flame as the camera sees it (HDR, before tone mapping).
@@ -120,7 +114,6 @@ protected:
     }
 
     ImGuiHarness m_Ui;
-    std::shared_ptr<Scene> m_Scene;
     Entity m_Flame;
     std::unique_ptr<SceneHierarchyPanel> m_Panel;
 };

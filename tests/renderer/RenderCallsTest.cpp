@@ -48,6 +48,8 @@ TEST_F(RenderCallsTest, InitSetsBlendDepthAndCulling)
 
 TEST_F(RenderCallsTest, DrawIndexedDrawsFromTheBoundVertexArrayOnly)
 {
+    // A started renderer names a skipped draw once, whatever drew before.
+    Engine::RenderCalls::Init();
     TestSupport::TempDir dir;
     auto path = dir.Write("white.glsl", std::string(RendererTests::PositionVertexStage) + R"(#type fragment
 #version 450 core

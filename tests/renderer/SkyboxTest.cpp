@@ -12,9 +12,12 @@
 #include "Engine/renderer/Skybox.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
+#include "support/Picture.h"
 #include "support/TempDir.h"
 
 using Engine::Skybox;
+
+using TestSupport::Rgb;
 
 namespace {
 
@@ -27,11 +30,6 @@ Engine::RenderCamera Looking(const glm::vec3& eye, const glm::vec3& direction, c
     camera.Transform = glm::inverse(glm::lookAt(eye, eye + direction, up));
     return camera;
 }
-
-struct Rgb {
-    int R, G, B;
-    int Brightness() const { return R + G + B; }
-};
 
 } // namespace
 

@@ -10,7 +10,7 @@
 #include "Engine/renderer/Mesh.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Scene.h"
-#include "support/GlContext.h"
+#include "support/GlSceneFixture.h"
 #include "support/TempDir.h"
 
 using namespace Engine;
@@ -23,26 +23,17 @@ namespace {
 
 // Meshes need a GL context; the library holds the cube as "Cube" and as its
 // default, and "Triangle", which cannot become a convex hull.
-class SceneColliderTest : public TestSupport::GlContextTest {
+class SceneColliderTest : public TestSupport::GlSceneTest {
 protected:
     void SetUp() override
     {
-        GlContextTest::SetUp();
+        GlSceneTest::SetUp();
         if (HasFatalFailure())
             return;
-        PhysicsAPI::Init();
         MeshLibrary::s_DefaultMesh = std::make_shared<Mesh>("DefaultCube", "assets/objects/cube.obj", false);
         MeshLibrary::Add(std::make_shared<Mesh>("Cube", "assets/objects/cube.obj", false));
         const auto triangle = m_Dir.Write("triangle.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
         MeshLibrary::Add(std::make_shared<Mesh>("Triangle", triangle.string(), false));
-        m_Scene = std::make_unique<Scene>(SceneContext{64, 64, {}});
-    }
-    void TearDown() override
-    {
-        m_Scene.reset();
-        MeshLibrary::Clear();
-        PhysicsAPI::Shutdown();
-        GlContextTest::TearDown();
     }
 
     Entity MakeEntity(const char* name, const char* mesh)
@@ -54,7 +45,6 @@ protected:
     }
 
     TestSupport::TempDir m_Dir;
-    std::unique_ptr<Scene> m_Scene;
 };
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "Engine/scene/Scene.h"
 #include "Engine/scene/SceneSerializer.h"
 #include "support/FileSizeLimit.h"
-#include "support/GlContext.h"
+#include "support/GlSceneFixture.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -30,26 +30,14 @@ namespace {
 // Every engine component has its handler's outside objects made for real:
 // particle systems on the GL context, sounds on a silent loopback device,
 // physics on Bullet.
-class SceneFileTest : public TestSupport::GlContextTest {
+class SceneFileTest : public TestSupport::GlSceneTest {
 protected:
     void SetUp() override
     {
-        GlContextTest::SetUp();
+        GlSceneTest::SetUp();
         if (HasFatalFailure())
             return;
-        PhysicsAPI::Init();
-        ASSERT_TRUE(SoundEngine::InitLoopback(22050));
-        SoundLibrary::s_DefaultSound =
-            std::make_shared<Engine::Audio::SoundSource>("DefaultSound", "assets/sounds/lightning-shoot.wav", 1.0f);
-        SoundLibrary::Add(std::make_shared<Engine::Audio::SoundSource>("Tone", "assets/sounds/healing.wav", 1.0f));
-        ParticleSystem::Init();
-    }
-    void TearDown() override
-    {
-        SoundLibrary::Clear();
-        SoundEngine::Shutdown();
-        PhysicsAPI::Shutdown();
-        GlContextTest::TearDown();
+        StartSound();
     }
 
     static std::shared_ptr<Scene> NewScene() { return std::make_shared<Scene>(SceneContext{1280, 720, {}}); }

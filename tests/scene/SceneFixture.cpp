@@ -1,18 +1,15 @@
 #include "SceneFixture.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "Engine/audio/SoundEngine.h"
 #include "Engine/audio/SoundSource.h"
 #include "Engine/library/SoundLibrary.h"
 #include "Engine/physics/PhysicsAPI.h"
+#include "support/Loudness.h"
 
 namespace SceneTest {
 
 namespace {
-constexpr int SampleRate = 22050;
+constexpr int SampleRate = TestSupport::LoopbackSampleRate;
 }
 
 void SceneFixture::SetUp()
@@ -40,14 +37,7 @@ void SceneFixture::TearDown()
 
 float SceneFixture::Loudness(float seconds)
 {
-    const int frames = static_cast<int>(std::lround(seconds * SampleRate));
-    std::vector<float> mix(static_cast<std::size_t>(frames) * 2);
-    Engine::SoundEngine::RenderLoopback(mix.data(), frames);
-    double sum[2] = {0.0, 0.0};
-    for (int i = 0; i < frames; ++i)
-        for (int c = 0; c < 2; ++c)
-            sum[c] += double(mix[2 * i + c]) * mix[2 * i + c];
-    return static_cast<float>(std::sqrt(std::max(sum[0], sum[1]) / frames));
+    return TestSupport::MixLevels(seconds, SampleRate).Loudest();
 }
 
 } // namespace SceneTest

@@ -7,7 +7,7 @@
 #include "Engine/renderer/opengl/GlVertexBuffer.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Scene.h"
-#include "support/GlContext.h"
+#include "support/GlSceneFixture.h"
 
 using namespace Engine;
 using Engine::Component::Core::ParentComponent;
@@ -16,23 +16,8 @@ using Engine::Component::Renderer::ParticleSystemComponent;
 
 namespace {
 
-class SceneParticleTest : public TestSupport::GlContextTest {
+class SceneParticleTest : public TestSupport::GlSceneTest {
 protected:
-    void SetUp() override
-    {
-        GlContextTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        PhysicsAPI::Init();
-        ParticleSystem::Init();
-        m_Scene = std::make_unique<Scene>(SceneContext{64, 64, {}});
-    }
-    void TearDown() override
-    {
-        m_Scene.reset();
-        PhysicsAPI::Shutdown();
-        GlContextTest::TearDown();
-    }
 
     // Where the launcher (record 0) stands after one step.
     static glm::vec3 LauncherPosition(ParticleSystem& system)
@@ -44,7 +29,6 @@ protected:
         return launcher.Position;
     }
 
-    std::unique_ptr<Scene> m_Scene;
 };
 
 } // namespace

@@ -17,7 +17,7 @@
 #include "Engine/renderer/opengl/GlFramebuffer.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Scene.h"
-#include "support/RendererFixture.h"
+#include "support/SceneRendererFixture.h"
 
 using namespace Engine;
 namespace Core = Engine::Component::Core;
@@ -25,25 +25,17 @@ namespace Renderer3D = Engine::Component::Renderer;
 
 namespace {
 
-class SceneRenderTest : public RendererTests::RendererFixture {
+class SceneRenderTest : public RendererTests::SceneRendererFixture {
 protected:
     void SetUp() override
     {
-        RendererFixture::SetUp();
+        SceneRendererFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ShadowMap::Init();
-        ParticleSystem::Init();
         MaterialLibrary::Add(MaterialProperties("Red", glm::vec3(1.0f), {1.0f, 0.0f, 0.0f}, glm::vec3(0.0f), 1.0f,
                                                 "EmissiveShader"));
         MaterialLibrary::Add(MaterialProperties("Stone", glm::vec3(0.0f), glm::vec3(0.8f), glm::vec3(0.5f), 8.0f,
                                                 "LitShader"));
-        m_Scene = std::make_shared<Scene>(SceneContext{Width, Height, {}});
-    }
-    void TearDown() override
-    {
-        m_Scene.reset();
-        RendererFixture::TearDown();
     }
 
     // A camera at z looking along -Z (its rotation turns it by yaw).
@@ -76,7 +68,6 @@ protected:
 
     static bool IsRed(const std::array<uint8_t, 4>& pixel) { return pixel[0] > 100 && pixel[1] < 60 && pixel[2] < 60; }
 
-    std::shared_ptr<Scene> m_Scene;
 };
 
 } // namespace

@@ -16,7 +16,7 @@
 #include "Engine/renderer/ShadowMap.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Scene.h"
-#include "support/RendererFixture.h"
+#include "support/SceneRendererFixture.h"
 
 using namespace Engine;
 namespace Core = Engine::Component::Core;
@@ -26,23 +26,8 @@ namespace {
 
 constexpr const char* StartScene = "assets/scenes/test.scene";
 
-class StartSceneLightTest : public RendererTests::RendererFixture {
+class StartSceneLightTest : public RendererTests::SceneRendererFixture {
 protected:
-    void SetUp() override
-    {
-        RendererFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ShadowMap::Init();
-        ParticleSystem::Init();
-        m_Scene = std::make_shared<Scene>(SceneContext{Width, Height, {}});
-    }
-    void TearDown() override
-    {
-        m_Scene.reset();
-        RendererFixture::TearDown();
-    }
-
     // The brightness (r + g + b, before tone mapping) at the middle of what a
     // camera at eye sees looking by the given rotation.
     float Seen(const glm::vec3& eye, const glm::vec3& rotation)
@@ -61,7 +46,6 @@ protected:
         return pixel[0] + pixel[1] + pixel[2];
     }
 
-    std::shared_ptr<Scene> m_Scene;
 };
 
 } // namespace

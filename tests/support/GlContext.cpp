@@ -27,9 +27,11 @@ void GlContextTest::SetUp()
 
 void GlContextTest::TearDown()
 {
+    // GLFW stays initialised: the engine's window initialises it once per
+    // process and never again, so a later test's application needs it.
     if (m_Window)
         glfwDestroyWindow(m_Window);
-    glfwTerminate();
+    m_Window = nullptr;
 }
 
 std::array<uint8_t, 4> GlContextTest::ReadPixel(int x, int y)

@@ -10,8 +10,9 @@ struct GLFWwindow;
 namespace TestSupport {
 
 // A small GLFW window with an OpenGL 4.5 context made current and loaded,
-// without an application. Each test case runs in its own process, so GLFW
-// is simply initialised here and terminated at the end.
+// without an application. GLFW is initialised here and left initialised, as
+// the engine's window leaves it, so that tests can run one after another in
+// one process.
 class GlContextTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -170,31 +170,10 @@ void XConnection::CloseRequest(unsigned long window)
     Send(m_Display, window, event, NoEventMask);
 }
 
-void XConnection::Key(unsigned long window, unsigned long keysym, bool press)
-{
-    SendKey(m_Display, window, m_Time += 100, keysym, press);
-}
-
-void XConnection::Button(unsigned long window, unsigned int button, bool press)
-{
-    SendButton(m_Display, window, m_Time += 100, button, press);
-}
-
-void XConnection::Motion(unsigned long window, int x, int y)
-{
-    SendMotion(m_Display, window, m_Time += 100, x, y);
-}
-
 void XConnection::WarpPointer(int x, int y)
 {
     XWarpPointer(m_Display, None, DefaultRootWindow(m_Display), 0, 0, 0, 0, x, y);
     XSync(m_Display, False);
-}
-
-void XConnection::Position(unsigned long window, int& x, int& y)
-{
-    Window child = 0;
-    XTranslateCoordinates(m_Display, window, DefaultRootWindow(m_Display), 0, 0, &x, &y, &child);
 }
 
 namespace {
@@ -215,7 +194,7 @@ std::uint8_t Channel(unsigned long pixel, unsigned long mask)
 
 } // namespace
 
-XConnection::Picture XConnection::Capture(unsigned long window, int x, int y, int width, int height)
+Picture XConnection::Capture(unsigned long window, int x, int y, int width, int height)
 {
     Picture picture;
     if (width <= 0 || height <= 0)
@@ -231,20 +210,19 @@ XConnection::Picture XConnection::Capture(unsigned long window, int x, int y, in
         return picture;
     picture.Width = width;
     picture.Height = height;
-    picture.Rgb.reserve(static_cast<size_t>(width) * height * 3);
+    picture.Pixels.reserve(static_cast<size_t>(width) * height);
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
             const unsigned long pixel = XGetPixel(image, column, row);
-            picture.Rgb.push_back(Channel(pixel, image->red_mask));
-            picture.Rgb.push_back(Channel(pixel, image->green_mask));
-            picture.Rgb.push_back(Channel(pixel, image->blue_mask));
+            picture.Pixels.push_back(
+                {Channel(pixel, image->red_mask), Channel(pixel, image->green_mask), Channel(pixel, image->blue_mask)});
         }
     }
     XDestroyImage(image);
     return picture;
 }
 
-XConnection::Picture XConnection::Capture(unsigned long window)
+Picture XConnection::Capture(unsigned long window)
 {
     XWindowAttributes attributes{};
     const auto previousHandler = XSetErrorHandler(IgnoreXErrors);
@@ -262,44 +240,18 @@ XEvents XConnection::InputTo(unsigned long window)
     return XEvents(m_Display, window);
 }
 
-namespace {
-
-unsigned long Packed(const std::uint8_t* rgb)
-{
-    return (static_cast<unsigned long>(rgb[0]) << 16) | (static_cast<unsigned long>(rgb[1]) << 8) | rgb[2];
-}
-
-} // namespace
-
-unsigned long XConnection::Pixel(unsigned long window, int x, int y)
-{
-    const Picture picture = Capture(window, x, y, 1, 1);
-    return picture.Rgb.empty() ? 0 : Packed(picture.At(0, 0));
-}
-
-std::vector<unsigned long> XConnection::Pixels(unsigned long window, int& width, int& height)
-{
-    const Picture picture = Capture(window);
-    width = picture.Width;
-    height = picture.Height;
-    std::vector<unsigned long> pixels;
-    pixels.reserve(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i + 2 < picture.Rgb.size(); i += 3)
-        pixels.push_back(Packed(&picture.Rgb[i]));
-    return pixels;
-}
-
 bool XConnection::SavePng(unsigned long window, const std::string& path)
 {
     const Picture picture = Capture(window);
-    if (picture.Rgb.empty())
+    if (picture.Empty())
         return false;
-    return stbi_write_png(path.c_str(), picture.Width, picture.Height, 3, picture.Rgb.data(), picture.Width * 3) != 0;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(picture.Pixels.size() * 3);
+    for (const Rgb& pixel : picture.Pixels)
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(pixel.R), static_cast<std::uint8_t>(pixel.G),
+                                   static_cast<std::uint8_t>(pixel.B)});
+    return stbi_write_png(path.c_str(), picture.Width, picture.Height, 3, bytes.data(), picture.Width * 3) != 0;
 }
 
-std::vector<uint8_t> XConnection::Pixels(unsigned long window, int x, int y, int width, int height)
-{
-    return Capture(window, x, y, width, height).Rgb;
-}
 
 } // namespace TestSupport

@@ -1,4 +1,4 @@
-#include "GameProgram.h"
+#include "support/Process.h"
 
 #include <csignal>
 #include <string_view>
@@ -11,18 +11,17 @@
 
 #include "support/TempDir.h"
 
-namespace fs = std::filesystem;
-
 extern char** environ;
 
 namespace TestSupport {
 
-Program::Program(const std::filesystem::path& folder, bool withDisplay, const std::vector<std::string>& extra)
-    : m_Log(folder / "program.log")
+Process::Process(const std::filesystem::path& binary, const std::filesystem::path& folder,
+                 const std::filesystem::path& log, const Options& options)
+    : m_Log(log)
 {
-    std::vector<std::string> environment(extra);
+    std::vector<std::string> environment(options.Environment);
     for (char** entry = environ; *entry; ++entry) {
-        if (withDisplay || std::string_view(*entry).rfind("DISPLAY=", 0) != 0)
+        if (options.WithDisplay || std::string_view(*entry).rfind("DISPLAY=", 0) != 0)
             environment.emplace_back(*entry);
     }
     std::vector<char*> envp;
@@ -30,17 +29,23 @@ Program::Program(const std::filesystem::path& folder, bool withDisplay, const st
         envp.push_back(entry.data());
     envp.push_back(nullptr);
 
+    std::string program = binary.string();
+    std::vector<std::string> arguments(options.Arguments);
+    std::vector<char*> argv{program.data()};
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    char* argv[] = {const_cast<char*>(EV_GAME_BINARY), nullptr};
-    m_Started = posix_spawn(&m_Pid, EV_GAME_BINARY, &actions, nullptr, argv, envp.data()) == 0;
+    m_Started = posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
 }
 
-Program::~Program()
+Process::~Process()
 {
     if (m_Started && !m_Ended) {
         kill(m_Pid, SIGKILL);
@@ -48,8 +53,10 @@ Program::~Program()
     }
 }
 
-std::optional<int> Program::Wait(std::chrono::seconds timeout)
+std::optional<int> Process::Wait(std::chrono::seconds timeout)
 {
+    if (!m_Started)
+        return std::nullopt;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
     while (waitpid(m_Pid, &status, WNOHANG) == 0) {
@@ -61,20 +68,9 @@ std::optional<int> Program::Wait(std::chrono::seconds timeout)
     return status;
 }
 
-std::string Program::Output() const
+std::string Process::Output() const
 {
     return ReadFile(m_Log);
-}
-
-void PrepareRunFolder(const TempDir& folder, const std::string& config, const fs::path& startScene)
-{
-    folder.Write("config.yaml", config);
-    folder.Write("assets/scenes/test.scene", ReadFile(startScene));
-    const fs::path assets = fs::current_path() / "assets";
-    for (const fs::directory_entry& entry : fs::directory_iterator(assets)) {
-        if (entry.path().filename() != "scenes")
-            fs::create_symlink(entry.path(), folder.Path() / "assets" / entry.path().filename());
-    }
 }
 
 } // namespace TestSupport
