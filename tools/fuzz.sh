@@ -27,13 +27,10 @@ targets=()
 for name in "${harnesses[@]}"; do targets+=("fuzz_$name"); done
 nice cmake --build "$build" -j4 --target "${targets[@]}"
 
-# intercept_tls_get_addr=0: see tools/rerun-on-lsan-tracer-crash.sh (the leak
-# checker's tracer crash); the harnesses run here without that launcher.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0"
-export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LP_NUM_THREADS=0
-export ALSOFT_DRIVERS=null
+# The tests' sanitizer environment (tools/test-env.sh), with errors ending
+# the harness by abort, which libFuzzer catches to keep the input.
+source tools/test-env.sh
+export ASAN_OPTIONS="$ASAN_OPTIONS:abort_on_error=1"
 
 # The longest input each harness is given: the scene harness must hold the
 # whole start scene (its game blocks stand at the end); the decoders take

@@ -12,14 +12,10 @@
 # is.
 set -uo pipefail
 
-# The known cause of that crash is switched off for every sanitized test run,
-# however it is started (tools/test.sh, or ctest by hand): with
-# __tls_get_addr intercepted, this runtime sometimes records a nonsense range
-# for a dynamic TLS block of the main thread (seen whenever OpenAL's mixer
-# thread runs) and the tracer crashes reading it. Without the interception
-# dynamic TLS blocks are ordinary heap blocks to the leak checker. Options
-# given later in ASAN_OPTIONS win, so a caller can still turn it back on.
-export ASAN_OPTIONS="intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# The sanitizer and test environment, for every sanitized test run however
+# it is started (tools/test.sh, or ctest by hand); it also switches off the
+# known cause of that crash (see the file).
+source "$(dirname "${BASH_SOURCE[0]}")/test-env.sh"
 
 stdout_copy=$(mktemp)
 stderr_copy=$(mktemp)
