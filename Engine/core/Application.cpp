@@ -84,8 +84,11 @@ Application::~Application()
     ShaderLibrary::Clear();
     Texture2DLibrary::Clear();
 
-    // Then, in this order: ImGuiAPI, Renderer, Renderer2D, SoundEngine, PhysicsAPI.
+    // Then, in this order: ImGuiAPI, the particle systems, the shadow map,
+    // Renderer, Renderer2D, SoundEngine, PhysicsAPI.
     ImGuiAPI::Shutdown();
+    ParticleSystem::Shutdown();
+    ShadowMap::Shutdown();
     Renderer::Shutdown();
     Renderer2D::Shutdown();
     SoundEngine::Shutdown();

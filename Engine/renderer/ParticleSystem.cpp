@@ -63,6 +63,11 @@ std::vector<float> ParticleSystem::RandomTexels()
     return texels;
 }
 
+void ParticleSystem::Shutdown()
+{
+    s_Shared.reset();
+}
+
 void ParticleSystem::Init()
 {
     s_Shared = std::make_unique<ParticleShared>();

@@ -28,6 +28,8 @@ public:
 
     // The shaders and textures every system shares.
     static void Init();
+    // Releases them while their context exists; systems then draw nothing.
+    static void Shutdown();
 
     ParticleSystem(int32_t type, const glm::vec3& emitterPosition, float emitPower, float cooling, float particleSize,
                    const glm::vec4& colorStart, const glm::vec4& colorEnd);

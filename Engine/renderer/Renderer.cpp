@@ -182,7 +182,10 @@ void Renderer::Init(uint32_t width, uint32_t height)
     data.Quad = CreateFullScreenQuad();
 }
 
-void Renderer::Shutdown() {}
+void Renderer::Shutdown()
+{
+    s_Data.reset();
+}
 
 void Renderer::BeginScene(const RenderCamera& camera, const DirectionalLightData& light,
                           const std::vector<PointLightData>& pointLights)

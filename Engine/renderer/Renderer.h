@@ -48,7 +48,9 @@ public:
 
     // At the size of the window drawn into; OnWindowResize follows it later.
     static void Init(uint32_t width, uint32_t height);
-    // Releases nothing: the renderer's objects stay usable until exit.
+    // Releases the renderer's GL objects while their context still exists (a
+    // context made later may reuse their names); drawing afterwards does
+    // nothing until the next Init.
     static void Shutdown();
 
     static void BeginScene(const RenderCamera& camera, const DirectionalLightData& light,

@@ -134,8 +134,7 @@ void Renderer2D::SetBrightness(float brightness)
 void Renderer2D::Shutdown()
 {
     ENGINE_INFO("Renderer2D::Shutdown...");
-    s_Data.Write = nullptr;
-    s_Data.Vertices.reset();
+    s_Data = Renderer2DData{};
 }
 
 void Renderer2D::BeginScene(const RenderCamera& camera)

@@ -27,7 +27,8 @@ public:
     // What the batch shader takes in "u_Brightness" when Init builds it; 1
     // until the host sets another.
     static void SetBrightness(float brightness);
-    // Frees the CPU batch; drawing afterwards does nothing.
+    // Frees the CPU batch and the GL objects (while their context exists);
+    // drawing afterwards does nothing.
     static void Shutdown();
 
     static void BeginScene(const RenderCamera& camera);

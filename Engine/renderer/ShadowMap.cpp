@@ -79,6 +79,11 @@ void ShadowMap::Init()
     data.Framebuffer = std::make_shared<OpenGL::GlFramebuffer>(settings);
 }
 
+void ShadowMap::Shutdown()
+{
+    s_Data.reset();
+}
+
 void ShadowMap::BeginScene(const RenderCamera& camera, const glm::vec3& lightDirection)
 {
     if (!s_Data)

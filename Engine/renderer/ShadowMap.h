@@ -34,6 +34,8 @@ public:
     ShadowMap() = delete;
 
     static void Init();
+    // Releases the map's GL objects while their context exists.
+    static void Shutdown();
 
     static void BeginScene(const RenderCamera& camera, const glm::vec3& lightDirection);
     static void Submit(const std::string& meshName, const glm::mat4& transform);

@@ -311,8 +311,8 @@ TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAga
     std::this_thread::sleep_for(1500ms);
     m_Input->Key(F4, false);
     Frame frame = WaitFor(hasRow("Add Entity"), 60s);
-    ASSERT_NE(frame.Find("Add Entity"), nullptr) << m_Program->Output();
     Shot("1-editor");
+    ASSERT_NE(frame.Find("Add Entity"), nullptr) << TestSupport::ReadFile(RowFile()) << m_Program->Output();
 
     // The "Entity" window has the keyboard focus (it appeared last); an arrow
     // key puts the navigation to work on its only item.
@@ -336,11 +336,10 @@ TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAga
             mesh = &part;
     ASSERT_NE(mesh, nullptr) << "the combo does not offer Mesh";
     ASSERT_TRUE(NavigateTo(frame.NavWindow, mesh->Area));
+    // The component's section (drawn in a child of the "Entity" window).
     ASSERT_TRUE(Activate([](const Frame& frame) {
-        for (const Row& row : frame.Rows)
-            if (row.Window == "Entity" && row.Label == "Mesh" && row.Parts.empty())
-                return true;
-        return false;
+        const Row* combo = frame.Find("Add Comp.");
+        return combo && combo->Parts.empty() && frame.Find("Mesh") != nullptr;
     })) << "no Mesh section";
     Shot("4-mesh");
 

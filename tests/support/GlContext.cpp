@@ -3,6 +3,15 @@
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
+#include "Engine/library/MaterialLibrary.h"
+#include "Engine/library/MeshLibrary.h"
+#include "Engine/library/ShaderLibrary.h"
+#include "Engine/library/Texture2DLibrary.h"
+#include "Engine/renderer/ParticleSystem.h"
+#include "Engine/renderer/Renderer.h"
+#include "Engine/renderer/Renderer2D.h"
+#include "Engine/renderer/ShadowMap.h"
+
 // Mesa's driver is dlopen'ed with the context and dlclose'd by glfwTerminate;
 // leak reports for what it keeps until exit (compiled shaders among it) then
 // name an unloaded "<unknown module>" that tools/lsan.supp cannot match. Test
@@ -27,6 +36,16 @@ void GlContextTest::SetUp()
 
 void GlContextTest::TearDown()
 {
+    // The engine's GL objects go while this context exists: a later test's
+    // context reuses their names, and deleting them then would delete its.
+    MeshLibrary::Clear();
+    MaterialLibrary::Clear();
+    ShaderLibrary::Clear();
+    Texture2DLibrary::Clear();
+    Engine::ParticleSystem::Shutdown();
+    Engine::ShadowMap::Shutdown();
+    Engine::Renderer::Shutdown();
+    Engine::Renderer2D::Shutdown();
     // GLFW stays initialised: the engine's window initialises it once per
     // process and never again, so a later test's application needs it.
     if (m_Window)
