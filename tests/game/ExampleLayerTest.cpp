@@ -350,13 +350,13 @@ TEST_F(WorldLayerTest, SaveOpenAndSaveAgainKeepEveryIdentifier)
 {
     StartIn(TestSupport::ReadFile(fs::current_path() / "assets/scenes/test.scene").c_str());
     auto saveTo = [this](const char* name) {
-        const fs::path path = m_Folder.Path() / name;
+        const fs::path path = m_Folder->Path() / name;
         Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>(path.string()));
         m_Layer->SaveScene();
         return TestSupport::ReadFile(path);
     };
     auto open = [this](const char* name) {
-        Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>((m_Folder.Path() / name).string()));
+        Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>((m_Folder->Path() / name).string()));
         m_Layer->OpenScene();
     };
     const std::string first = saveTo("first.scene");
@@ -373,7 +373,7 @@ TEST_F(WorldLayerTest, SaveOpenAndSaveAgainKeepEveryIdentifier)
         EXPECT_TRUE(IdentifierPool::IsUsed(id)) << id;
 
     // A file that cannot be read leaves the scene with its own identifiers.
-    m_Folder.Write("bad.scene", "Entities: [ broken\n");
+    m_Folder->Write("bad.scene", "Entities: [ broken\n");
     open("bad.scene");
     for (std::uint32_t id : identifiers)
         EXPECT_TRUE(IdentifierPool::IsUsed(id)) << id;
@@ -406,7 +406,7 @@ TEST_F(WorldLayerTest, SavingOverAPartlyReadFileKeepsTheOriginalBesideIt)
     EXPECT_EQ(TestSupport::ReadFile(file), partly);
     EXPECT_EQ(m_Log.Count("could not be kept as " + file.string() + ".bak"), 1) << m_Log.Text();
     int beside = 0;
-    for (const auto& entry : fs::directory_iterator(m_Folder.Path()))
+    for (const auto& entry : fs::directory_iterator(m_Folder->Path()))
         beside += entry.path().filename().string().rfind("partly.scene", 0) == 0 ? 1 : 0;
     EXPECT_EQ(beside, 1) << "no temporary or empty file is left";
 
