@@ -46,22 +46,13 @@ Scene::~Scene()
     if (m_PhysicsScene)
         m_PhysicsScene->SetWakeOnRemove(false);
     // A script's OnDestroy may still spawn something; those go too, so nothing
-    // outlives the physics scene with an actor or a sound still owned.
-    std::vector<std::uint32_t> identifiers;
+    // outlives the physics scene with an actor or a sound still owned. Each
+    // entity's identifier is freed as it goes (OnIdentifierDestroy).
     for (int round = 0; round < 8 && m_Registry.Alive() > 0; ++round) {
         const std::vector<EntityId> entities = m_Registry.Entities();
         for (EntityId entity : entities)
-            if (const auto* identifier = m_Registry.TryGet<Component::Core::Identifier>(entity))
-                identifiers.push_back(identifier->ID);
-        for (EntityId entity : entities)
             m_Registry.Destroy(entity);
     }
-    // The scene's identifiers are free again once it is gone, so the same file
-    // read into the next scene keeps the identifiers written in it (and a save
-    // does not rewrite every one of them).
-    for (std::uint32_t identifier : identifiers)
-        if (!m_ReleasedIdentifiers.contains(identifier))
-            IdentifierPool::Release(identifier);
     m_PhysicsScene.reset();
     m_Skybox.reset();
 }
@@ -118,6 +109,7 @@ void Scene::ConnectSignals()
     auto bind = [this](void (Scene::*handler)(Registry&, EntityId)) {
         return [this, handler](Registry& registry, EntityId entity) { (this->*handler)(registry, entity); };
     };
+    m_Registry.OnDestroy<Core::Identifier>().Connect(bind(&Scene::OnIdentifierDestroy));
     m_Registry.OnDestroy<Core::NativeScriptComponent>().Connect(bind(&Scene::OnNativeScriptDestroy));
     // Moving an entity publishes this; nothing owned depends on it yet.
     m_Registry.OnUpdate<Core::TransformComponent>().Connect([](Registry&, EntityId) {});
@@ -148,6 +140,17 @@ void Scene::ConnectSignals()
     m_Registry.OnDestroy<Physics::RigidComponent>().Connect(bind(&Scene::OnRigidDestroy));
     m_Registry.OnConstruct<Physics::RigidDynamicComponent>().Connect(bind(&Scene::OnRigidDynamicConstruct));
     m_Registry.OnDestroy<Physics::RigidDynamicComponent>().Connect(bind(&Scene::OnRigidDynamicDestroy));
+}
+
+// An entity's identifier is free again once the entity is gone (a picked-up
+// item, a spent ball, a whole scene at its end), so the same file read into
+// the next scene keeps the identifiers written in it and a long game does not
+// fill the pool. One that Open already gave back belongs to the next scene.
+void Scene::OnIdentifierDestroy(Registry& registry, EntityId entity)
+{
+    const std::uint32_t identifier = registry.Get<Component::Core::Identifier>(entity).ID;
+    if (!m_ReleasedIdentifiers.contains(identifier))
+        IdentifierPool::Release(identifier);
 }
 
 void Scene::OnNativeScriptDestroy(Registry& registry, EntityId entity)

@@ -139,6 +139,7 @@ private:
 
     void ConnectSignals();
 
+    void OnIdentifierDestroy(Registry& registry, EntityId entity);
     void OnNativeScriptDestroy(Registry& registry, EntityId entity);
     void OnCameraConstruct(Registry& registry, EntityId entity);
     void OnCameraDestroy(Registry& registry, EntityId entity);

@@ -20,7 +20,7 @@
 #include "GameApp.h"
 #include "components/GameComponents.h"
 #include "scripts/HeroScript.h"
-#include "support/TempDir.h"
+#include "support/RunFolder.h"
 #include "support/XEvents.h"
 
 namespace fs = std::filesystem;
@@ -71,14 +71,6 @@ class EditorInputSerial : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Repository = fs::current_path();
-        fs::create_directories(m_Folder.Path() / "assets");
-        for (const auto& entry : fs::directory_iterator(m_Repository / "assets"))
-            if (entry.path().filename() != "scenes")
-                fs::create_symlink(entry.path(), m_Folder.Path() / "assets" / entry.path().filename());
-        m_Folder.Write("assets/scenes/test.scene", StartScene);
-        fs::current_path(m_Folder.Path());
-
         WindowSettings window;
         window.Width = Width;
         window.Height = Height;
@@ -103,7 +95,6 @@ protected:
     {
         EditorUI::SetRowProbe(nullptr);
         m_App.reset();
-        fs::current_path(m_Repository);
     }
 
     void Frames(int count)
@@ -179,8 +170,8 @@ protected:
     // Between the editor's columns.
     static constexpr float GameX = Width / 2.0f, GameY = Height / 2.0f;
 
-    TestSupport::TempDir m_Folder;
-    fs::path m_Repository;
+    TestSupport::RunFolder m_Folder{StartScene};
+    TestSupport::WorkingFolder m_InFolder{m_Folder.Path()};
     std::unique_ptr<GameApp> m_App;
     ExampleLayer* m_World = nullptr;
     GLFWwindow* m_Native = nullptr;

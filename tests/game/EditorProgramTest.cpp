@@ -147,7 +147,7 @@ class EditorProgramSerial : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Folder.Write("config.yaml", "window: {width: 800, height: 450}\n");
+        m_Folder.Write("config.yaml", "window: {width: 800, height: 900}\n");
         fs::create_directories(m_Folder.Path() / "bin");
         m_Folder.Write("bin/zenity", FakeZenity);
         fs::permissions(m_Folder.Path() / "bin" / "zenity", fs::perms::owner_all);

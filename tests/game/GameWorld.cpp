@@ -58,9 +58,6 @@ private:
 
 void GameWorldTest::SetUp()
 {
-    // The hero's last reported health is the game's own: a new hero reports
-    // its first health again.
-    HeroScript::ResetLastHealthForTests();
     m_App = std::make_unique<TestSupport::TestApplication>();
     // The same sounds, heard on the loopback device.
     SoundLibrary::Clear();

@@ -174,6 +174,9 @@ TEST_F(HeroScriptTest, RegenerationHealingAndTheHealDrainsLimit)
 TEST_F(HeroScriptTest, HealthIsReportedOnChangeAndManaEveryStep)
 {
     Entity hero = MakeHero();
+    // The last health reported is the game's, kept from hero to hero: this
+    // hero's differs from whatever an earlier one reported.
+    hero.GetComponent<HeroComponent>().Hitpoints = HeroScript::GetLastHealth() == 90.0f ? 80.0f : 90.0f;
     Step();
     EXPECT_EQ(CountOf(GameEventType::CharacterHealth), 1);
     EXPECT_EQ(CountOf(GameEventType::CharacterMana), 1);

@@ -16,7 +16,7 @@
 #include "Engine/core/events/MouseEvents.h"
 #include "GameApp.h"
 #include "support/ScriptedInput.h"
-#include "support/TempDir.h"
+#include "support/RunFolder.h"
 
 namespace fs = std::filesystem;
 using namespace Engine;
@@ -86,14 +86,8 @@ constexpr int LeftButton = 0, RightButton = 1;
 
 TEST(LongPlayMemory, AStretchWithoutStonesEndsWhereItStarted)
 {
-    TestSupport::TempDir folder;
-    const fs::path repository = fs::current_path();
-    fs::create_directories(folder.Path() / "assets");
-    for (const auto& entry : fs::directory_iterator(repository / "assets"))
-        if (entry.path().filename() != "scenes")
-            fs::create_symlink(entry.path(), folder.Path() / "assets" / entry.path().filename());
-    folder.Write("assets/scenes/test.scene", WalledFloor);
-    fs::current_path(folder.Path());
+    const TestSupport::RunFolder folder(WalledFloor);
+    const TestSupport::WorkingFolder inFolder(folder.Path());
     {
         TestSupport::ScriptedInput input;
         WindowSettings window;
@@ -148,5 +142,4 @@ TEST(LongPlayMemory, AStretchWithoutStonesEndsWhereItStarted)
         EXPECT_LT(end - start, 2048) << "from " << start << " kB to " << end << " kB";
         app.reset();
     }
-    fs::current_path(repository);
 }

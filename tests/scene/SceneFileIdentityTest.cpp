@@ -72,6 +72,28 @@ TEST(SceneFileIdentity, ReopeningAFileAfterItsSceneEndedKeepsItsIdentifiers)
     EXPECT_NE(saved.find("MainCamera: 3002"), std::string::npos) << saved;
 }
 
+// An entity destroyed while its scene plays on (a picked-up item, a spent
+// ball) frees its identifier too: a file naming it reads back unchanged.
+TEST(SceneFileIdentity, AnEntityDestroyedDuringPlayFreesItsIdentifier)
+{
+    TestSupport::TempDir dir;
+    const fs::path path = dir.Write("level.scene", SmallScene);
+    auto playing = NewScene();
+    ASSERT_TRUE(SceneSerializer(playing).Deserialize(path.string()));
+    for (EntityId id : playing->GetRegistry().Entities())
+        if (playing->GetRegistry().Get<Core::Identifier>(id).ID == 3001u)
+            Entity(id, &playing->GetRegistry()).Destroy();
+    EXPECT_FALSE(IdentifierPool::IsUsed(3001u));
+    EXPECT_TRUE(IdentifierPool::IsUsed(3002u));
+
+    auto reread = NewScene();
+    ASSERT_TRUE(SceneSerializer(reread).Deserialize(path.string()));
+    bool found = false;
+    for (EntityId id : reread->GetRegistry().Entities())
+        found = found || reread->GetRegistry().Get<Core::Identifier>(id).ID == 3001u;
+    EXPECT_TRUE(found) << "the destroyed entity's identifier was still taken";
+}
+
 TEST(SceneFileIdentity, AnEntityWithoutAnIdentifierIsWrittenWithAFreshOne)
 {
     auto scene = NewScene();
