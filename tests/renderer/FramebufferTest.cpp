@@ -2,6 +2,7 @@
 
 #include <glad/gl.h>
 
+#include "Engine/library/Texture2DLibrary.h"
 #include "Engine/renderer/RenderCalls.h"
 #include "Engine/renderer/TextureLibraryHook.h"
 #include "Engine/renderer/opengl/GlFramebuffer.h"
@@ -32,7 +33,9 @@ protected:
     }
     void TearDown() override
     {
-        TextureLibraryHook::Connect(nullptr, nullptr);
+        // The program's own library takes the registrations again, as it does
+        // from its start, for the tests after this one.
+        TextureLibraryHook::Connect(&Texture2DLibrary::Add, &Texture2DLibrary::Remove);
         s_Library.clear();
         GlContextTest::TearDown();
     }
