@@ -1,6 +1,7 @@
 // The bodies of the engine components' sections in the entity inspector.
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,17 @@ using namespace Engine::Component::Audio;
 namespace {
 
 // A drag past a limit the engine cannot build is refused on every frame it
-// goes on; say so once a second, not sixty times.
+// goes on; say so once a second, not sixty times. Each limit keeps its own
+// second, so a refusal of another kind right after is still told.
 void RefuseEdit(const char* what)
 {
     using Clock = std::chrono::steady_clock;
-    static Clock::time_point s_Last;
+    static std::map<std::string, Clock::time_point> s_Last;
     const Clock::time_point now = Clock::now();
-    if (s_Last != Clock::time_point() && now - s_Last < std::chrono::seconds(1))
+    const auto [last, first] = s_Last.try_emplace(what, now);
+    if (!first && now - last->second < std::chrono::seconds(1))
         return;
-    s_Last = now;
+    last->second = now;
     ENGINE_WARN("Editor: {0}; the value is not applied", what);
 }
 
