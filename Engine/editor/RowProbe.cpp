@@ -62,6 +62,9 @@ private:
                 WriteRect(out, nav.Min, nav.Max);
                 out << '\n';
             }
+            // The window Ctrl+Tab would focus on Ctrl's release.
+            if (g.NavWindowingTarget)
+                out << "windowing\t" << Field(g.NavWindowingTarget->Name) << '\n';
             for (const ProbedRow& row : m_Rows) {
                 out << "row\t" << static_cast<int>(row.Kind) << '\t' << Field(row.Window) << '\t' << Field(row.Label)
                     << '\t' << Field(row.Value);

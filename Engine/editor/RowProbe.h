@@ -76,7 +76,8 @@ public:
 // When this environment variable names a file, the program writes each
 // frame's rows to it (for tests that drive the real program): "frame\tN", a
 // line "nav\twindow\tlayer\tx0\ty0\tx1\ty1" for the keyboard navigation's
-// item (layer 1: the window's menu bar),
+// item (layer 1: the window's menu bar), "windowing\twindow" while Ctrl+Tab
+// chooses a window,
 // then "row\tkind\twindow\tlabel\tvalue\tx0\ty0\tx1\ty1" for each row,
 // each followed by its parts as "part\ttext\tx0\ty0\tx1\ty1". A probe
 // installed with SetRowProbe takes its place.

@@ -70,6 +70,7 @@ struct Frame {
     int Number = -1;
     bool HasNav = false;
     std::string NavWindow;
+    std::string WindowingTarget;
     int NavLayer = 0;
     Rect Nav;
     std::vector<Row> Rows;
@@ -123,6 +124,8 @@ Frame ReadFrame(const fs::path& file)
             frame.NavLayer = std::atoi(layer.c_str());
             frame.Nav = ReadRect(fields);
             frame.HasNav = true;
+        } else if (kind == "windowing") {
+            std::getline(fields, frame.WindowingTarget, '\t');
         } else if (kind == "row") {
             Row row;
             std::string rowKind;
@@ -343,13 +346,15 @@ TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAga
     })) << "no Mesh section";
     Shot("4-mesh");
 
-    // Ctrl+Tab gives "Scene Hierarchy" the focus, and the navigation leaves
-    // the "Entity" window; its File menu saves.
+    // Ctrl held, Tab steps through the windows until "Scene Hierarchy" is the
+    // one chosen; Ctrl's release gives it the focus, and the navigation leaves
+    // the "Entity" window. Its File menu saves.
     const auto inHierarchy = [](const Frame& frame) { return frame.HasNav && frame.NavWindow == "Scene Hierarchy"; };
-    for (int attempt = 0; attempt < 6 && !inHierarchy(Frames(1)); ++attempt) {
+    for (int attempt = 0; attempt < 3 && !inHierarchy(Frames(1)); ++attempt) {
         m_Input->Key(ControlL, true);
         Frames(1);
-        Tap(Tab);
+        for (int step = 0; step < 16 && Now().WindowingTarget != "Scene Hierarchy"; ++step)
+            Tap(Tab);
         m_Input->Key(ControlL, false);
         Frames(2);
     }
