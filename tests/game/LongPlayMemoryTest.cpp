@@ -1,20 +1,26 @@
-// A stretch of play that throws no stone keeps nothing: walking, choosing and
-// charging fire and lightning (hand effects, balls, their sounds), holding the
-// light and the heal, and opening and closing the editor, repeated, end where
-// they started in the program's memory.
+// A stretch of play that throws no stone keeps nothing: walking, choosing fire
+// and lightning (hand effects), charging and shooting them (balls with their
+// sounds, lights and bodies; one ends at a wall, one runs out of life),
+// holding the light and the heal, and opening and closing the editor,
+// repeated, end where they started in the program's memory.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Engine/core/Time.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/MouseEvents.h"
+#include "Engine/scene/Components.h"
+#include "Engine/scene/Scene.h"
+#include "ExampleLayer.h"
 #include "GameApp.h"
+#include "components/GameComponents.h"
 #include "support/ScriptedInput.h"
 #include "support/RunFolder.h"
 
@@ -81,6 +87,8 @@ long MemoryKb()
 
 constexpr int KeyW = 87, KeyS = 83, KeyE = 69, KeyF4 = 293;
 constexpr int LeftButton = 0, RightButton = 1;
+// At the hero's 0.002 radians a pixel.
+constexpr float QuarterTurnPixels = 785.0f;
 
 } // namespace
 
@@ -110,19 +118,51 @@ TEST(LongPlayMemory, AStretchWithoutStonesEndsWhereItStarted)
             input.Release(button);
             send(MouseButtonReleasedEvent(button));
         };
+        ExampleLayer* world = nullptr;
+        for (Layer* layer : app->GetLayerStack())
+            if (auto* candidate = dynamic_cast<ExampleLayer*>(layer))
+                world = candidate;
+        ASSERT_TRUE(world && world->GetScene());
+        Registry& registry = world->GetScene()->GetRegistry();
+        auto flying = [&] {
+            std::vector<EntityId> balls;
+            for (EntityId ball : registry.ViewOf<MagicBallComponent, Component::Physics::KinematicMovementComponent>())
+                balls.push_back(ball);
+            return balls;
+        };
+        // Charged in full (fire fills in 30 steps, lightning in 49) and let go:
+        // one ball flies.
+        auto shoot = [&](int frames) {
+            hold(LeftButton, frames);
+            play(2);
+            const std::vector<EntityId> balls = flying();
+            EXPECT_EQ(balls.size(), 1u) << "the charged ball was not shot";
+            return balls.empty() ? NullEntity : balls.front();
+        };
         auto stretch = [&] {
+            const std::size_t entities = registry.Alive();
             input.Press(KeyW);
             play(10);
             input.Release(KeyW);
             input.Press(KeyS);
             play(10);
             input.Release(KeyS);
-            send(MouseScrolledEvent(0.0f, 1.0f)); // fire
-            hold(LeftButton, 36);
+            // The hero starts with fire: a ball at the wall, which ends it with
+            // its impact sound.
+            shoot(36);
+            play(20);
+            EXPECT_TRUE(flying().empty()) << "the fire ball did not end at the wall";
             send(MouseScrolledEvent(0.0f, 1.0f)); // lightning
-            hold(LeftButton, 54);
-            send(MouseScrolledEvent(0.0f, -1.0f));
-            send(MouseScrolledEvent(0.0f, -1.0f)); // no attack spell
+            // Turned a quarter to the right, where nothing stands: the ball
+            // flies until its life runs out, which is cut to a few steps here
+            // (five seconds would cost the test five seconds a round).
+            input.MoveMouse(QuarterTurnPixels, 0.0f);
+            play(1);
+            const EntityId lightning = shoot(54);
+            if (auto* ball = registry.TryGet<MagicBallComponent>(lightning))
+                ball->Lifetime = 0.1f;
+            input.MoveMouse(0.0f, 0.0f);
+            send(MouseScrolledEvent(0.0f, -1.0f)); // fire again
             send(KeyPressedEvent(KeyE, false));    // light
             hold(RightButton, 5);
             send(KeyPressedEvent(KeyE, false)); // heal
@@ -131,7 +171,9 @@ TEST(LongPlayMemory, AStretchWithoutStonesEndsWhereItStarted)
             send(KeyPressedEvent(KeyF4, false));
             play(3);
             send(KeyPressedEvent(KeyF4, false));
-            play(30); // a ball that flew hits the wall 8 units ahead and ends
+            play(10);
+            EXPECT_TRUE(flying().empty()) << "the lightning ball did not run out";
+            EXPECT_EQ(registry.Alive(), entities) << "the stretch left entities behind";
         };
 
         stretch(); // the first time fills what is made once (voices, caches)
