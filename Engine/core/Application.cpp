@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/audio/SoundEngine.h"
+#include "Engine/core/FreedMemory.h"
 #include "Engine/core/ImGuiAPI.h"
 #include "Engine/core/Log.h"
 #include "Engine/core/StartupReport.h"
@@ -164,6 +165,14 @@ void Application::RunFrame()
     ImGuiAPI::End();
 
     m_Window->OnUpdate();
+
+    // What play frees comes back from the allocator now and then rather than
+    // piling up (see ReturnFreedMemory); a turn of the wheel alone frees some
+    // megabytes of the GL driver's, some frames after it happened.
+    if (time - m_LastMemoryReturnTime >= MemoryReturnInterval) {
+        ReturnFreedMemory();
+        m_LastMemoryReturnTime = time;
+    }
 }
 
 void Application::RemoveQueuedLayers()

@@ -61,6 +61,8 @@ public:
     const InputRouter& GetInputRouter() const { return m_InputRouter; }
 
     static constexpr int EditorToggleKey = Key::F4;
+    // Seconds between two returns of freed memory to the system.
+    static constexpr double MemoryReturnInterval = 5.0;
 
 private:
     void RemoveQueuedLayers();
@@ -77,6 +79,7 @@ private:
     // Layers taken out during the run; they are freed with the application.
     std::vector<std::unique_ptr<Layer>> m_RemovedLayers;
     double m_LastFrameTime = 0.0;
+    double m_LastMemoryReturnTime = 0.0;
 };
 
 } // namespace Engine
