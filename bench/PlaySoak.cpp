@@ -8,15 +8,18 @@
 //
 //     xvfb-run -a -s "-screen 0 1280x1024x24" build/release/play_soak
 //         [--minutes 20] [--every 30] [--seed 1] [--stones] [--trim]
-//         [--editor] [--size 320 200] [--shot editor.png]
+//         [--editor] [--throw N] [--size 320 200] [--shot editor.png]
 //     (one command line; started from the repository root)
 //
 // The game runs in a temporary folder whose scene and library files are
 // copies, so that nothing the editor may save reaches the repository; file
 // dialogs are always cancelled. --trim hands freed memory back to the system
 // (malloc_trim) before each line, to tell held memory from free memory the
-// allocator keeps.
+// allocator keeps. --throw N first throws N stones in a row and prints what
+// each one adds.
 #include <malloc.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdio>
@@ -57,6 +60,7 @@ struct Arguments {
     bool Stones = false;
     bool Trim = false;
     bool Editor = false; // most of the time in the editor
+    int Throw = 0;       // stones thrown one after another before the play
     std::string Shot; // a picture of the first editor frame, when named
     int Width = 320;
     int Height = 200;
@@ -79,6 +83,8 @@ bool Parse(int argc, char** argv, Arguments& arguments)
             arguments.Trim = true;
         else if (argument == "--editor")
             arguments.Editor = true;
+        else if (argument == "--throw" && hasValue)
+            arguments.Throw = std::atoi(argv[++i]);
         else if (argument == "--shot" && hasValue)
             arguments.Shot = argv[++i];
         else if (argument == "--size" && i + 2 < argc) {
@@ -208,6 +214,19 @@ public:
             m_App.RunFrame();
             ++m_FrameCount;
             CountShots();
+        }
+    }
+
+    // Stones thrown in a row, each charged for a third of a second.
+    void ThrowStones(int count)
+    {
+        for (int turn = 0; turn < 3 && !HoldsStone(); ++turn)
+            Wheel(true);
+        for (int i = 0; i < count && HoldsStone(); ++i) {
+            Look();
+            HoldButton(ButtonLeft, 20);
+            ++m_Throws;
+            Frames(4);
         }
     }
 
@@ -435,6 +454,23 @@ int main(int argc, char** argv)
         Player player(app, *world, arguments);
         const auto start = Clock::now();
         const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+        if (arguments.Throw > 0) {
+            // Settled first, so that what is made once is not counted.
+            player.Frames(60);
+            player.ThrowStones(2);
+            player.Frames(60);
+            malloc_trim(0);
+            const long rss = StatusKb("VmRSS:");
+            const std::size_t heap = mallinfo2().uordblks;
+            player.ThrowStones(arguments.Throw);
+            player.Frames(120); // the last ones come to rest
+            malloc_trim(0);
+            const long stones = player.Throws() - 2;
+            std::printf("%ld stones thrown: per stone %.1f kB resident, %.1f kB heap in use\n", stones,
+                        static_cast<double>(StatusKb("VmRSS:") - rss) / static_cast<double>(std::max(stones, 1L)),
+                        (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heap)) / 1024.0 /
+                            static_cast<double>(std::max(stones, 1L)));
+        }
         double nextReport = 0.0;
         while (seconds() < arguments.Minutes * 60.0 && app.IsRunning()) {
             if (seconds() >= nextReport) {
