@@ -3,6 +3,7 @@
 // sounds, lights and bodies; one ends at a wall, one runs out of life),
 // holding the light and the heal, and opening and closing the editor,
 // repeated, end where they started in the program's memory.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,7 +123,9 @@ TEST(LongPlayMemory, AStretchWithoutStonesEndsWhereItStarted)
         for (Layer* layer : app->GetLayerStack())
             if (auto* candidate = dynamic_cast<ExampleLayer*>(layer))
                 world = candidate;
-        ASSERT_TRUE(world && world->GetScene());
+        EXPECT_TRUE(world && world->GetScene());
+        if (!world || !world->GetScene())
+            return;
         Registry& registry = world->GetScene()->GetRegistry();
         auto flying = [&] {
             std::vector<EntityId> balls;
@@ -159,6 +162,9 @@ TEST(LongPlayMemory, AStretchWithoutStonesEndsWhereItStarted)
             input.MoveMouse(QuarterTurnPixels, 0.0f);
             play(1);
             const EntityId lightning = shoot(54);
+            if (const auto* movement = registry.TryGet<Component::Physics::KinematicMovementComponent>(lightning)) {
+                EXPECT_GT(std::abs(movement->Movement.x), 27.0f) << "the lightning ball does not fly to the side";
+            }
             if (auto* ball = registry.TryGet<MagicBallComponent>(lightning))
                 ball->Lifetime = 0.1f;
             input.MoveMouse(0.0f, 0.0f);
