@@ -167,8 +167,7 @@ void Application::RunFrame()
     m_Window->OnUpdate();
 
     // What play frees comes back from the allocator now and then rather than
-    // piling up (see ReturnFreedMemory); a turn of the wheel alone frees some
-    // megabytes of the GL driver's, some frames after it happened.
+    // piling up inside its heap (see ReturnFreedMemory).
     if (time - m_LastMemoryReturnTime >= MemoryReturnInterval) {
         ReturnFreedMemory();
         m_LastMemoryReturnTime = time;
