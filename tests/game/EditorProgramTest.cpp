@@ -222,13 +222,19 @@ protected:
         return false;
     }
 
-    // Presses Space until `done` holds for a frame.
+    // Presses Space until `done` holds for a frame. Space is pressed again
+    // only after ten whole frames without the effect, however long they take:
+    // on a loaded machine a few seconds may be only a frame or two, and a
+    // second press then would act twice (reopen a combo and take another item).
     template <typename Done>
     bool Activate(Done done)
     {
         for (int attempt = 0; attempt < 5; ++attempt) {
             Tap(Space);
-            if (done(WaitFor(done, 5s)))
+            const int from = Now().Number;
+            const Frame frame =
+                WaitFor([&](const Frame& now) { return done(now) || now.Number >= from + 10; }, 120s);
+            if (done(frame))
                 return true;
         }
         return false;
