@@ -44,6 +44,7 @@
 #include "ExampleLayer.h"
 #include "GameApp.h"
 #include "components/GameComponents.h"
+#include "support/ProcessStatus.h"
 #include "support/XEvents.h"
 
 namespace fs = std::filesystem;
@@ -95,20 +96,6 @@ bool Parse(int argc, char** argv, Arguments& arguments)
             return false;
     }
     return arguments.Minutes > 0.0 && arguments.Every > 0.0 && arguments.Width > 0 && arguments.Height > 0;
-}
-
-long StatusKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == field) {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-    }
-    return 0;
 }
 
 // The start scene with monsters that neither die nor hurt: play that ends
@@ -412,7 +399,7 @@ void Report(double seconds, ExampleLayer& world, const Player& player, bool trim
     }
     std::printf("%7.0f s  rss %7ld kB  heap in use %7zu kB  heap free %7zu kB  mmap %6zu kB  entities %4zu  balls %2zu  "
                 "stones %4zu  particle systems %2zu  lights %2zu  frames %7ld  shots %5ld  throws %4ld  editor %4ld\n",
-                seconds, StatusKb("VmRSS:"), heap.uordblks / 1024, heap.fordblks / 1024, heap.hblkhd / 1024, entities,
+                seconds, TestSupport::ResidentKb(), heap.uordblks / 1024, heap.fordblks / 1024, heap.hblkhd / 1024, entities,
                 balls, stones, particles, lights, player.FrameCount(), player.Shots(), player.Throws(),
                 player.EditorOpenings());
     std::fflush(stdout);
@@ -460,14 +447,14 @@ int main(int argc, char** argv)
             player.ThrowStones(2);
             player.Frames(60);
             malloc_trim(0);
-            const long rss = StatusKb("VmRSS:");
+            const long rss = TestSupport::ResidentKb();
             const std::size_t heap = mallinfo2().uordblks;
             player.ThrowStones(arguments.Throw);
             player.Frames(120); // the last ones come to rest
             malloc_trim(0);
             const long stones = player.Throws() - 2;
             std::printf("%ld stones thrown: per stone %.1f kB resident, %.1f kB heap in use\n", stones,
-                        static_cast<double>(StatusKb("VmRSS:") - rss) / static_cast<double>(std::max(stones, 1L)),
+                        static_cast<double>(TestSupport::ResidentKb() - rss) / static_cast<double>(std::max(stones, 1L)),
                         (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heap)) / 1024.0 /
                             static_cast<double>(std::max(stones, 1L)));
         }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/core/FreedMemory.h"
+#include "support/ProcessStatus.h"
 #include "support/TestApplication.h"
 
 namespace {
@@ -23,19 +24,7 @@ constexpr bool OwnAllocator = false;
 constexpr bool OwnAllocator = true;
 #endif
 
-long ResidentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "VmRSS:") {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-    }
-    return 0;
-}
+using TestSupport::ResidentKb;
 
 void* volatile s_Sink = nullptr;
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/core/Time.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/MouseEvents.h"
@@ -22,6 +23,7 @@
 #include "ExampleLayer.h"
 #include "GameApp.h"
 #include "components/GameComponents.h"
+#include "support/ProcessStatus.h"
 #include "support/ScriptedInput.h"
 #include "support/RunFolder.h"
 
@@ -74,20 +76,9 @@ long MemoryKb()
 {
     if (__sanitizer_get_current_allocated_bytes)
         return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "VmRSS:") {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-    }
-    return 0;
+    return TestSupport::ResidentKb();
 }
 
-constexpr int KeyW = 87, KeyS = 83, KeyE = 69, KeyF4 = 293;
-constexpr int LeftButton = 0, RightButton = 1;
 // At the hero's 0.002 radians a pixel.
 constexpr float QuarterTurnPixels = 785.0f;
 
@@ -136,7 +127,7 @@ TEST(LongPlayMemory, AStretchWithoutStonesEndsWhereItStarted)
         // Charged in full (fire fills in 30 steps, lightning in 49) and let go:
         // one ball flies.
         auto shoot = [&](int frames) {
-            hold(LeftButton, frames);
+            hold(MouseButton::Left, frames);
             play(2);
             const std::vector<EntityId> balls = flying();
             EXPECT_EQ(balls.size(), 1u) << "the charged ball was not shot";
@@ -144,12 +135,12 @@ TEST(LongPlayMemory, AStretchWithoutStonesEndsWhereItStarted)
         };
         auto stretch = [&] {
             const std::size_t entities = registry.Alive();
-            input.Press(KeyW);
+            input.Press(Key::W);
             play(10);
-            input.Release(KeyW);
-            input.Press(KeyS);
+            input.Release(Key::W);
+            input.Press(Key::S);
             play(10);
-            input.Release(KeyS);
+            input.Release(Key::S);
             // The hero starts with fire: a ball at the wall, which ends it with
             // its impact sound.
             shoot(36);
@@ -169,14 +160,14 @@ TEST(LongPlayMemory, AStretchWithoutStonesEndsWhereItStarted)
                 ball->Lifetime = 0.1f;
             input.MoveMouse(0.0f, 0.0f);
             send(MouseScrolledEvent(0.0f, -1.0f)); // fire again
-            send(KeyPressedEvent(KeyE, false));    // light
-            hold(RightButton, 5);
-            send(KeyPressedEvent(KeyE, false)); // heal
-            hold(RightButton, 5);
-            send(KeyPressedEvent(KeyE, false)); // no support spell
-            send(KeyPressedEvent(KeyF4, false));
+            send(KeyPressedEvent(Key::E, false));    // light
+            hold(MouseButton::Right, 5);
+            send(KeyPressedEvent(Key::E, false)); // heal
+            hold(MouseButton::Right, 5);
+            send(KeyPressedEvent(Key::E, false)); // no support spell
+            send(KeyPressedEvent(Key::F4, false));
             play(3);
-            send(KeyPressedEvent(KeyF4, false));
+            send(KeyPressedEvent(Key::F4, false));
             play(10);
             EXPECT_TRUE(flying().empty()) << "the lightning ball did not run out";
             EXPECT_EQ(registry.Alive(), entities) << "the stretch left entities behind";
