@@ -419,6 +419,29 @@ void Heading(const std::string& text)
         Record(RowKind::Heading, text, "", LastItem(text));
 }
 
+int MenuBarMenu(const char* menu, const std::vector<const char*>& items)
+{
+    int chosen = -1;
+    if (!ImGui::BeginMenuBar())
+        return chosen;
+    if (ImGui::BeginMenu(menu)) {
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            if (ImGui::MenuItem(items[i]))
+                chosen = i;
+            if (GetRowProbe())
+                Record(RowKind::MenuItem, items[i], "", LastItem(items[i]));
+        }
+        // Ending the menu's popup makes the menu's own entry the last item again.
+        ImGui::EndMenu();
+        if (GetRowProbe())
+            Record(RowKind::Menu, menu, "open", LastItem(menu));
+    } else if (GetRowProbe()) {
+        Record(RowKind::Menu, menu, "closed", LastItem(menu));
+    }
+    ImGui::EndMenuBar();
+    return chosen;
+}
+
 std::string PickAssetPath(const char* filter)
 {
     const std::string chosen = Engine::FilePicker::PickOpenPath(filter);

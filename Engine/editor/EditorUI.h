@@ -91,6 +91,10 @@ void PopButtonStyle(ButtonStyle style);
 // One line in the interface's heading font.
 void Heading(const std::string& text);
 
+// The window's menu bar (the window needs ImGuiWindowFlags_MenuBar) with one
+// menu of plain items; the index of the item chosen in this frame, or -1.
+int MenuBarMenu(const char* menu, const std::vector<const char*>& items);
+
 // Asks for an existing file with the open-file dialog and returns its path
 // relative to the working folder, with '/' separators, which is how assets are
 // named. Empty when the dialog was cancelled or the file lies outside the

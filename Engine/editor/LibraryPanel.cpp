@@ -6,15 +6,7 @@ namespace LibraryPanelParts {
 
 bool FileMenu()
 {
-    bool saveChosen = false;
-    if (ImGui::BeginMenuBar()) {
-        if (ImGui::BeginMenu("File")) {
-            saveChosen = ImGui::MenuItem("Save");
-            ImGui::EndMenu();
-        }
-        ImGui::EndMenuBar();
-    }
-    return saveChosen;
+    return EditorUI::MenuBarMenu("File", {"Save"}) == 0;
 }
 
 void SaveFailedRow(const std::string& path)

@@ -27,10 +27,10 @@ void WriteRect(std::ofstream& out, const ImVec2& min, const ImVec2& max)
 }
 
 // The rows of each frame written to a file, for a test that drives the real
-// program by its keys (RowFileVariable names the file). The file is written
-// anew, whole, when the next frame's first row arrives, so a reader always
-// finds one whole frame: its number, the keyboard navigation's rectangle and
-// every row with its parts.
+// program with real input (RowFileVariable names the file). The file is
+// written anew, whole, when the next frame's first row arrives, so a reader
+// always finds one whole frame: its number, where the interface sees the
+// pointer and every row with its parts.
 class RowFile : public RowProbe {
 public:
     explicit RowFile(std::string path) : m_Path(std::move(path)) {}
@@ -55,16 +55,11 @@ private:
         {
             std::ofstream out(temporary, std::ios::trunc);
             out << "frame\t" << m_Frame << '\n';
-            const ImGuiContext& g = *GImGui;
-            if (g.NavWindow && g.NavId != 0) {
-                const ImRect nav = ImGui::WindowRectRelToAbs(g.NavWindow, g.NavWindow->NavRectRel[g.NavLayer]);
-                out << "nav\t" << Field(g.NavWindow->Name) << '\t' << static_cast<int>(g.NavLayer);
-                WriteRect(out, nav.Min, nav.Max);
-                out << '\n';
-            }
-            // The window Ctrl+Tab would focus on Ctrl's release.
-            if (g.NavWindowingTarget)
-                out << "windowing\t" << Field(g.NavWindowingTarget->Name) << '\n';
+            // Where the interface sees the pointer: nowhere while the game
+            // holds the cursor.
+            const ImGuiIO& io = ImGui::GetIO();
+            if (ImGui::IsMousePosValid())
+                out << "mouse\t" << io.MousePos.x << '\t' << io.MousePos.y << '\n';
             for (const ProbedRow& row : m_Rows) {
                 out << "row\t" << static_cast<int>(row.Kind) << '\t' << Field(row.Window) << '\t' << Field(row.Label)
                     << '\t' << Field(row.Value);

@@ -26,6 +26,8 @@ enum class RowKind {
     ListEntry, // an entry of a library window's list; Value "selected" when it is
     TreeNode, // an entity of the hierarchy tree: its tag; value "open" or "closed"
     Section,  // a component section's header: its title; value "open" or "closed"
+    Menu,     // a menu of a window's menu bar: its label; value "open" or "closed"
+    MenuItem, // an item of an open menu, drawn in the menu's own window
 };
 
 // A named piece of a row's widget in screen pixels: one field of a three-float
@@ -75,11 +77,9 @@ public:
 
 // When this environment variable names a file, the program writes each
 // frame's rows to it (for tests that drive the real program): "frame\tN", a
-// line "nav\twindow\tlayer\tx0\ty0\tx1\ty1" for the keyboard navigation's
-// item (layer 1: the window's menu bar), "windowing\twindow" while Ctrl+Tab
-// chooses a window,
-// then "row\tkind\twindow\tlabel\tvalue\tx0\ty0\tx1\ty1" for each row,
-// each followed by its parts as "part\ttext\tx0\ty0\tx1\ty1". A probe
+// line "mouse\tx\ty" while the interface sees the pointer (not while the game
+// holds it), then "row\tkind\twindow\tlabel\tvalue\tx0\ty0\tx1\ty1" for each
+// row, each followed by its parts as "part\ttext\tx0\ty0\tx1\ty1". A probe
 // installed with SetRowProbe takes its place.
 inline constexpr const char* RowFileVariable = "EV_EDITOR_ROW_FILE";
 

@@ -76,19 +76,9 @@ void SceneHierarchyPanel::DrawHierarchyWindow()
 
 void SceneHierarchyPanel::DrawMenuBar()
 {
-    const Action* chosen = nullptr;
-    if (ImGui::BeginMenuBar()) {
-        if (ImGui::BeginMenu("File")) {
-            if (ImGui::MenuItem("New"))
-                chosen = &m_NewScene;
-            if (ImGui::MenuItem("Open..."))
-                chosen = &m_OpenScene;
-            if (ImGui::MenuItem("Save..."))
-                chosen = &m_SaveScene;
-            ImGui::EndMenu();
-        }
-        ImGui::EndMenuBar();
-    }
+    const Action* const actions[] = {&m_NewScene, &m_OpenScene, &m_SaveScene};
+    const int item = EditorUI::MenuBarMenu("File", {"New", "Open...", "Save..."});
+    const Action* chosen = item >= 0 ? actions[item] : nullptr;
     // Run after the menu is closed: the action opens a modal dialog and may
     // replace the scene, which the rest of the frame then draws.
     if (chosen && *chosen)

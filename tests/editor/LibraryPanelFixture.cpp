@@ -40,14 +40,10 @@ void LibraryPanelTest::Show(const std::function<void()>& draw, const std::string
 
 void LibraryPanelTest::ChooseSave(const std::string& listWindow)
 {
-    ImGuiWindow* window = ImGui::FindWindowByName(listWindow.c_str());
-    ASSERT_NE(window, nullptr) << listWindow;
-    const ImRect bar = window->MenuBarRect();
-    m_Ui.Click(ImVec2(bar.Min.x + ImGui::GetStyle().WindowPadding.x + 10.0f, (bar.Min.y + bar.Max.y) * 0.5f));
-    ImGuiWindow* menu = ImGui::FindWindowByName("##Menu_00");
-    ASSERT_TRUE(menu && menu->Active) << "the File menu did not open";
-    m_Ui.Click(ImVec2(menu->Pos.x + menu->Size.x * 0.5f,
-                      menu->Pos.y + ImGui::GetStyle().WindowPadding.y + ImGui::GetFontSize() * 0.5f + 1.0f));
+    m_Ui.Click(m_Ui.Row("File", listWindow).Center());
+    const EditorUI::ProbedRow* save = m_Ui.FindRow("Save");
+    ASSERT_TRUE(save && save->Kind == EditorUI::RowKind::MenuItem) << "the File menu did not open";
+    m_Ui.Click(save->Center());
 }
 
 void LibraryPanelTest::CloseWindow(const std::string& name)

@@ -305,18 +305,32 @@ TEST_F(ScenePanelTest, TheMainCameraComboSetsTheScenesCamera)
 
 TEST_F(ScenePanelTest, TheFileMenuRunsItsActionAndAThrowingActionLeavesTheFrameWhole)
 {
-    // The menu bar's "File" sits at the top left of the hierarchy window.
-    const EditorUI::ProbedRow heading = m_Ui.Row("Scene");
-    const ImVec2 file{heading.Min.x + 12.0f, heading.Min.y - 14.0f};
-    m_Ui.Click(file);
-    m_Ui.Click({file.x + 4.0f, file.y + 22.0f}); // "New", the first item
-    EXPECT_EQ(m_News, 1);
+    int opens = 0, saves = 0;
+    m_Panel = std::make_unique<SceneHierarchyPanel>([this] { ++m_News; }, [&] { ++opens; }, [&] { ++saves; });
+    m_Panel->SetScene(m_Scene);
+    m_Ui.Frame();
+    const auto choose = [this](const std::string& item) {
+        m_Ui.Click(m_Ui.Row("File", "Scene Hierarchy").Center());
+        m_Ui.Click(m_Ui.Row(item).Center());
+    };
+    struct Row {
+        const char* Item;
+        int News, Opens, Saves;
+    };
+    const Row rows[] = {{"New", 1, 0, 0}, {"Open...", 1, 1, 0}, {"Save...", 1, 1, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Item);
+        choose(row.Item);
+        EXPECT_EQ(m_News, row.News);
+        EXPECT_EQ(opens, row.Opens);
+        EXPECT_EQ(saves, row.Saves);
+        EXPECT_EQ(m_Ui.Row("File", "Scene Hierarchy").Value, "closed") << "the menu closes";
+    }
 
     m_Panel = std::make_unique<SceneHierarchyPanel>([] { throw std::runtime_error("no disk"); }, [] {}, [] {});
     m_Panel->SetScene(m_Scene);
     m_Ui.Frame();
-    m_Ui.Click(file);
-    m_Ui.Click({file.x + 4.0f, file.y + 22.0f});
+    choose("New");
     EXPECT_GT(m_Log.Count("no disk"), 0) << m_Log.Text();
     m_Ui.Frame();
     EXPECT_NE(m_Ui.FindRow("Add Entity"), nullptr);

@@ -1,12 +1,15 @@
-// The real program with its editor, driven by real X key events: F4 shows
-// the editor, which adds an entity and a component, saves the scene through
-// the file dialog and opens it again. The program writes out the rows it
-// draws (the row probe's file), so the test finds them and the keyboard
-// navigation by what the editor drew, frame by frame.
+// The real program with its editor, driven by real X input: F4 shows the
+// editor, Escape frees the pointer, and clicks add an entity and a component,
+// save the scene through the file dialog and open it again. The program
+// writes out the rows it draws (the row probe's file), so the test finds
+// every row it clicks by what the editor drew, and knows when the interface
+// sees the pointer and when a frame has passed.
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,9 +31,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// X keysyms.
-constexpr unsigned long F4 = 0xffc1, Down = 0xff54, Up = 0xff52, Space = 0x20, Tab = 0xff09, ControlL = 0xffe3,
-                        AltL = 0xffe9;
+// X keysyms and buttons.
+constexpr unsigned long F4 = 0xffc1, Escape = 0xff1b;
+constexpr unsigned int LeftButton = 1;
 
 const char* const StartScene = R"(MainCamera: 5101
 Entities:
@@ -51,41 +54,43 @@ sed -i 1d "$folder/zenity.answers"
 echo "$answer"
 )sh";
 
+// The kinds of rows this test clicks, as the row file numbers them.
+constexpr int StyledButtonRow = static_cast<int>(EditorUI::RowKind::StyledButton);
+constexpr int ComboValueRow = static_cast<int>(EditorUI::RowKind::ComboValue);
+constexpr int MenuRow = static_cast<int>(EditorUI::RowKind::Menu);
+constexpr int MenuItemRow = static_cast<int>(EditorUI::RowKind::MenuItem);
+
 // The rows of the program's last whole frame, as its row file lists them.
+struct Point {
+    float X = 0, Y = 0;
+};
 struct Rect {
     float X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
-    float Centre() const { return (Y0 + Y1) / 2; }
-    float Height() const { return Y1 - Y0; }
+    Point Centre() const { return {(X0 + X1) / 2, (Y0 + Y1) / 2}; }
 };
 struct Part {
     std::string Text;
     Rect Area;
 };
 struct Row {
+    int Kind = -1;
     std::string Window, Label, Value;
     Rect Area;
     std::vector<Part> Parts;
 };
 struct Frame {
     int Number = -1;
-    bool HasNav = false;
-    std::string NavWindow;
-    std::string WindowingTarget;
-    int NavLayer = 0;
-    Rect Nav;
+    bool SeesPointer = false; // the interface has the pointer (not the game)
+    Point Pointer;
     std::vector<Row> Rows;
 
-    const Row* Find(const std::string& label) const
+    // The first row of that label (and kind, and window, when given), or null.
+    const Row* Find(const std::string& label, int kind = -1, const std::string& window = "") const
     {
         for (const Row& row : Rows)
-            if (row.Label == label)
+            if (row.Label == label && (kind < 0 || row.Kind == kind) && (window.empty() || row.Window == window))
                 return &row;
         return nullptr;
-    }
-    // Whether the navigation's item lies across the rectangle's middle.
-    bool NavOn(const std::string& window, const Rect& area) const
-    {
-        return HasNav && NavWindow == window && Nav.Y0 <= area.Centre() && area.Centre() <= Nav.Y1;
     }
 };
 
@@ -117,19 +122,17 @@ Frame ReadFrame(const fs::path& file)
             std::string number;
             std::getline(fields, number, '\t');
             frame.Number = std::atoi(number.c_str());
-        } else if (kind == "nav") {
-            std::string layer;
-            std::getline(fields, frame.NavWindow, '\t');
-            std::getline(fields, layer, '\t');
-            frame.NavLayer = std::atoi(layer.c_str());
-            frame.Nav = ReadRect(fields);
-            frame.HasNav = true;
-        } else if (kind == "windowing") {
-            std::getline(fields, frame.WindowingTarget, '\t');
+        } else if (kind == "mouse") {
+            std::string x, y;
+            std::getline(fields, x, '\t');
+            std::getline(fields, y, '\t');
+            frame.Pointer = {std::strtof(x.c_str(), nullptr), std::strtof(y.c_str(), nullptr)};
+            frame.SeesPointer = true;
         } else if (kind == "row") {
             Row row;
             std::string rowKind;
             std::getline(fields, rowKind, '\t');
+            row.Kind = std::atoi(rowKind.c_str());
             std::getline(fields, row.Window, '\t');
             std::getline(fields, row.Label, '\t');
             std::getline(fields, row.Value, '\t');
@@ -145,7 +148,7 @@ Frame ReadFrame(const fs::path& file)
     return frame;
 }
 
-// Serial: its program takes the keyboard focus and captures the pointer.
+// Serial: its program takes the keyboard focus, and the test moves the pointer.
 class EditorProgramSerial : public ::testing::Test {
 protected:
     void SetUp() override
@@ -179,8 +182,10 @@ protected:
     Frame Now() const { return ReadFrame(RowFile()); }
 
     // The frame once `done` holds for it; the last one seen after the timeout.
+    // Frames are slow and uneven under the sanitizers, so every step below
+    // waits for what the program drew, never for a fixed time.
     template <typename Done>
-    Frame WaitFor(Done done, std::chrono::seconds timeout = 30s)
+    Frame WaitFor(Done done, std::chrono::seconds timeout = 60s)
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         Frame frame = Now();
@@ -198,9 +203,8 @@ protected:
         return WaitFor([&](const Frame& frame) { return frame.Number >= from + count; });
     }
 
-    // A key held for two whole frames, so that the editor sees it go down and
-    // up: frames are slow and uneven under the sanitizers, so the steps below
-    // look at the rows after each key and try again until it has happened.
+    // A key held for two whole frames, so that the game and the editor see it
+    // go down and up.
     void Tap(unsigned long key)
     {
         m_Input->Key(key, true);
@@ -209,66 +213,98 @@ protected:
         Frames(2);
     }
 
-    // Moves the navigation onto the item across the rectangle of that window.
-    bool NavigateTo(const std::string& window, const Rect& area)
+    // Where the rectangle that `find` picks from a frame has settled: the same
+    // in two frames one after the other (a popup's first frame is laid out
+    // before it is placed). Empty after the timeout.
+    template <typename Find>
+    std::optional<Rect> Settled(Find find, std::chrono::seconds timeout = 60s)
     {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            const Frame frame = Frames(1);
-            if (frame.NavOn(window, area))
-                return true;
-            Tap(frame.HasNav && frame.NavWindow == window && frame.Nav.Centre() > area.Centre() ? Up : Down);
-        }
-        ADD_FAILURE() << "the navigation did not reach y = " << area.Centre() << " of " << window;
-        return false;
+        std::optional<Rect> last;
+        int lastFrame = -1;
+        std::optional<Rect> settled;
+        WaitFor(
+            [&](const Frame& frame) {
+                if (frame.Number == lastFrame)
+                    return false;
+                const std::optional<Rect> now = find(frame);
+                const bool same = now && last && now->X0 == last->X0 && now->Y0 == last->Y0 &&
+                                  now->X1 == last->X1 && now->Y1 == last->Y1 && frame.Number == lastFrame + 1;
+                last = now;
+                lastFrame = frame.Number;
+                if (same)
+                    settled = now;
+                return same;
+            },
+            timeout);
+        return settled;
     }
 
-    // Presses Space until `done` holds for a frame. Space is pressed again
-    // only after ten whole frames without the effect, however long they take:
-    // on a loaded machine a few seconds may be only a frame or two, and a
-    // second press then would act twice (reopen a combo and take another item).
-    template <typename Done>
-    bool Activate(Done done)
+    // Puts the pointer on the middle of the rectangle and, once the interface
+    // sees it there, clicks the left button, each of press and release held
+    // for two whole frames. One click acts once, so nothing is tried twice.
+    bool Click(const Rect& area)
     {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            Tap(Space);
-            const int from = Now().Number;
-            const Frame frame =
-                WaitFor([&](const Frame& now) { return done(now) || now.Number >= from + 10; }, 120s);
-            if (done(frame))
-                return true;
+        const int x = static_cast<int>(std::lround(area.Centre().X));
+        const int y = static_cast<int>(std::lround(area.Centre().Y));
+        m_X.WarpPointer(m_Window, x, y);
+        const auto there = [&](const Frame& frame) {
+            return frame.SeesPointer && std::abs(frame.Pointer.X - x) < 1.0f && std::abs(frame.Pointer.Y - y) < 1.0f;
+        };
+        if (!there(WaitFor(there))) {
+            ADD_FAILURE() << "the interface did not see the pointer at " << x << ", " << y;
+            return false;
         }
-        return false;
+        Frames(1);
+        m_Input->Button(LeftButton, true);
+        Frames(2);
+        m_Input->Button(LeftButton, false);
+        Frames(2);
+        return true;
     }
 
-    // Opens the File menu of "Scene Hierarchy" (which must have the focus)
-    // and chooses its item (0 New, 1 Open..., 2 Save...), once the dialog's
-    // answer file has been used.
-    void ChooseFileItem(int item)
+    // Clicks the row of that label, kind and window once it has settled.
+    bool ClickRow(const std::string& label, int kind, const std::string& window = "")
+    {
+        const std::optional<Rect> area = Settled([&](const Frame& frame) -> std::optional<Rect> {
+            const Row* row = frame.Find(label, kind, window);
+            return row ? std::optional<Rect>(row->Area) : std::nullopt;
+        });
+        if (!area) {
+            ADD_FAILURE() << "no row " << label << " in " << (window.empty() ? "any window" : window) << "\n"
+                          << TestSupport::ReadFile(RowFile());
+            return false;
+        }
+        return Click(*area);
+    }
+
+    // Clicks the item of an open combo row once it has settled.
+    bool ClickItem(const std::string& combo, const std::string& item)
+    {
+        const std::optional<Rect> area = Settled([&](const Frame& frame) -> std::optional<Rect> {
+            if (const Row* row = frame.Find(combo))
+                for (const Part& part : row->Parts)
+                    if (part.Text == item)
+                        return part.Area;
+            return std::nullopt;
+        });
+        if (!area) {
+            ADD_FAILURE() << combo << " does not offer " << item << "\n" << TestSupport::ReadFile(RowFile());
+            return false;
+        }
+        return Click(*area);
+    }
+
+    // Chooses that item of the "Scene Hierarchy" window's File menu and waits
+    // until its file dialog has taken its answer.
+    void ChooseFileItem(const std::string& item)
     {
         const std::string before = TestSupport::ReadFile(m_Folder.Path() / "zenity.answers");
-        // Alt moves the navigation into the menu bar, onto "File".
-        const auto onFile = [](const Frame& frame) {
-            return frame.HasNav && frame.NavWindow == "Scene Hierarchy" && frame.NavLayer == 1;
-        };
-        for (int attempt = 0; attempt < 6 && !onFile(Frames(1)); ++attempt)
-            Tap(AltL);
-        ASSERT_TRUE(onFile(Now())) << "Alt did not reach the File menu";
-        // Space opens it, with the navigation on its first item.
-        const auto inMenu = [](const Frame& frame) {
-            return frame.HasNav && frame.NavWindow.rfind("##Menu", 0) == 0;
-        };
-        for (int attempt = 0; attempt < 5 && !inMenu(Frames(1)); ++attempt)
-            Tap(Space);
-        Shot("menu");
-        const Frame first = Now();
-        ASSERT_TRUE(inMenu(first)) << "the File menu did not open";
-        Rect wanted = first.Nav;
-        wanted.Y0 += item * first.Nav.Height();
-        wanted.Y1 += item * first.Nav.Height();
-        ASSERT_TRUE(NavigateTo(first.NavWindow, wanted));
-        ASSERT_TRUE(Activate([&](const Frame&) {
-            return TestSupport::ReadFile(m_Folder.Path() / "zenity.answers") != before;
-        })) << "no dialog was asked";
+        ASSERT_TRUE(ClickRow("File", MenuRow, "Scene Hierarchy"));
+        Shot("menu " + item);
+        ASSERT_TRUE(ClickRow(item, MenuItemRow)) << "the File menu did not open";
+        const auto asked = [&] { return TestSupport::ReadFile(m_Folder.Path() / "zenity.answers") != before; };
+        WaitFor([&](const Frame&) { return asked(); });
+        ASSERT_TRUE(asked()) << "no dialog was asked for " << item;
     }
 
     void Shot(const std::string& name)
@@ -311,71 +347,47 @@ TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAga
     Answer(first.string() + "\n" + first.string() + "\n" + second.string() + "\n");
     ASSERT_TRUE(Start());
 
-    // The first frames take a while under the sanitizers: F4 until the
-    // "Entity" window's "Add Entity" button is drawn.
+    // The first frames take a while under the sanitizers: F4 is held until
+    // the editor's "Add Entity" button is drawn (no key repeats reach the
+    // program, so it is one press).
     const auto hasRow = [](const std::string& label) {
         return [label](const Frame& frame) { return frame.Find(label) != nullptr; };
     };
     m_Input->Key(F4, true);
-    std::this_thread::sleep_for(1500ms);
+    Frame frame = WaitFor(hasRow("Add Entity"), 120s);
     m_Input->Key(F4, false);
-    Frame frame = WaitFor(hasRow("Add Entity"), 60s);
     Shot("1-editor");
     ASSERT_NE(frame.Find("Add Entity"), nullptr) << TestSupport::ReadFile(RowFile()) << m_Program->Output();
 
-    // The "Entity" window has the keyboard focus (it appeared last); an arrow
-    // key puts the navigation to work on its only item.
-    Tap(Down);
-    ASSERT_TRUE(NavigateTo("Entity", frame.Find("Add Entity")->Area));
-    // The new entity is selected, and its inspector offers "Add Comp.".
-    const bool added = Activate(hasRow("Add Comp."));
-    Shot("2-added");
-    ASSERT_TRUE(added) << "no entity was added";
-    ASSERT_TRUE(NavigateTo("Entity", Now().Find("Add Comp.")->Area));
-    const auto listed = [](const Frame& frame) {
-        const Row* combo = frame.Find("Add Comp.");
-        return combo && !combo->Parts.empty();
-    };
-    ASSERT_TRUE(Activate(listed)) << "the combo did not open";
-    Shot("3-combo");
-    frame = Now();
-    const Part* mesh = nullptr;
-    for (const Part& part : frame.Find("Add Comp.")->Parts)
-        if (part.Text == "Mesh")
-            mesh = &part;
-    ASSERT_NE(mesh, nullptr) << "the combo does not offer Mesh";
-    ASSERT_TRUE(NavigateTo(frame.NavWindow, mesh->Area));
-    // The component's section (drawn in a child of the "Entity" window).
-    ASSERT_TRUE(Activate([](const Frame& frame) {
-        const Row* combo = frame.Find("Add Comp.");
-        return combo && combo->Parts.empty() && frame.Find("Mesh") != nullptr;
-    })) << "no Mesh section";
-    Shot("4-mesh");
+    // Escape opens the menu and frees the pointer for the editor.
+    Tap(Escape);
+    frame = WaitFor([](const Frame& now) { return now.SeesPointer; });
+    ASSERT_TRUE(frame.SeesPointer) << "Escape did not free the pointer";
 
-    // Ctrl held, Tab steps through the windows until "Scene Hierarchy" is the
-    // one chosen; Ctrl's release gives it the focus, and the navigation leaves
-    // the "Entity" window. Its File menu saves.
-    const auto inHierarchy = [](const Frame& frame) { return frame.HasNav && frame.NavWindow == "Scene Hierarchy"; };
-    for (int attempt = 0; attempt < 3 && !inHierarchy(Frames(1)); ++attempt) {
-        m_Input->Key(ControlL, true);
-        Frames(1);
-        for (int step = 0; step < 16 && Now().WindowingTarget != "Scene Hierarchy"; ++step)
-            Tap(Tab);
-        m_Input->Key(ControlL, false);
-        Frames(2);
-    }
-    ASSERT_TRUE(inHierarchy(Now())) << "Scene Hierarchy did not take the focus";
-    ChooseFileItem(2);
+    // The new entity is selected, and its inspector offers "Add Comp.".
+    ASSERT_TRUE(ClickRow("Add Entity", StyledButtonRow, "Entity"));
+    Shot("2-added");
+    ASSERT_TRUE(ClickRow("Add Comp.", ComboValueRow)) << "no entity was added";
+    Shot("3-combo");
+    ASSERT_TRUE(ClickItem("Add Comp.", "Mesh"));
+    // The component's section (drawn in a child of the "Entity" window).
+    frame = WaitFor([](const Frame& now) {
+        const Row* combo = now.Find("Add Comp.");
+        return combo && combo->Parts.empty() && now.Find("Mesh") != nullptr;
+    });
+    Shot("4-mesh");
+    ASSERT_NE(frame.Find("Mesh"), nullptr) << "no Mesh section";
+
     const auto saved = [&](const fs::path& file) {
-        for (int wait = 0; wait < 100 && !fs::exists(file); ++wait)
-            std::this_thread::sleep_for(100ms);
+        WaitFor([&](const Frame&) { return fs::exists(file); });
         return fs::exists(file);
     };
+    ChooseFileItem("Save...");
     ASSERT_TRUE(saved(first)) << m_Program->Output();
     Shot("5-saved");
 
-    ChooseFileItem(1);
-    ChooseFileItem(2);
+    ChooseFileItem("Open...");
+    ChooseFileItem("Save...");
     ASSERT_TRUE(saved(second)) << m_Program->Output();
 
     const std::multiset<std::string> outline = Outline(first);

@@ -172,7 +172,12 @@ void XConnection::CloseRequest(unsigned long window)
 
 void XConnection::WarpPointer(int x, int y)
 {
-    XWarpPointer(m_Display, None, DefaultRootWindow(m_Display), 0, 0, 0, 0, x, y);
+    WarpPointer(DefaultRootWindow(m_Display), x, y);
+}
+
+void XConnection::WarpPointer(unsigned long window, int x, int y)
+{
+    XWarpPointer(m_Display, None, window, 0, 0, 0, 0, x, y);
     XSync(m_Display, False);
 }
 

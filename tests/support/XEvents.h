@@ -51,6 +51,8 @@ public:
     XEvents InputTo(unsigned long window);
     // Moves the pointer to (x, y) of the screen, as a hand would (but in one jump).
     void WarpPointer(int x, int y);
+    // The same to (x, y) of the window, counted from its top left corner.
+    void WarpPointer(unsigned long window, int x, int y);
 
     // What the window shows, top row first; empty when the window is gone or
     // not shown.
