@@ -3,6 +3,7 @@
 // the same input aimed at the game still plays it.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "Engine/scene/Scene.h"
 #include "ExampleLayer.h"
 #include "GameApp.h"
+#include "GameSetup.h"
 #include "components/GameComponents.h"
 #include "scripts/HeroScript.h"
 #include "support/RunFolder.h"
@@ -33,28 +35,10 @@ namespace {
 
 // The hero stands on a floor; the torch is a row of the hierarchy below the
 // hero's, as in the start scene.
-const char* const StartScene = R"(MainCamera: 2
-Entities:
-  - Entity: 1
-    TagComponent: {Tag: Player}
-    TransformComponent: {Translation: [0, 1.2, 0], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
-    CharacterControllerComponent: {Active: true, Head: 2, TranslationSpeed: 5, RotationSpeed: 0.002,
-                                   StandingHeight: 2, CrouchingHeight: 1.2, Radius: 0.3}
-  - Entity: 2
-    TagComponent: {Tag: Head}
-    ParentComponent: {Parent: 1}
-    TransformComponent: {Translation: [0, 0.8, 0], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
-    CameraComponent: {FOV: 1, Near: 0.05, Far: 100}
-    HeroComponent: {}
-  - Entity: 3
-    TagComponent: {Tag: Floor}
-    TransformComponent: {Translation: [0, -0.5, 0], Rotation: [0, 0, 0], Scale: [40, 1, 40]}
-    MeshComponent: {Mesh: Cube}
-    StaticColliderComponent: {}
-  - Entity: 4
+const std::string StartScene = GameTest::HeroOnAFloor(R"(  - Entity: 4
     TagComponent: {Tag: Torch}
     TransformComponent: {Translation: [3, 0, -3], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
-)";
+)");
 
 // X keysyms and buttons.
 constexpr unsigned long F4 = 0xffc1, Return = 0xff0d, KeyW = 0x77;
@@ -71,13 +55,8 @@ class EditorInputSerial : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WindowSettings window;
-        window.Width = Width;
-        window.Height = Height;
-        m_App = std::make_unique<GameApp>(DisplaySettings{}, window);
-        for (Layer* layer : m_App->GetLayerStack())
-            if (auto* world = dynamic_cast<ExampleLayer*>(layer))
-                m_World = world;
+        m_App = GameTest::StartGame(Width, Height);
+        m_World = GameTest::WorldLayerOf(*m_App);
         ASSERT_NE(m_World, nullptr);
         m_Native = GlfwWindowOf(m_App->GetWindow());
         m_Input = std::make_unique<TestSupport::XEvents>(m_Native);
@@ -88,7 +67,7 @@ protected:
         Tap(F4);
         m_App->GetWindow().EnableCursor();
         Frames(3);
-        ASSERT_NE(Row("Torch", "Scene Hierarchy"), nullptr) << "the editor is shown";
+        ASSERT_TRUE(Row("Torch", "Scene Hierarchy")) << "the editor is shown";
     }
 
     void TearDown() override
@@ -127,12 +106,13 @@ protected:
         Frames(2);
     }
 
-    const EditorUI::ProbedRow* Row(const std::string& label, const std::string& window) const
+    // A copy: the rows go with the next frame.
+    std::optional<EditorUI::ProbedRow> Row(const std::string& label, const std::string& window) const
     {
         for (const EditorUI::ProbedRow& row : m_Rows.Rows)
             if (row.Label == label && row.Window == window)
-                return &row;
-        return nullptr;
+                return row;
+        return std::nullopt;
     }
 
     Scene& TheScene() { return *m_World->GetScene(); }
@@ -183,8 +163,8 @@ protected:
 
 TEST_F(EditorInputSerial, AClickOnAHierarchyRowSelectsItAndCastsNothingWhileAClickOnTheGameCasts)
 {
-    const EditorUI::ProbedRow* torch = Row("Torch", "Scene Hierarchy");
-    ASSERT_NE(torch, nullptr);
+    const std::optional<EditorUI::ProbedRow> torch = Row("Torch", "Scene Hierarchy");
+    ASSERT_TRUE(torch);
     PointAt(torch->Center().x, torch->Center().y);
     m_Input->Button(LeftButton, true);
     Frames(3);
@@ -210,8 +190,8 @@ TEST_F(EditorInputSerial, AClickOnAHierarchyRowSelectsItAndCastsNothingWhileACli
 TEST_F(EditorInputSerial, AWheelTurnOverAnEditorWindowKeepsTheSpellAndOverTheGameChangesIt)
 {
     ASSERT_EQ(Hero().GetAttackType(), SpellType::Fire);
-    const EditorUI::ProbedRow* torch = Row("Torch", "Scene Hierarchy");
-    ASSERT_NE(torch, nullptr);
+    const std::optional<EditorUI::ProbedRow> torch = Row("Torch", "Scene Hierarchy");
+    ASSERT_TRUE(torch);
     PointAt(torch->Center().x, torch->Center().y);
     Click(WheelUp);
     EXPECT_EQ(Hero().GetAttackType(), SpellType::Fire);
@@ -223,12 +203,12 @@ TEST_F(EditorInputSerial, AWheelTurnOverAnEditorWindowKeepsTheSpellAndOverTheGam
 
 TEST_F(EditorInputSerial, TypingIntoTheTagFieldLeavesTheHeroWhereItStoodAndWOverTheGameWalks)
 {
-    const EditorUI::ProbedRow* row = Row("Player", "Scene Hierarchy");
-    ASSERT_NE(row, nullptr);
+    const std::optional<EditorUI::ProbedRow> row = Row("Player", "Scene Hierarchy");
+    ASSERT_TRUE(row);
     PointAt(row->Center().x, row->Center().y);
     Click(LeftButton);
-    const EditorUI::ProbedRow* tag = Row("Tag", "Entity");
-    ASSERT_NE(tag, nullptr) << "the player is selected";
+    const std::optional<EditorUI::ProbedRow> tag = Row("Tag", "Entity");
+    ASSERT_TRUE(tag) << "the player is selected";
     PointAt(tag->Center().x, tag->Center().y);
     Click(LeftButton);
     Frames(10); // the hero settles on the floor

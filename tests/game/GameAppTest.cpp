@@ -10,6 +10,7 @@
 #include "Engine/scene/Scene.h"
 #include "ExampleLayer.h"
 #include "GameApp.h"
+#include "GameSetup.h"
 #include "components/GameComponents.h"
 #include "scripts/HeroScript.h"
 #include "scripts/ItemScript.h"
@@ -21,24 +22,11 @@ using namespace Engine;
 
 namespace {
 
-const char* const StartScene = R"(MainCamera: 2
-Entities:
-  - Entity: 1
-    TagComponent: {Tag: Player}
-    TransformComponent: {Translation: [0, 1.2, 0], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
-    CharacterControllerComponent: {Active: true, Head: 2, TranslationSpeed: 5, RotationSpeed: 0.002,
-                                   StandingHeight: 2, CrouchingHeight: 1.2, Radius: 0.3}
-  - Entity: 2
-    TagComponent: {Tag: Head}
-    ParentComponent: {Parent: 1}
-    TransformComponent: {Translation: [0, 0.8, 0], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
-    CameraComponent: {FOV: 1, Near: 0.05, Far: 100}
-    HeroComponent: {}
-  - Entity: 3
+const std::string StartScene = GameTest::HeroOnAFloor(R"(  - Entity: 4
     TagComponent: {Tag: Potion}
     TransformComponent: {Translation: [20, 0, 0], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
     HealthItemComponent: {}
-)";
+)");
 
 template <typename S>
 bool HasScript(Scene& scene, const char* tag)
@@ -59,14 +47,8 @@ TEST(GameApp, ReadsTheStartScenesGameBlocksWithTheirScripts)
     const TestSupport::WorkingFolder inFolder(folder.Path());
 
     TestSupport::LogCapture log;
-    WindowSettings window;
-    window.Width = 64;
-    window.Height = 64;
-    auto app = std::make_unique<GameApp>(DisplaySettings{}, window);
-    ExampleLayer* world = nullptr;
-    for (Layer* layer : app->GetLayerStack())
-        if (auto* example = dynamic_cast<ExampleLayer*>(layer))
-            world = example;
+    auto app = GameTest::StartGame();
+    ExampleLayer* world = GameTest::WorldLayerOf(*app);
     ASSERT_NE(world, nullptr);
     Scene& scene = *world->GetScene();
     EXPECT_TRUE(HasScript<HeroScript>(scene, "Head"));

@@ -22,6 +22,7 @@
 #include "Engine/scene/Scene.h"
 #include "ExampleLayer.h"
 #include "GameApp.h"
+#include "GameSetup.h"
 #include "components/GameComponents.h"
 #include "support/ProcessStatus.h"
 #include "support/ScriptedInput.h"
@@ -37,26 +38,7 @@ namespace {
 
 // The hero before a wall; a monster that never wakes, far behind him, keeps
 // the game from being won at once.
-const char* const WalledFloor = R"(MainCamera: 2
-Entities:
-  - Entity: 1
-    TagComponent: {Tag: Player}
-    TransformComponent: {Translation: [0, 1.2, 0], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
-    CharacterControllerComponent: {Active: true, Head: 2, TranslationSpeed: 5, RotationSpeed: 0.002,
-                                   StandingHeight: 2, CrouchingHeight: 1.2, Radius: 0.3}
-  - Entity: 2
-    TagComponent: {Tag: Head}
-    ParentComponent: {Parent: 1}
-    TransformComponent: {Translation: [0, 0.8, 0], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
-    CameraComponent: {FOV: 1, Near: 0.05, Far: 100}
-    ListenerComponent: {}
-    HeroComponent: {}
-  - Entity: 3
-    TagComponent: {Tag: Floor}
-    TransformComponent: {Translation: [0, -0.5, 0], Rotation: [0, 0, 0], Scale: [40, 1, 40]}
-    MeshComponent: {Mesh: Cube}
-    StaticColliderComponent: {}
-  - Entity: 4
+const std::string WalledFloor = GameTest::HeroOnAFloor(R"(  - Entity: 4
     TagComponent: {Tag: Wall}
     TransformComponent: {Translation: [0, 2, -8], Rotation: [0, 0, 0], Scale: [40, 4, 1]}
     MeshComponent: {Mesh: Cube}
@@ -67,7 +49,7 @@ Entities:
     MeshComponent: {Mesh: Cube}
     MonsterComponent: {LiveSound: MonsterLive, DeathSound: MonsterDeath, Hitpoints: 100, Damage: 0, Speed: 0,
                        ViewRange: 0, HitRange: 0}
-)";
+)");
 
 // The program's memory in kB: under AddressSanitizer the heap it holds (its
 // resident size there mostly follows the sanitizer's quarantine of freed
@@ -90,10 +72,7 @@ TEST(LongPlayMemory, AStretchWithoutStonesEndsWhereItStarted)
     const TestSupport::WorkingFolder inFolder(folder.Path());
     {
         TestSupport::ScriptedInput input;
-        WindowSettings window;
-        window.Width = 64;
-        window.Height = 64;
-        auto app = std::make_unique<GameApp>(DisplaySettings{}, window);
+        auto app = GameTest::StartGame();
         // The scene runs at most one fixed step of 1/60 s a frame, and only
         // once that much time has passed: play lasts as many frames as steps
         // and as long as they take.
@@ -110,10 +89,7 @@ TEST(LongPlayMemory, AStretchWithoutStonesEndsWhereItStarted)
             input.Release(button);
             send(MouseButtonReleasedEvent(button));
         };
-        ExampleLayer* world = nullptr;
-        for (Layer* layer : app->GetLayerStack())
-            if (auto* candidate = dynamic_cast<ExampleLayer*>(layer))
-                world = candidate;
+        ExampleLayer* world = GameTest::WorldLayerOf(*app);
         EXPECT_TRUE(world && world->GetScene());
         if (!world || !world->GetScene())
             return;
