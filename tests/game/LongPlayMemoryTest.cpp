@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/core/FreedMemory.h"
 #include "Engine/core/KeyCodes.h"
 #include "Engine/core/Time.h"
 #include "Engine/core/events/KeyEvents.h"
@@ -53,11 +54,14 @@ const std::string WalledFloor = GameTest::HeroOnAFloor(R"(  - Entity: 4
 
 // The program's memory in kB: under AddressSanitizer the heap it holds (its
 // resident size there mostly follows the sanitizer's quarantine of freed
-// blocks), otherwise its resident size.
+// blocks), otherwise its resident size once freed memory has gone back to the
+// system: what it holds, not what the allocator keeps at hand between its own
+// returns every few seconds (which tests/core/FreedMemoryTest.cpp checks).
 long MemoryKb()
 {
     if (__sanitizer_get_current_allocated_bytes)
         return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+    ReturnFreedMemory();
     return TestSupport::ResidentKb();
 }
 

@@ -22,6 +22,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using GameTests::Rgb;
+using TestSupport::Picture;
 
 namespace {
 
@@ -30,9 +31,6 @@ namespace {
 constexpr int Width = 520;
 constexpr int Height = 150;
 constexpr int LeftButton = 1;
-
-// One picture of the window, top row first.
-using Screen = TestSupport::Picture;
 
 // The HUD's bars are 300 pixels long and start 5 pixels in from the left;
 // the health bar covers rows 5 to 19, the mana bar rows 20 to 34.
@@ -51,7 +49,7 @@ bool IsManaFill(Rgb c)
 }
 
 // How many pixels of the bar are filled, counted from its left edge.
-int BarFill(const Screen& screen, int row, bool (*isFill)(Rgb))
+int BarFill(const Picture& screen, int row, bool (*isFill)(Rgb))
 {
     int length = 0;
     while (BarLeft + length < Width && isFill(screen.At(BarLeft + length, row)))
@@ -62,7 +60,7 @@ int BarFill(const Screen& screen, int row, bool (*isFill)(Rgb))
 // The monster icons: 30 x 30, 5 pixels below the top, the first 5 pixels in
 // from the right edge and the others 35 pixels apart leftward. An icon counts
 // as shown when its face shows the icon's red.
-int IconsShown(const Screen& screen)
+int IconsShown(const Picture& screen)
 {
     int shown = 0;
     for (int i = 0; i < 6; ++i) {
@@ -79,7 +77,7 @@ int IconsShown(const Screen& screen)
     return shown;
 }
 
-std::string Hud(const Screen& screen)
+std::string Hud(const Picture& screen)
 {
     if (screen.Empty())
         return "no picture of the window";
@@ -122,14 +120,14 @@ protected:
         ASSERT_NE(m_Window, 0u) << m_Program->Output();
     }
 
-    Screen Look() { return m_X.Capture(m_Window, 0, 0, Width, Height); }
+    Picture Look() { return m_X.Capture(m_Window, 0, 0, Width, Height); }
 
     // Looks at the window until what it shows passes the test; false after the timeout.
-    bool WaitFor(const std::function<bool(const Screen&)>& test, std::chrono::seconds timeout)
+    bool WaitFor(const std::function<bool(const Picture&)>& test, std::chrono::seconds timeout)
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < deadline) {
-            const Screen screen = Look();
+            const Picture screen = Look();
             if (!screen.Empty() && test(screen))
                 return true;
             std::this_thread::sleep_for(20ms);
@@ -159,7 +157,7 @@ protected:
         input.Button(LeftButton, true);
         int lowest = before;
         const bool ready = WaitFor(
-            [&](const Screen& screen) {
+            [&](const Picture& screen) {
                 const int now = BarFill(screen, ManaRow, IsManaFill);
                 lowest = std::min(lowest, now);
                 return before - lowest >= 30 && now > lowest;
@@ -192,7 +190,7 @@ TEST_F(PlayThroughSerial, SixFireballsAtSixMonstersInARowWinTheGame)
 {
     ASSERT_NO_FATAL_FAILURE(Start("six-in-a-row.scene"));
     ASSERT_TRUE(WaitFor(
-        [](const Screen& screen) {
+        [](const Picture& screen) {
             return BarFill(screen, HealthRow, IsHealthFill) >= 298 && BarFill(screen, ManaRow, IsManaFill) >= 298 &&
                    IconsShown(screen) == 6;
         },
@@ -207,7 +205,7 @@ TEST_F(PlayThroughSerial, SixFireballsAtSixMonstersInARowWinTheGame)
         ASSERT_NO_FATAL_FAILURE(ShootFireball());
         if (shot < 6) {
             // The nearest monster dies and its icon goes.
-            ASSERT_TRUE(WaitFor([&](const Screen& screen) { return IconsShown(screen) == 6 - shot; }, 20s))
+            ASSERT_TRUE(WaitFor([&](const Picture& screen) { return IconsShown(screen) == 6 - shot; }, 20s))
                 << "the fireball did not kill a monster: " << IconsShown(Look()) << " icons shown";
         }
     }
@@ -216,7 +214,7 @@ TEST_F(PlayThroughSerial, SixFireballsAtSixMonstersInARowWinTheGame)
 
     // The world and the HUD are gone: only the banner over the clear colour.
     const std::vector<Rgb> expected = EndScreen("Victory.png");
-    EXPECT_TRUE(WaitFor([&](const Screen& screen) { return GameTests::CountDifferent(screen.Pixels, expected) == 0; },
+    EXPECT_TRUE(WaitFor([&](const Picture& screen) { return GameTests::CountDifferent(screen.Pixels, expected) == 0; },
                         10s))
         << GameTests::CountDifferent(Look().Pixels, expected) << " pixels differ from the victory screen";
     CloseAndExpectACleanEnd();
@@ -228,7 +226,7 @@ TEST_F(PlayThroughSerial, AMonsterAtTheSpawnEmptiesTheHealthBarAndTheGameIsLost)
     // Each strike takes half the health; the monster is knocked back and
     // needs a while to come back for the second.
     EXPECT_TRUE(WaitFor(
-        [](const Screen& screen) {
+        [](const Picture& screen) {
             const int health = BarFill(screen, HealthRow, IsHealthFill);
             return health >= 145 && health <= 155;
         },
@@ -238,7 +236,7 @@ TEST_F(PlayThroughSerial, AMonsterAtTheSpawnEmptiesTheHealthBarAndTheGameIsLost)
     EXPECT_EQ(m_Program->Output().find("End of the game: victory"), std::string::npos);
 
     const std::vector<Rgb> expected = EndScreen("Defeat.png");
-    EXPECT_TRUE(WaitFor([&](const Screen& screen) { return GameTests::CountDifferent(screen.Pixels, expected) == 0; },
+    EXPECT_TRUE(WaitFor([&](const Picture& screen) { return GameTests::CountDifferent(screen.Pixels, expected) == 0; },
                         10s))
         << GameTests::CountDifferent(Look().Pixels, expected) << " pixels differ from the defeat screen";
     CloseAndExpectACleanEnd();
