@@ -3,6 +3,7 @@
 // full-charge form, and the support balls' drain while the right button is held.
 #include <gtest/gtest.h>
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/scene/Components.h"
 #include "GameWorld.h"
 #include "components/GameComponents.h"
@@ -14,10 +15,6 @@ using GameTest::GameWorldTest;
 
 namespace {
 
-constexpr int Left = 0;
-constexpr int Right = 1;
-constexpr int KeyE = 69;
-constexpr int KeyQ = 81;
 constexpr float Step60 = 1.0f / 60.0f;
 
 class HeroScriptChargeTest : public GameWorldTest {};
@@ -53,12 +50,12 @@ TEST_F(HeroScriptChargeTest, AnAttackBallReservesItsCostChargesInItsTimeAndGlows
 
         // Just short of the cost nothing is cast.
         resources.Mana = row.Cost - 0.01f;
-        PressButton(Left);
+        PressButton(MouseButton::Left);
         EXPECT_FALSE(script.GetAttackBall().IsValid());
-        ReleaseButton(Left);
+        ReleaseButton(MouseButton::Left);
 
         resources.Mana = 50.0f;
-        PressButton(Left);
+        PressButton(MouseButton::Left);
         Entity ball = script.GetAttackBall();
         ASSERT_TRUE(ball.IsValid());
         EXPECT_EQ(resources.LockedMana, row.Cost);
@@ -94,7 +91,7 @@ TEST_F(HeroScriptChargeTest, AnAttackBallReservesItsCostChargesInItsTimeAndGlows
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(light[c], row.ReadyLight[c], 1e-6f) << "brightened once";
         EXPECT_FLOAT_EQ(resources.Mana, mana + 5.0f * Step60);
-        ReleaseButton(Left);
+        ReleaseButton(MouseButton::Left);
     }
 }
 
@@ -107,8 +104,8 @@ TEST_F(HeroScriptChargeTest, ASupportBallDrainsItsChargeTimeTimesItsCostAndHeals
         float HitpointsPerSecond;
     };
     const Row rows[] = {
-        {"Light", KeyE, 5.0f, 0.0f}, // free while held: mana regenerates
-        {"Heal", KeyQ, -10.0f, 5.0f},
+        {"Light", Key::E, 5.0f, 0.0f}, // free while held: mana regenerates
+        {"Heal", Key::Q, -10.0f, 5.0f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Spell);
@@ -118,12 +115,12 @@ TEST_F(HeroScriptChargeTest, ASupportBallDrainsItsChargeTimeTimesItsCostAndHeals
         auto& resources = hero.GetComponent<HeroComponent>();
         resources.Mana = 50.0f;
         resources.Hitpoints = 50.0f;
-        PressButton(Right);
+        PressButton(MouseButton::Right);
         EXPECT_EQ(resources.Mana, 50.0f) << "pressing costs nothing";
         const int steps = 30;
         Step(steps);
         EXPECT_NEAR(resources.Mana, 50.0f + row.ManaPerSecond * steps * Step60, 1e-3f);
         EXPECT_NEAR(resources.Hitpoints, 50.0f + row.HitpointsPerSecond * steps * Step60, 1e-3f);
-        ReleaseButton(Right);
+        ReleaseButton(MouseButton::Right);
     }
 }

@@ -3,6 +3,7 @@
 // glow, as the hero's own input makes them in a real scene.
 #include <gtest/gtest.h>
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/scene/Components.h"
 #include "GameWorld.h"
 #include "components/GameComponents.h"
@@ -14,10 +15,6 @@ using namespace Engine::Component;
 using GameTest::GameWorldTest;
 
 namespace {
-
-constexpr int Left = 0;
-constexpr int KeyE = 69;
-constexpr int KeyQ = 81;
 
 constexpr glm::vec3 RightHand{0.77f, -0.35f, -1.58f};
 constexpr glm::vec3 LeftHand{-0.67f, -0.3f, -1.58f};
@@ -46,7 +43,7 @@ protected:
 
 TEST_F(MagicBallMakeupTest, EachSpellsBallIsMadeOfItsMeshMaterialLightSoundsAndSpellValues)
 {
-    enum class Make { KeyE, KeyQ, LeftPress, WheelUpAndLeftPress };
+    enum class Make { PressE, PressQ, LeftPress, WheelUpAndLeftPress };
     struct Row {
         const char* Spell;
         Make How;
@@ -65,9 +62,9 @@ TEST_F(MagicBallMakeupTest, EachSpellsBallIsMadeOfItsMeshMaterialLightSoundsAndS
         float CastVolume; // the cast sound's default volume in the shipped sound library
     };
     const Row rows[] = {
-        {"Light", Make::KeyE, LeftHand, 0.1f, "Sphere UV", false, "MagicBall_Light", false, 0.0f, 1.0f, 1.0f, "",
+        {"Light", Make::PressE, LeftHand, 0.1f, "Sphere UV", false, "MagicBall_Light", false, 0.0f, 1.0f, 1.0f, "",
          "LightCast", "", {0.85f, 0.7f, 0.4f}, 0.4f, 0.1f, 0.05f, 0.0f},
-        {"Heal", Make::KeyQ, LeftHand, 0.1f, "Sphere UV", false, "MagicBall_Heal", false, 5.0f, 10.0f, 1.0f, "",
+        {"Heal", Make::PressQ, LeftHand, 0.1f, "Sphere UV", false, "MagicBall_Heal", false, 5.0f, 10.0f, 1.0f, "",
          "Healing", "", {0.7f, 0.57f, 0.2f}, 0.8f, 0.2f, 0.1f, 0.0f},
         {"Fire", Make::LeftPress, RightHand, 0.001f, "Sphere", true, "MagicBall_Fire", true, 12.0f, 12.0f, 0.5f,
          "FireballCast", "FireballShoot", "Impact", {0.5f, 0.3f, 0.1f}, 0.4f, 0.1f, 0.05f, 0.4f},
@@ -79,20 +76,20 @@ TEST_F(MagicBallMakeupTest, EachSpellsBallIsMadeOfItsMeshMaterialLightSoundsAndS
         Entity hero = FreshHero();
         HeroScript& script = ScriptOf(hero);
         switch (row.How) {
-        case Make::KeyE:
-            PressKey(KeyE);
+        case Make::PressE:
+            PressKey(Key::E);
             break;
-        case Make::KeyQ:
-            PressKey(KeyQ);
+        case Make::PressQ:
+            PressKey(Key::Q);
             break;
         case Make::WheelUpAndLeftPress:
             Scroll(1.0f);
             [[fallthrough]];
         case Make::LeftPress:
-            PressButton(Left);
+            PressButton(MouseButton::Left);
             break;
         }
-        const bool support = row.How == Make::KeyE || row.How == Make::KeyQ;
+        const bool support = row.How == Make::PressE || row.How == Make::PressQ;
         Entity ball = support ? script.GetSupportBall() : script.GetAttackBall();
         ASSERT_TRUE(ball.IsValid());
         ExpectHeldBy(ball, hero, row.Hand);
@@ -165,8 +162,8 @@ TEST_F(MagicBallMakeupTest, AStoneIsARockWithItsPhysicsMaterialTurnedAtRandom)
         EXPECT_FALSE(held.HasComponent<Renderer::PointLightComponent>());
         EXPECT_FALSE(held.HasComponent<Core::NativeScriptComponent>());
         EXPECT_FALSE(held.HasComponent<Component::Audio::Sound2DComponent>());
-        PressButton(Left);
-        ReleaseButton(Left); // thrown, and the next one in the hand
+        PressButton(MouseButton::Left);
+        ReleaseButton(MouseButton::Left); // thrown, and the next one in the hand
     }
     for (std::size_t i = 1; i < turns.size(); ++i)
         EXPECT_NE(turns[i], turns[0]) << "each stone turned its own way";

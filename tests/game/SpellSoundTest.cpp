@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/scene/Components.h"
 #include "ToneWorld.h"
 #include "components/GameComponents.h"
@@ -13,11 +14,6 @@ using namespace Engine;
 using namespace Engine::Component;
 
 namespace {
-
-constexpr int Left = 0;
-constexpr int Right = 1;
-constexpr int KeyE = 69;
-constexpr int KeyQ = 81;
 
 class SpellSoundTest : public GameTest::ToneWorldTest {
 protected:
@@ -56,12 +52,12 @@ TEST_F(SpellSoundTest, AttackBallsSoundWhenMadeShotAndOnImpactAndHurtAMonsterByT
             Scroll(row.Scroll);
         PlayOut();
 
-        PressButton(Left);
+        PressButton(MouseButton::Left);
         Entity ball = ScriptOf(hero).GetAttackBall();
         ASSERT_TRUE(ball.IsValid());
         EXPECT_EQ(Heard(), row.Cast);
         Step(row.FillSteps);
-        ReleaseButton(Left);
+        ReleaseButton(MouseButton::Left);
         EXPECT_EQ(Heard(), row.Shot) << "the shot sound in place of the cast sound";
 
         for (int i = 0; i < 60 && ball.IsValid(); ++i)
@@ -82,7 +78,7 @@ TEST_F(SpellSoundTest, SupportBallsAreSilentUntilTheRightButtonPlaysTheirUseSoun
         int Key;
         const char* Use;
     };
-    const Row rows[] = {{"Light", KeyE, "LightCast x5.5"}, {"Heal", KeyQ, "Healing x5.5"}};
+    const Row rows[] = {{"Light", Key::E, "LightCast x5.5"}, {"Heal", Key::Q, "Healing x5.5"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Spell);
         m_Scene = std::make_shared<Scene>();
@@ -91,9 +87,9 @@ TEST_F(SpellSoundTest, SupportBallsAreSilentUntilTheRightButtonPlaysTheirUseSoun
         PressKey(row.Key);
         ASSERT_TRUE(ScriptOf(hero).GetSupportBall().IsValid());
         EXPECT_EQ(Heard(), "") << "no cast sound";
-        PressButton(Right);
+        PressButton(MouseButton::Right);
         EXPECT_EQ(Heard(0.2f), row.Use);
-        ReleaseButton(Right);
+        ReleaseButton(MouseButton::Right);
         EXPECT_EQ(Heard(), "");
     }
 
@@ -103,9 +99,9 @@ TEST_F(SpellSoundTest, SupportBallsAreSilentUntilTheRightButtonPlaysTheirUseSoun
     Scroll(-1.0f);
     Scroll(-1.0f);
     ASSERT_TRUE(ScriptOf(hero).GetAttackBall().HasComponent<StoneComponent>());
-    PressButton(Left);
+    PressButton(MouseButton::Left);
     Step(30);
-    ReleaseButton(Left);
+    ReleaseButton(MouseButton::Left);
     Step(5);
     EXPECT_EQ(Heard(), "");
 }
