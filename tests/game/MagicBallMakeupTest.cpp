@@ -1,6 +1,8 @@
 // What the hero's spells are made of, spell by spell: each ball's mesh,
 // material, light, sounds and spell values, the stone, and the attack hand's
 // glow, as the hero's own input makes them in a real scene.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "Engine/core/KeyCodes.h"
@@ -135,6 +137,8 @@ TEST_F(MagicBallMakeupTest, AStoneIsARockWithItsPhysicsMaterialTurnedAtRandom)
 {
     Entity hero = FreshHero();
     HeroScript& script = ScriptOf(hero);
+    auto& resources = hero.GetComponent<HeroComponent>();
+    resources.Mana = 0.0f; // a stone costs nothing
     Scroll(-1.0f);
     Scroll(-1.0f); // Fire, None, Stone
     std::vector<glm::vec3> turns;
@@ -158,6 +162,7 @@ TEST_F(MagicBallMakeupTest, AStoneIsARockWithItsPhysicsMaterialTurnedAtRandom)
         EXPECT_EQ(material.DynamicFriction, 0.6f);
         EXPECT_EQ(material.Restitution, 0.1f);
         EXPECT_EQ(held.GetComponent<StoneComponent>().Charge, 0.0f);
+        EXPECT_EQ(resources.LockedMana, 0.0f);
         EXPECT_FALSE(held.HasComponent<MagicBallComponent>());
         EXPECT_FALSE(held.HasComponent<Renderer::PointLightComponent>());
         EXPECT_FALSE(held.HasComponent<Core::NativeScriptComponent>());
@@ -167,6 +172,35 @@ TEST_F(MagicBallMakeupTest, AStoneIsARockWithItsPhysicsMaterialTurnedAtRandom)
     }
     for (std::size_t i = 1; i < turns.size(); ++i)
         EXPECT_NE(turns[i], turns[0]) << "each stone turned its own way";
+}
+
+TEST_F(MagicBallMakeupTest, AStonesThreeTurnsAreDrawnApartOverAWholeTurn)
+{
+    Entity hero = FreshHero();
+    HeroScript& script = ScriptOf(hero);
+    Scroll(-1.0f);
+    Scroll(-1.0f); // Fire, None, Stone
+    const int stones = 400;
+    float least = 7.0f, most = -1.0f;
+    double sum = 0.0;
+    for (int stone = 0; stone < stones; ++stone) {
+        const glm::vec3 turn = script.GetAttackBall().GetComponent<Core::TransformComponent>().Rotation;
+        for (int axis = 0; axis < 3; ++axis) {
+            ASSERT_GE(turn[axis], 0.0f) << "stone " << stone;
+            ASSERT_LT(turn[axis], 6.283f) << "stone " << stone;
+            least = std::min(least, turn[axis]);
+            most = std::max(most, turn[axis]);
+            sum += turn[axis];
+        }
+        ASSERT_TRUE(turn.x != turn.y && turn.y != turn.z && turn.x != turn.z) << "one draw per axis, stone " << stone;
+        Scroll(1.0f);  // Stone to None: the stone goes
+        Scroll(-1.0f); // and back to Stone: a new one
+    }
+    // 1200 uniform draws over [0, 6.283) come close to both ends, and average
+    // half a turn.
+    EXPECT_LT(least, 0.1f);
+    EXPECT_GT(most, 6.18f);
+    EXPECT_NEAR(sum / (3.0 * stones), 6.283 / 2.0, 0.25);
 }
 
 TEST_F(MagicBallMakeupTest, TheAttackHandGlowsInItsSpellsColours)
