@@ -1,6 +1,7 @@
 // Shot balls and thrown stones in a real scene with real physics: where they
 // fly, what a hit does, and when an untouched ball ends.
 #include <cmath>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "Engine/core/KeyCodes.h"
 #include "Engine/library/MeshLibrary.h"
 #include "Engine/physics/PsRigidActor.h"
+#include "Engine/physics/PsShape.h"
 #include "Engine/scene/Components.h"
 #include "GameWorld.h"
 #include "components/GameComponents.h"
@@ -40,6 +42,16 @@ TEST_F(MagicBallTest, AShotBallFliesAlongTheHerosLookAndHitsAMonster)
     Entity monster = MakeMonster({-10.0f, 0.7f, 0.0f}, false);
     Entity ball = ShootFire();
     ASSERT_TRUE(ball.IsValid());
+    // It flies as a trigger sphere three times its scale across.
+    const auto& actor = ball.GetComponent<Component::Physics::RigidDynamicComponent>().Actor;
+    ASSERT_TRUE(actor);
+    ASSERT_EQ(actor->GetShapes().size(), 1u);
+    const Engine::Physics::PsShape& sphere = *actor->GetShapes()[0];
+    EXPECT_EQ(sphere.GetGeometryType(), Engine::Physics::PsGeometryType::Sphere);
+    EXPECT_TRUE(sphere.IsTriggerShape());
+    const float scale = ball.GetComponent<Core::TransformComponent>().Scale.x;
+    EXPECT_NEAR(scale, 0.1f, 0.001f) << "a full charge";
+    EXPECT_FLOAT_EQ(sphere.GetSphereRadius(), 3.0f * scale);
     const glm::vec3 start = ball.GetComponent<Core::TransformComponent>().Translation;
     Step();
     const glm::vec3 moved = ball.GetComponent<Core::TransformComponent>().Translation - start;
@@ -61,6 +73,19 @@ TEST_F(MagicBallTest, AShotBallFliesAlongTheHerosLookAndHitsAMonster)
     Loudness(4.0f);
     Step(10);
     EXPECT_LT(Loudness(0.5f), 1e-4f); // and only once
+}
+
+TEST_F(MagicBallTest, AHitTakesTheBallsPowerNotItsCost)
+{
+    Entity monster = MakeMonster({-10.0f, 0.7f, 0.0f}, false);
+    Entity ball = ShootFire();
+    auto& values = ball.GetComponent<MagicBallComponent>();
+    values.Power = 7.0f;
+    ASSERT_EQ(values.ManaCost, 12.0f);
+    for (int i = 0; i < 60 && ball.IsValid(); ++i)
+        Step();
+    EXPECT_FALSE(ball.IsValid());
+    EXPECT_EQ(monster.GetComponent<MonsterComponent>().Hitpoints, 100.0f - 7.0f);
 }
 
 TEST_F(MagicBallTest, AWallEndsTheBallWithoutDamage)
@@ -89,20 +114,41 @@ TEST_F(MagicBallTest, AGonePartnerTakesNoDamageAndTheBallStillEnds)
     EXPECT_FALSE(ball.IsValid());
 }
 
-TEST_F(MagicBallTest, AnUntouchedBallEndsAtItsThreeHundredthUpdate)
+TEST_F(MagicBallTest, AnUntouchedBallEndsAtTheFirstUpdateWithItsLifetimeBelowZero)
 {
-    Entity ball = ShootFire();
-    Step(299);
-    ASSERT_TRUE(ball.IsValid());
-    EXPECT_GT(ball.GetComponent<MagicBallComponent>().Lifetime, -1e-3f);
-    Step();
-    EXPECT_FALSE(ball.IsValid());
+    struct Row {
+        const char* What;
+        std::optional<float> Lifetime; // set after the shot
+        int LastUpdate;
+    };
+    const Row rows[] = {
+        {"as shot: 5 s", {}, 300},
+        // One fixed step of life: exactly 0 after the first update, which is not below 0.
+        {"one step left", 1.0f / 60.0f, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        m_Scene = std::make_shared<Scene>();
+        Entity ball = ShootFire();
+        if (row.Lifetime)
+            ball.GetComponent<MagicBallComponent>().Lifetime = *row.Lifetime;
+        Step(row.LastUpdate - 1);
+        ASSERT_TRUE(ball.IsValid());
+        EXPECT_GE(ball.GetComponent<MagicBallComponent>().Lifetime, 0.0f);
+        Step();
+        EXPECT_FALSE(ball.IsValid());
+    }
 }
 
-TEST_F(MagicBallTest, AStoneFallsAtChargeZeroAndLeavesAtTwentyAfterOneSecond)
+TEST_F(MagicBallTest, AStoneFallsAtChargeZeroAndLeavesAtTwentyTimesItsChargeUpToOneSecond)
 {
-    for (const int held : {0, 60}) {
-        SCOPED_TRACE(held);
+    struct Row {
+        int Held; // fixed steps with the button down
+        float Speed;
+    };
+    for (const Row row : {Row{0, 0.0f}, Row{30, 10.0f}, Row{60, 20.0f}, Row{90, 20.0f}}) {
+        SCOPED_TRACE(row.Held);
+        m_Scene = std::make_shared<Scene>();
         Entity hero = MakeHero({0.0f, 5.0f, 0.0f});
         HeroScript& script = ScriptOf(hero);
         Scroll(-1.0f);
@@ -110,7 +156,7 @@ TEST_F(MagicBallTest, AStoneFallsAtChargeZeroAndLeavesAtTwentyAfterOneSecond)
         Entity stone = script.GetAttackBall();
         ASSERT_TRUE(stone.HasComponent<StoneComponent>());
         PressButton(MouseButton::Left);
-        Step(held);
+        Step(row.Held);
         ReleaseButton(MouseButton::Left);
         ASSERT_TRUE(stone.IsValid()); // thrown stones stay
         EXPECT_TRUE(script.GetAttackBall().HasComponent<StoneComponent>()); // a new one in the hand
@@ -118,14 +164,14 @@ TEST_F(MagicBallTest, AStoneFallsAtChargeZeroAndLeavesAtTwentyAfterOneSecond)
         const auto& body = stone.GetComponent<Component::Physics::DynamicConvexComponent>().Actor;
         ASSERT_TRUE(body);
         const glm::vec3 velocity = body->GetLinearVelocity();
-        if (held == 0) {
+        if (row.Held == 0) {
             EXPECT_EQ(glm::length(velocity), 0.0f);
             const float y = stone.GetComponent<Core::TransformComponent>().Translation.y;
             Step(10);
             EXPECT_LT(stone.GetComponent<Core::TransformComponent>().Translation.y, y);
         } else {
-            EXPECT_NEAR(velocity.z, -20.0f, 1e-3f);
-            EXPECT_NEAR(glm::length(velocity), 20.0f, 1e-3f);
+            EXPECT_NEAR(velocity.z, -row.Speed, 1e-3f);
+            EXPECT_NEAR(glm::length(velocity), row.Speed, 1e-3f);
         }
         hero.Destroy();
     }
