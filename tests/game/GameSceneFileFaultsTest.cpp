@@ -1,5 +1,5 @@
-// A game block with several faults: the message names every missing or wrong
-// key, in the order the block's keys are read.
+// Game blocks with several faults: the message names every missing or wrong
+// key, block by block in the order the blocks and their keys are read.
 #include <memory>
 #include <string>
 
@@ -21,7 +21,7 @@ class GameSceneFileFaultsTest : public GameWorldTest {};
 
 } // namespace
 
-TEST_F(GameSceneFileFaultsTest, SeveralFaultsOfOneBlockAreNamedInTheOrderItsKeysAreRead)
+TEST_F(GameSceneFileFaultsTest, SeveralFaultsAreNamedInTheOrderTheBlocksAndTheirKeysAreRead)
 {
     InstallGameSceneHooks();
     struct Row {
@@ -38,6 +38,11 @@ TEST_F(GameSceneFileFaultsTest, SeveralFaultsOfOneBlockAreNamedInTheOrderItsKeys
          "PointLightFlickerComponent: Color has a value of the wrong form, it has no Duration, Intensity has a value "
          "of the wrong form"},
         {"WalkingSoundComponent: {}", "WalkingSoundComponent: it has no Sound"},
+        // Every key missing: all named, block by block, in reading order.
+        {"MonsterComponent: {}\n    PointLightFlickerComponent: {}",
+         "MonsterComponent: it has no LiveSound, it has no DeathSound, it has no Hitpoints, it has no Damage, it has "
+         "no Speed, it has no ViewRange, it has no HitRange; PointLightFlickerComponent: it has no Color, it has no "
+         "Duration, it has no DurationVariation, it has no Intensity, it has no IntensityVariation"},
     };
     TestSupport::TempDir dir;
     for (const Row& row : rows) {
