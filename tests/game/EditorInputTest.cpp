@@ -1,7 +1,6 @@
 // The game with its editor shown, driven by real X input on its own window:
 // clicks, wheel turns and typing aimed at the editor stay in the editor, and
 // the same input aimed at the game still plays it.
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +24,6 @@
 #include "support/RunFolder.h"
 #include "support/XEvents.h"
 
-namespace fs = std::filesystem;
 using namespace Engine;
 using Engine::Component::Core::NativeScriptComponent;
 using Engine::Component::Core::TagComponent;

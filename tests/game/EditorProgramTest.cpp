@@ -67,6 +67,7 @@ struct Point {
 struct Rect {
     float X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
     Point Centre() const { return {(X0 + X1) / 2, (Y0 + Y1) / 2}; }
+    bool operator==(const Rect&) const = default;
 };
 struct Part {
     std::string Text;
@@ -227,8 +228,7 @@ protected:
                 if (frame.Number == lastFrame)
                     return false;
                 const std::optional<Rect> now = find(frame);
-                const bool same = now && last && now->X0 == last->X0 && now->Y0 == last->Y0 &&
-                                  now->X1 == last->X1 && now->Y1 == last->Y1 && frame.Number == lastFrame + 1;
+                const bool same = now && last && *now == *last && frame.Number == lastFrame + 1;
                 last = now;
                 lastFrame = frame.Number;
                 if (same)

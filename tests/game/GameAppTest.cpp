@@ -1,11 +1,9 @@
 // The game application reads its start scene with the game's blocks: the
 // hero, monsters and pick-ups play from the first frame.
-#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include "Engine/core/Layer.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Scene.h"
 #include "ExampleLayer.h"
@@ -17,7 +15,6 @@
 #include "support/LogCapture.h"
 #include "support/RunFolder.h"
 
-namespace fs = std::filesystem;
 using namespace Engine;
 
 namespace {

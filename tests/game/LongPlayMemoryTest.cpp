@@ -5,8 +5,6 @@
 // repeated, end where they started in the program's memory.
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +27,6 @@
 #include "support/ScriptedInput.h"
 #include "support/RunFolder.h"
 
-namespace fs = std::filesystem;
 using namespace Engine;
 
 // Under AddressSanitizer: the bytes the program's heap holds now.

@@ -5,25 +5,20 @@
 
 namespace TestSupport {
 
-// A size in kB from this process's /proc/self/status ("VmRSS:" its resident
-// size), or 0 when the field is not there.
-inline long ProcessStatusKb(const std::string& field)
+// This process's resident size in kB, from /proc/self/status; 0 when it
+// cannot be read.
+inline long ResidentKb()
 {
     std::ifstream status("/proc/self/status");
     std::string word;
     while (status >> word) {
-        if (word == field) {
+        if (word == "VmRSS:") {
             long kb = 0;
             status >> kb;
             return kb;
         }
     }
     return 0;
-}
-
-inline long ResidentKb()
-{
-    return ProcessStatusKb("VmRSS:");
 }
 
 } // namespace TestSupport
