@@ -21,9 +21,9 @@ namespace Engine::Physics::Internal {
 
 namespace {
 
-// The incremental hull gets about this many candidates at most: few enough for its
-// pairwise merging, many enough that the corners it picks from stand within a
-// small fraction of the size from the exact hull.
+// The incremental hull gets about this many candidates at most: few enough for
+// its pairwise merging, many enough that the corners it picks from stand within
+// a small fraction of the size from the exact hull.
 constexpr size_t MostCandidates = 2048;
 
 // The exact hull's corners with the edges between them.
@@ -91,9 +91,9 @@ uint32_t FarthestCorner(const HullGraph& graph, const std::vector<glm::vec3>& po
 // The corners farthest along about the given number of directions, spread
 // evenly over the sphere in rings of latitude and taken ring by ring, back and
 // forth, so that each walk starts from the corner of a close direction and
-// takes a few steps. The directions are stretched by the points' bounding box:
-// every part of the hull that stands out keeps a corner, however long or flat
-// the box.
+// takes a few steps. The directions are even for the points scaled to a cube
+// (each one divided by the sides of their box), so every part of the hull that
+// stands out keeps a corner, however long or flat the box.
 std::vector<uint32_t> SpreadCorners(const HullGraph& graph, const std::vector<glm::vec3>& points, size_t directions)
 {
     glm::vec3 lo = points[graph.Source[0]], hi = lo;

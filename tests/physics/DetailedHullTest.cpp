@@ -60,8 +60,10 @@ std::shared_ptr<PsRigidDynamic> DynamicHull(const std::shared_ptr<PsConvexMesh>&
 } // namespace
 
 // Cooking was quadratic in the vertex count: 45,300 vertices took 22 s and
-// half a million did not finish in ten minutes. It now takes about 3 s in a
-// sanitized Debug build on a machine busy with other builds, 0.4 s optimised.
+// half a million did not finish in ten minutes. It now takes 3 to 6 s in a
+// sanitized Debug build on a machine busy with other builds (most of it in the
+// physics library, which is optimised in every build), so the bound is ten
+// times that.
 TEST(DetailedHull, HalfAMillionVerticesCookQuicklyIntoAHullOf255OnTheBarrel)
 {
     PsMesh mesh(BarrelSide(DetailedRings, DetailedAround), {});
