@@ -1,17 +1,18 @@
-// Convex hulls of many points in three passes: the exact hull (divide and
-// conquer, n log n), a few thousand of its corners that keep its shape, and the
-// incremental hull with a vertex limit over those. The incremental hull alone
-// compares every point with every other while it merges near duplicates, which
-// froze the start for meshes of some ten thousand vertices and more.
+// Convex hulls of many points in two passes: a few thousand points that keep
+// the shape (the farthest along directions spread over the sphere, found in a
+// tree of boxes in n log n), then the incremental hull with a vertex limit
+// over those. The incremental hull alone compares every point with every other
+// while it merges near duplicates, which froze the start for meshes of some
+// ten thousand vertices and more.
 
 #include "Engine/physics/ConvexHull.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <LinearMath/btConvexHull.h>
-#include <LinearMath/btConvexHullComputer.h>
 
 #include <glm/geometric.hpp>
 
@@ -26,103 +27,131 @@ namespace {
 // a small fraction of the size from the exact hull.
 constexpr size_t MostCandidates = 2048;
 
-// The exact hull's corners with the edges between them.
-struct HullGraph {
-    std::vector<uint32_t> Source; // each corner's index among the points
-    // Corner c's neighbours are Neighbours[FirstNeighbour[c]] up to Neighbours[FirstNeighbour[c + 1]].
-    std::vector<uint32_t> FirstNeighbour;
-    std::vector<uint32_t> Neighbours;
+// The points in a tree of boxes, each node's points halved between its two
+// children along the longest side of its box: the point farthest along a
+// direction is found looking only into boxes that reach farther than the best
+// point so far, a few dozen of them instead of every point.
+class PointTree {
+public:
+    explicit PointTree(const std::vector<glm::vec3>& points) : m_Points(points), m_Order(points.size())
+    {
+        for (uint32_t i = 0; i < m_Order.size(); ++i)
+            m_Order[i] = i;
+        m_Nodes.reserve(2 * points.size() / LeafSize + 1);
+        Build(0, static_cast<uint32_t>(points.size()));
+    }
 
-    size_t CornerCount() const { return Source.size(); }
+    glm::vec3 Size() const { return m_Nodes[0].Hi - m_Nodes[0].Lo; }
+
+    // The index of the point farthest along the direction.
+    uint32_t Farthest(const glm::vec3& direction) const
+    {
+        float farthest = -std::numeric_limits<float>::infinity();
+        uint32_t found = m_Order[0];
+        Search(0, direction, farthest, found);
+        return found;
+    }
+
+private:
+    static constexpr uint32_t LeafSize = 16;
+
+    struct Node {
+        glm::vec3 Lo, Hi;
+        uint32_t First = 0, Count = 0;
+        uint32_t Left = 0, Right = 0; // 0 for a leaf: the root is no one's child
+    };
+
+    uint32_t Build(uint32_t first, uint32_t count)
+    {
+        Node node;
+        node.First = first;
+        node.Count = count;
+        node.Lo = node.Hi = m_Points[m_Order[first]];
+        for (uint32_t i = first; i < first + count; ++i) {
+            node.Lo = glm::min(node.Lo, m_Points[m_Order[i]]);
+            node.Hi = glm::max(node.Hi, m_Points[m_Order[i]]);
+        }
+        const auto index = static_cast<uint32_t>(m_Nodes.size());
+        m_Nodes.push_back(node);
+
+        const glm::vec3 size = node.Hi - node.Lo;
+        const int axis = size.x >= size.y && size.x >= size.z ? 0 : (size.y >= size.z ? 1 : 2);
+        if (count <= LeafSize || size[axis] <= 0.0f)
+            return index; // few points, or all in one place
+        const uint32_t half = count / 2;
+        const auto begin = m_Order.begin() + first;
+        std::nth_element(begin, begin + half, begin + count,
+                         [&](uint32_t a, uint32_t b) { return m_Points[a][axis] < m_Points[b][axis]; });
+        const uint32_t left = Build(first, half);
+        const uint32_t right = Build(first + half, count - half);
+        m_Nodes[index].Left = left;
+        m_Nodes[index].Right = right;
+        return index;
+    }
+
+    // The farthest any point of the node's box can be along the direction.
+    float Reach(const Node& node, const glm::vec3& direction) const
+    {
+        return glm::dot((node.Lo + node.Hi) * 0.5f, direction) + glm::dot((node.Hi - node.Lo) * 0.5f, glm::abs(direction));
+    }
+
+    void Search(uint32_t index, const glm::vec3& direction, float& farthest, uint32_t& found) const
+    {
+        const Node& node = m_Nodes[index];
+        if (node.Left == 0) {
+            for (uint32_t i = node.First; i < node.First + node.Count; ++i) {
+                const float along = glm::dot(m_Points[m_Order[i]], direction);
+                if (along > farthest) {
+                    farthest = along;
+                    found = m_Order[i];
+                }
+            }
+            return;
+        }
+        const float leftReach = Reach(m_Nodes[node.Left], direction);
+        const float rightReach = Reach(m_Nodes[node.Right], direction);
+        const bool leftFirst = leftReach >= rightReach;
+        const uint32_t first = leftFirst ? node.Left : node.Right, second = leftFirst ? node.Right : node.Left;
+        if (std::max(leftReach, rightReach) > farthest)
+            Search(first, direction, farthest, found);
+        if (std::min(leftReach, rightReach) > farthest)
+            Search(second, direction, farthest, found);
+    }
+
+    const std::vector<glm::vec3>& m_Points;
+    std::vector<uint32_t> m_Order;
+    std::vector<Node> m_Nodes;
 };
 
-HullGraph ExactHull(const std::vector<glm::vec3>& points)
+// The points farthest along about the given number of directions, spread
+// evenly over the sphere in rings of latitude. The directions are even for
+// the points scaled to a cube (each one divided by the sides of their box), so
+// every part of the hull that stands out keeps a corner, however long or flat
+// the box.
+std::vector<uint32_t> SpreadExtremes(const std::vector<glm::vec3>& points, size_t directions)
 {
-    btConvexHullComputer computer;
-    computer.compute(reinterpret_cast<const float*>(points.data()), static_cast<int>(sizeof(glm::vec3)),
-                     static_cast<int>(points.size()), 0.0f, 0.0f);
-
-    HullGraph graph;
-    const int corners = computer.vertices.size();
-    graph.Source.resize(corners);
-    for (int c = 0; c < corners; ++c)
-        graph.Source[c] = static_cast<uint32_t>(computer.original_vertex_index[c]);
-
-    // Every edge is there twice, once from each end: each corner lists each neighbour once.
-    const int halfEdges = computer.edges.size();
-    graph.FirstNeighbour.assign(corners + 1, 0);
-    for (int e = 0; e < halfEdges; ++e)
-        ++graph.FirstNeighbour[computer.edges[e].getSourceVertex() + 1];
-    for (int c = 0; c < corners; ++c)
-        graph.FirstNeighbour[c + 1] += graph.FirstNeighbour[c];
-    graph.Neighbours.resize(halfEdges);
-    std::vector<uint32_t> next(graph.FirstNeighbour.begin(), graph.FirstNeighbour.end() - 1);
-    for (int e = 0; e < halfEdges; ++e) {
-        const btConvexHullComputer::Edge& edge = computer.edges[e];
-        graph.Neighbours[next[edge.getSourceVertex()]++] = static_cast<uint32_t>(edge.getTargetVertex());
-    }
-    return graph;
-}
-
-// The corner farthest along the direction, walking from the start to the best
-// neighbour while one is farther: on a convex hull a corner that no neighbour
-// beats is the farthest of all.
-uint32_t FarthestCorner(const HullGraph& graph, const std::vector<glm::vec3>& points, const glm::vec3& direction,
-                        uint32_t start)
-{
-    uint32_t corner = start;
-    float farthest = glm::dot(points[graph.Source[corner]], direction);
-    for (;;) {
-        uint32_t best = corner;
-        for (uint32_t i = graph.FirstNeighbour[corner]; i < graph.FirstNeighbour[corner + 1]; ++i) {
-            const uint32_t neighbour = graph.Neighbours[i];
-            const float along = glm::dot(points[graph.Source[neighbour]], direction);
-            if (along > farthest) {
-                farthest = along;
-                best = neighbour;
-            }
-        }
-        if (best == corner)
-            return corner;
-        corner = best;
-    }
-}
-
-// The corners farthest along about the given number of directions, spread
-// evenly over the sphere in rings of latitude and taken ring by ring, back and
-// forth, so that each walk starts from the corner of a close direction and
-// takes a few steps. The directions are even for the points scaled to a cube
-// (each one divided by the sides of their box), so every part of the hull that
-// stands out keeps a corner, however long or flat the box.
-std::vector<uint32_t> SpreadCorners(const HullGraph& graph, const std::vector<glm::vec3>& points, size_t directions)
-{
-    glm::vec3 lo = points[graph.Source[0]], hi = lo;
-    for (uint32_t source : graph.Source) {
-        lo = glm::min(lo, points[source]);
-        hi = glm::max(hi, points[source]);
-    }
-    const glm::vec3 extent = hi - lo; // no side is 0: the points span a volume
+    const PointTree tree(points);
+    const glm::vec3 size = tree.Size(); // no side is 0: the points span a volume
 
     // Rings a step apart hold 2 pi sin(latitude) / step directions each; in
     // all about 4 pi / step^2, as many as asked for.
     const double pi = std::numbers::pi;
     const int rings = std::max(2, static_cast<int>(std::lround(std::sqrt(pi * static_cast<double>(directions) / 4.0))));
     const double step = pi / rings;
-    std::vector<bool> taken(graph.CornerCount(), false);
+    std::vector<bool> taken(points.size(), false);
     std::vector<uint32_t> sources;
-    uint32_t corner = 0;
     for (int ring = 0; ring < rings; ++ring) {
         const double polar = step * (ring + 0.5);
         const int around = std::max(1, static_cast<int>(std::lround(2.0 * pi * std::sin(polar) / step)));
         for (int k = 0; k < around; ++k) {
-            const double azimuth = 2.0 * pi * (ring % 2 == 0 ? k : around - 1 - k) / around;
+            const double azimuth = 2.0 * pi * k / around;
             const glm::vec3 onSphere(static_cast<float>(std::sin(polar) * std::cos(azimuth)),
                                      static_cast<float>(std::cos(polar)),
                                      static_cast<float>(std::sin(polar) * std::sin(azimuth)));
-            corner = FarthestCorner(graph, points, onSphere / extent, corner);
-            if (!taken[corner]) {
-                taken[corner] = true;
-                sources.push_back(graph.Source[corner]);
+            const uint32_t point = tree.Farthest(onSphere / size);
+            if (!taken[point]) {
+                taken[point] = true;
+                sources.push_back(point);
             }
         }
     }
@@ -162,12 +191,12 @@ std::vector<glm::vec3> ReducedConvexHull(const std::vector<glm::vec3>& points, u
 {
     if (points.size() < 4)
         return {};
-    const HullGraph graph = ExactHull(points);
-    if (graph.CornerCount() < 4)
-        return {};
-    if (graph.CornerCount() <= MostCandidates)
-        return LimitedHull(points, graph.Source, maxVertices);
-    return LimitedHull(points, SpreadCorners(graph, points, MostCandidates), maxVertices);
+    if (points.size() > MostCandidates)
+        return LimitedHull(points, SpreadExtremes(points, MostCandidates), maxVertices);
+    std::vector<uint32_t> all(points.size());
+    for (uint32_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    return LimitedHull(points, std::move(all), maxVertices);
 }
 
 } // namespace Engine::Physics::Internal

@@ -60,10 +60,9 @@ std::shared_ptr<PsRigidDynamic> DynamicHull(const std::shared_ptr<PsConvexMesh>&
 } // namespace
 
 // Cooking was quadratic in the vertex count: 45,300 vertices took 22 s and
-// half a million did not finish in ten minutes. It now takes 3 to 6 s in a
-// sanitized Debug build on a machine busy with other builds (most of it in the
-// physics library, which is optimised in every build), so the bound is ten
-// times that.
+// half a million did not finish in ten minutes. It now takes 0.3 s optimised
+// and 6 to 8 s in a sanitized Debug build on a machine busy with other builds;
+// the bound leaves room for a machine busier still.
 TEST(DetailedHull, HalfAMillionVerticesCookQuicklyIntoAHullOf255OnTheBarrel)
 {
     PsMesh mesh(BarrelSide(DetailedRings, DetailedAround), {});
@@ -73,7 +72,7 @@ TEST(DetailedHull, HalfAMillionVerticesCookQuicklyIntoAHullOf255OnTheBarrel)
     const auto hull = mesh.GetConvexMesh();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(hull);
-    EXPECT_LT(seconds, 60.0);
+    EXPECT_LT(seconds, 90.0);
 
     EXPECT_LE(hull->GetVertexCount(), 255u);
     EXPECT_GE(hull->GetVertexCount(), 200u) << "a round body keeps as many corners as it may";
