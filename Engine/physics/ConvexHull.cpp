@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <numeric>
 
 #include <LinearMath/btConvexHull.h>
 
@@ -35,8 +36,7 @@ class PointTree {
 public:
     explicit PointTree(const std::vector<glm::vec3>& points) : m_Points(points), m_Order(points.size())
     {
-        for (uint32_t i = 0; i < m_Order.size(); ++i)
-            m_Order[i] = i;
+        std::iota(m_Order.begin(), m_Order.end(), 0u);
         m_Nodes.reserve(2 * points.size() / LeafSize + 1);
         Build(0, static_cast<uint32_t>(points.size()));
     }
@@ -194,8 +194,7 @@ std::vector<glm::vec3> ReducedConvexHull(const std::vector<glm::vec3>& points, u
     if (points.size() > MostCandidates)
         return LimitedHull(points, SpreadExtremes(points, MostCandidates), maxVertices);
     std::vector<uint32_t> all(points.size());
-    for (uint32_t i = 0; i < all.size(); ++i)
-        all[i] = i;
+    std::iota(all.begin(), all.end(), 0u);
     return LimitedHull(points, std::move(all), maxVertices);
 }
 
