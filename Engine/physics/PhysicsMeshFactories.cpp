@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include <LinearMath/btConvexHull.h>
 #include <btBulletCollisionCommon.h>
 
 #include "Engine/core/Log.h"
+#include "Engine/physics/ConvexHull.h"
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/physics/PhysicsInternal.h"
 #include "Engine/physics/PsMesh.h"
@@ -92,22 +92,11 @@ std::shared_ptr<PsConvexMesh> PhysicsAPI::CreateConvexMesh(const PsMesh& mesh)
         return nullptr;
     }
 
-    HullDesc description(QF_TRIANGLES, static_cast<unsigned int>(points.size()),
-                         reinterpret_cast<const btVector3*>(points.data()), sizeof(glm::vec3));
-    description.mMaxVertices = PsConvexMesh::MaxVertices;
-    HullLibrary library;
-    HullResult result;
-    if (library.CreateConvexHull(description, result) != QE_OK || result.mNumOutputVertices < 4) {
-        library.ReleaseResult(result);
+    std::vector<glm::vec3> hull = Internal::ReducedConvexHull(points, PsConvexMesh::MaxVertices);
+    if (hull.empty()) {
         ENGINE_WARN("PhysicsAPI: convex hull of {0} vertices failed", points.size());
         return nullptr;
     }
-
-    std::vector<glm::vec3> hull;
-    hull.reserve(result.mNumOutputVertices);
-    for (unsigned int i = 0; i < result.mNumOutputVertices; ++i)
-        hull.push_back(Internal::ToGlm(result.m_OutputVertices[i]));
-    library.ReleaseResult(result);
     return std::make_shared<PsConvexMesh>(std::move(hull));
 }
 
