@@ -27,14 +27,18 @@ std::string Where(const std::string& path, const YAML::Mark& mark)
 
 // The file a save must replace: a symbolic link is followed to its target (a
 // link to a link too), so the rename replaces the target and the link stays.
-// A link whose target does not exist yet gets it created.
+// A link whose target does not exist yet gets it created. Empty when the links
+// loop: renaming onto the last one would turn that link into a plain file.
 std::filesystem::path FollowLinks(const std::filesystem::path& path)
 {
     namespace fs = std::filesystem;
     fs::path target = path;
     std::error_code error;
-    // Far more than any real chain; a loop ends here and fails on write.
-    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(target, error)); ++hops) {
+    // The system's own limit: a longer chain is taken for a loop, as open() does.
+    constexpr int MaxHops = 40;
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(target, error)); ++hops) {
+        if (hops == MaxHops)
+            return {};
         const fs::path next = fs::read_symlink(target, error);
         if (error)
             break;
@@ -106,6 +110,11 @@ bool Read(const std::string& library, const std::string& path, const std::string
 bool Write(const std::string& library, const std::string& path, const std::string& text)
 {
     const std::string target = FollowLinks(path).string();
+    if (target.empty()) {
+        ENGINE_ERROR("{}: cannot write {}: its symbolic links go round in a loop; the file is left as it was", library,
+                     path);
+        return false;
+    }
     std::string tempPath = target + ".XXXXXX";
     const int fd = mkstemp(tempPath.data());
     if (fd < 0) {

@@ -23,7 +23,8 @@ bool Read(const std::string& library, const std::string& path, const std::string
 // Writes the text to a temporary file beside `path` and renames it over
 // `path` only once all of it was written, so that a failed save logs an error
 // and leaves the old file as it was. A symbolic link is followed: its target
-// is replaced and the link kept. Returns whether the file was replaced.
+// is replaced and the link kept; links that loop are an error, and every link
+// is left as it was. Returns whether the file was replaced.
 bool Write(const std::string& library, const std::string& path, const std::string& text);
 // The emitter's text, ended by a line feed; an emitter in error writes nothing.
 bool Write(const std::string& library, const std::string& path, const YAML::Emitter& out);
