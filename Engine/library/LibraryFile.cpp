@@ -47,10 +47,23 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path)
     return target;
 }
 
+// "entry 3 \"Knight\"": the entry's place in the sequence (from 1) and its
+// name, when it has one that is a plain value.
+std::string EntryName(const YAML::Node& entry, std::size_t place, const std::string& nameKey)
+{
+    std::string name = "entry " + std::to_string(place);
+    if (entry.IsMap()) {
+        const YAML::Node value = entry[nameKey];
+        if (value.IsScalar())
+            name += " \"" + value.Scalar() + "\"";
+    }
+    return name;
+}
+
 } // namespace
 
 bool Read(const std::string& library, const std::string& path, const std::string& sequenceKey,
-          const std::function<void(const YAML::Node& entry)>& readEntry)
+          const std::string& nameKey, const std::function<void(const YAML::Node& entry)>& readEntry)
 {
     ENGINE_INFO("Deserialize {}...\n\tfile: {}", library, path);
 
@@ -90,15 +103,25 @@ bool Read(const std::string& library, const std::string& path, const std::string
     }
 
     bool skipped = false;
+    std::size_t place = 0;
     for (const YAML::Node& entry : sequence) {
+        ++place;
+        if (entry.IsScalar()) {
+            ENGINE_ERROR("{}: {}: {} is skipped: it is not a map of keys and values", library,
+                         Where(path, entry.Mark()), EntryName(entry, place, nameKey));
+            skipped = true;
+            continue;
+        }
         try {
             readEntry(entry);
         } catch (const YAML::Exception& e) {
             const YAML::Mark mark = e.mark.is_null() ? entry.Mark() : e.mark;
-            ENGINE_ERROR("{}: {}: skipped an entry: {}", library, Where(path, mark), e.msg);
+            ENGINE_ERROR("{}: {}: {} is skipped: {}", library, Where(path, mark), EntryName(entry, place, nameKey),
+                         e.msg);
             skipped = true;
         } catch (const std::exception& e) {
-            ENGINE_ERROR("{}: {}: skipped an entry: {}", library, Where(path, entry.Mark()), e.what());
+            ENGINE_ERROR("{}: {}: {} is skipped: {}", library, Where(path, entry.Mark()),
+                         EntryName(entry, place, nameKey), e.what());
             skipped = true;
         }
     }

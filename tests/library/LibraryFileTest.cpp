@@ -147,7 +147,7 @@ TEST(LibraryFile, ReadingAFolderIsReported)
     TestSupport::TempDir dir;
     TestSupport::LogCapture log;
     int entries = 0;
-    EXPECT_FALSE(Engine::LibraryFile::Read("TestLibrary", dir.Path().string(), "Entries",
+    EXPECT_FALSE(Engine::LibraryFile::Read("TestLibrary", dir.Path().string(), "Entries", "Entry",
                                            [&](const YAML::Node&) { ++entries; }));
     EXPECT_EQ(entries, 0);
     EXPECT_EQ(log.Errors().size(), 1u);
