@@ -89,7 +89,8 @@ private:
         m_Problems += problem;
     }
 
-    YAML::Node m_Block;
+    // Looked up through a const node: a missing key must not be inserted.
+    const YAML::Node m_Block;
     std::string m_Problems;
     YAML::Mark m_First = YAML::Mark::null_mark();
 };

@@ -54,7 +54,7 @@ public:
     }
 
 private:
-    YAML::Node m_Block;
+    const YAML::Node m_Block;
     const char* m_Name;
     SceneSerializer::ReadContext& m_Context;
 };
