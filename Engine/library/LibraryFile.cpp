@@ -27,14 +27,18 @@ std::string Where(const std::string& path, const YAML::Mark& mark)
 
 // The file a save must replace: a symbolic link is followed to its target (a
 // link to a link too), so the rename replaces the target and the link stays.
-// A link whose target does not exist yet gets it created.
+// A link whose target does not exist yet gets it created. Empty when the links
+// loop: renaming onto the last one would turn that link into a plain file.
 std::filesystem::path FollowLinks(const std::filesystem::path& path)
 {
     namespace fs = std::filesystem;
     fs::path target = path;
     std::error_code error;
-    // Far more than any real chain; a loop ends here and fails on write.
-    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(target, error)); ++hops) {
+    // The system's own limit: a longer chain is taken for a loop, as open() does.
+    constexpr int MaxHops = 40;
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(target, error)); ++hops) {
+        if (hops == MaxHops)
+            return {};
         const fs::path next = fs::read_symlink(target, error);
         if (error)
             break;
@@ -43,10 +47,23 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path)
     return target;
 }
 
+// "entry 3 \"Knight\"": the entry's place in the sequence (from 1) and its
+// name, when it has one that is a plain value.
+std::string EntryName(const YAML::Node& entry, std::size_t place, const std::string& nameKey)
+{
+    std::string name = "entry " + std::to_string(place);
+    if (entry.IsMap()) {
+        const YAML::Node value = entry[nameKey];
+        if (value.IsScalar())
+            name += " \"" + value.Scalar() + "\"";
+    }
+    return name;
+}
+
 } // namespace
 
 bool Read(const std::string& library, const std::string& path, const std::string& sequenceKey,
-          const std::function<void(const YAML::Node& entry)>& readEntry)
+          const std::string& nameKey, const std::function<void(const YAML::Node& entry)>& readEntry)
 {
     ENGINE_INFO("Deserialize {}...\n\tfile: {}", library, path);
 
@@ -86,15 +103,25 @@ bool Read(const std::string& library, const std::string& path, const std::string
     }
 
     bool skipped = false;
+    std::size_t place = 0;
     for (const YAML::Node& entry : sequence) {
+        ++place;
+        if (entry.IsScalar()) {
+            ENGINE_ERROR("{}: {}: {} is skipped: it is not a map of keys and values", library,
+                         Where(path, entry.Mark()), EntryName(entry, place, nameKey));
+            skipped = true;
+            continue;
+        }
         try {
             readEntry(entry);
         } catch (const YAML::Exception& e) {
             const YAML::Mark mark = e.mark.is_null() ? entry.Mark() : e.mark;
-            ENGINE_ERROR("{}: {}: skipped an entry: {}", library, Where(path, mark), e.msg);
+            ENGINE_ERROR("{}: {}: {} is skipped: {}", library, Where(path, mark), EntryName(entry, place, nameKey),
+                         e.msg);
             skipped = true;
         } catch (const std::exception& e) {
-            ENGINE_ERROR("{}: {}: skipped an entry: {}", library, Where(path, entry.Mark()), e.what());
+            ENGINE_ERROR("{}: {}: {} is skipped: {}", library, Where(path, entry.Mark()),
+                         EntryName(entry, place, nameKey), e.what());
             skipped = true;
         }
     }
@@ -106,6 +133,11 @@ bool Read(const std::string& library, const std::string& path, const std::string
 bool Write(const std::string& library, const std::string& path, const std::string& text)
 {
     const std::string target = FollowLinks(path).string();
+    if (target.empty()) {
+        ENGINE_ERROR("{}: cannot write {}: its symbolic links go round in a loop; the file is left as it was", library,
+                     path);
+        return false;
+    }
     std::string tempPath = target + ".XXXXXX";
     const int fd = mkstemp(tempPath.data());
     if (fd < 0) {

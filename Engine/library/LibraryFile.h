@@ -13,17 +13,20 @@ namespace Engine::LibraryFile {
 //
 // No YAML error escapes: a file that is missing or does not parse, or whose
 // sequence is not a sequence, is logged with the file (and line) and read no
-// further; an entry whose reading throws (a value of the wrong type, a missing
-// required key) is logged with the file and its line and skipped, and the
-// entries after it are still read. Returns false when the file as a whole
-// could not be read.
+// further; an entry that is a plain value rather than a map, or whose reading
+// throws (a value of the wrong type, a missing required key: LibraryEntry.h
+// says what is wrong in words), is logged with the file and its line, the
+// entry's place in the sequence and its name (its value of `nameKey`), and
+// skipped; the entries after it are still read. Returns false when the file as
+// a whole could not be read.
 bool Read(const std::string& library, const std::string& path, const std::string& sequenceKey,
-          const std::function<void(const YAML::Node& entry)>& readEntry);
+          const std::string& nameKey, const std::function<void(const YAML::Node& entry)>& readEntry);
 
 // Writes the text to a temporary file beside `path` and renames it over
 // `path` only once all of it was written, so that a failed save logs an error
 // and leaves the old file as it was. A symbolic link is followed: its target
-// is replaced and the link kept. Returns whether the file was replaced.
+// is replaced and the link kept; links that loop are an error, and every link
+// is left as it was. Returns whether the file was replaced.
 bool Write(const std::string& library, const std::string& path, const std::string& text);
 // The emitter's text, ended by a line feed; an emitter in error writes nothing.
 bool Write(const std::string& library, const std::string& path, const YAML::Emitter& out);

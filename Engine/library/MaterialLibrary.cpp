@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Engine/library/AssetTable.h"
+#include "Engine/library/LibraryEntry.h"
 #include "Engine/library/LibraryFile.h"
 #include "Engine/library/YamlFloat.h"
 #include "Engine/library/YamlVectors.h"
@@ -26,7 +27,7 @@ void MaterialLibrary::Init()
 
 void MaterialLibrary::Deserialize(const std::string& path)
 {
-    Engine::LibraryFile::Read("MaterialLibrary", path, "Materials", [](const YAML::Node& entry) {
+    Engine::LibraryFile::Read("MaterialLibrary", path, "Materials", "Material", [](const YAML::Node& entry) {
         if (const auto properties = DeserializeMaterial(entry))
             Add(*properties);
     });
@@ -38,12 +39,13 @@ std::shared_ptr<MaterialProperties> MaterialLibrary::DeserializeMaterial(const Y
         if (!entry[key].IsDefined())
             return nullptr;
     }
-    const auto name = entry["Material"].as<std::string>();
-    const auto shader = entry["Shader"].as<std::string>();
-    const auto ambient = entry["Ambient"].as<glm::vec3>();
-    const auto diffuse = entry["Diffuse"].as<glm::vec3>();
-    const auto specular = entry["Specular"].as<glm::vec3>();
-    const auto shininess = entry["Shininess"].as<float>();
+    using Engine::LibraryEntry::Get;
+    const auto name = Get<std::string>(entry, "Material");
+    const auto shader = Get<std::string>(entry, "Shader");
+    const auto ambient = Get<glm::vec3>(entry, "Ambient");
+    const auto diffuse = Get<glm::vec3>(entry, "Diffuse");
+    const auto specular = Get<glm::vec3>(entry, "Specular");
+    const auto shininess = Get<float>(entry, "Shininess");
     auto properties = std::make_shared<MaterialProperties>(name, ambient, diffuse, specular, shininess, shader);
 
     const YAML::Node textures = entry["Textures"];
@@ -51,8 +53,12 @@ std::shared_ptr<MaterialProperties> MaterialLibrary::DeserializeMaterial(const Y
         // An empty sequence is as good as no slots; any other non-map is an error.
         if (!textures.IsMap() && !(textures.IsSequence() && textures.size() == 0))
             throw YAML::Exception(textures.Mark(), "\"Textures\" is not a map of texture slots to texture names");
-        for (const auto& slot : textures)
-            properties->Textures[slot.first.as<uint16_t>()] = slot.second.as<std::string>();
+        using Engine::LibraryEntry::As;
+        for (const auto& slot : textures) {
+            const std::string named = "\"Textures\" slot " + slot.first.Scalar();
+            const auto number = As<std::uint16_t>(slot.first, named);
+            properties->Textures[number] = As<std::string>(slot.second, "the texture of " + named);
+        }
     }
     return properties;
 }

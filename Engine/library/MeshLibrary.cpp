@@ -2,6 +2,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/library/AssetTable.h"
+#include "Engine/library/LibraryEntry.h"
 #include "Engine/library/LibraryFile.h"
 
 using Engine::Mesh;
@@ -17,7 +18,7 @@ void MeshLibrary::Init()
 
 void MeshLibrary::Deserialize(const std::string& path)
 {
-    Engine::LibraryFile::Read("MeshLibrary", path, "Meshes", [](const YAML::Node& entry) {
+    Engine::LibraryFile::Read("MeshLibrary", path, "Meshes", "Mesh", [](const YAML::Node& entry) {
         if (auto mesh = DeserializeMesh(entry))
             Add(mesh);
     });
@@ -27,12 +28,12 @@ std::shared_ptr<Mesh> MeshLibrary::DeserializeMesh(const YAML::Node& entry)
 {
     if (!entry["Mesh"].IsDefined() || !entry["Path"].IsDefined())
         return nullptr;
-    const auto name = entry["Mesh"].as<std::string>();
-    const auto path = entry["Path"].as<std::string>();
+    const auto name = Engine::LibraryEntry::Get<std::string>(entry, "Mesh");
+    const auto path = Engine::LibraryEntry::Get<std::string>(entry, "Path");
     const YAML::Node tangentSpace = entry["TangentSpace"];
     if (!tangentSpace.IsDefined())
         throw YAML::Exception(entry.Mark(), "the entry has no \"TangentSpace\"");
-    return std::make_shared<Mesh>(name, path, tangentSpace.as<bool>());
+    return std::make_shared<Mesh>(name, path, Engine::LibraryEntry::As<bool>(tangentSpace, "\"TangentSpace\""));
 }
 
 std::shared_ptr<Mesh> MeshLibrary::Get(const std::string& name)

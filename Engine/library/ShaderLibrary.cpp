@@ -1,6 +1,7 @@
 #include "Engine/library/ShaderLibrary.h"
 
 #include "Engine/library/AssetTable.h"
+#include "Engine/library/LibraryEntry.h"
 #include "Engine/library/LibraryFile.h"
 #include "Engine/renderer/Renderer.h"
 
@@ -17,7 +18,7 @@ void ShaderLibrary::Init()
 
 void ShaderLibrary::Deserialize(const std::string& path)
 {
-    Engine::LibraryFile::Read("ShaderLibrary", path, "Shaders", [](const YAML::Node& entry) {
+    Engine::LibraryFile::Read("ShaderLibrary", path, "Shaders", "Shader", [](const YAML::Node& entry) {
         if (auto shader = DeserializeShader(entry))
             Engine::AssetTable::Put(s_Shaders, shader->GetName(), shader);
     });
@@ -27,8 +28,8 @@ std::shared_ptr<GlShader> ShaderLibrary::DeserializeShader(const YAML::Node& ent
 {
     if (!entry["Shader"].IsDefined() || !entry["Path"].IsDefined())
         return nullptr;
-    const auto name = entry["Shader"].as<std::string>();
-    const auto path = entry["Path"].as<std::string>();
+    const auto name = Engine::LibraryEntry::Get<std::string>(entry, "Shader");
+    const auto path = Engine::LibraryEntry::Get<std::string>(entry, "Path");
     auto shader = std::make_shared<GlShader>(name, path, true);
     ApplyBrightness(*shader);
     return shader;

@@ -2,6 +2,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/library/AssetTable.h"
+#include "Engine/library/LibraryEntry.h"
 #include "Engine/library/LibraryFile.h"
 
 using Engine::Audio::SoundSource;
@@ -17,7 +18,7 @@ void SoundLibrary::Init()
 
 void SoundLibrary::Deserialize(const std::string& path)
 {
-    Engine::LibraryFile::Read("SoundLibrary", path, "SoundSources",
+    Engine::LibraryFile::Read("SoundLibrary", path, "SoundSources", "SoundSource",
                               [](const YAML::Node& entry) { Add(DeserializeSoundSource(entry)); });
 }
 
@@ -25,10 +26,10 @@ std::shared_ptr<SoundSource> SoundLibrary::DeserializeSoundSource(const YAML::No
 {
     if (!entry["SoundSource"].IsDefined() || !entry["Path"].IsDefined())
         return nullptr;
-    auto name = entry["SoundSource"].as<std::string>();
-    auto path = entry["Path"].as<std::string>();
+    auto name = Engine::LibraryEntry::Get<std::string>(entry, "SoundSource");
+    auto path = Engine::LibraryEntry::Get<std::string>(entry, "Path");
     const YAML::Node volume = entry["Volume"];
-    const float defaultVolume = volume.IsDefined() ? volume.as<float>() : 1.0f;
+    const float defaultVolume = volume.IsDefined() ? Engine::LibraryEntry::As<float>(volume, "\"Volume\"") : 1.0f;
     if (!(defaultVolume >= 0.0f && defaultVolume <= 1.0f))
         ENGINE_WARN("SoundLibrary: the volume {} of \"{}\" is outside 0 to 1; it plays clamped", defaultVolume, name);
     return std::make_shared<SoundSource>(std::move(name), std::move(path), defaultVolume);

@@ -7,6 +7,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/library/AssetTable.h"
+#include "Engine/library/LibraryEntry.h"
 #include "Engine/library/LibraryFile.h"
 #include "Engine/library/YamlVectors.h"
 #include "Engine/renderer/TextureLibraryHook.h"
@@ -44,7 +45,7 @@ void Texture2DLibrary::Init()
 
 void Texture2DLibrary::Deserialize(const std::string& path)
 {
-    Engine::LibraryFile::Read("Texture2DLibrary", path, "Textures", [](const YAML::Node& entry) {
+    Engine::LibraryFile::Read("Texture2DLibrary", path, "Textures", "Texture", [](const YAML::Node& entry) {
         if (auto texture = DeserializeTexture(entry))
             Add(texture);
     });
@@ -54,8 +55,8 @@ std::shared_ptr<GlTexture2D> Texture2DLibrary::DeserializeTexture(const YAML::No
 {
     if (!entry["Texture"].IsDefined() || !entry["Path"].IsDefined() || !entry["Specification"].IsDefined())
         return nullptr;
-    const auto name = entry["Texture"].as<std::string>();
-    const auto path = entry["Path"].as<std::string>();
+    const auto name = Engine::LibraryEntry::Get<std::string>(entry, "Texture");
+    const auto path = Engine::LibraryEntry::Get<std::string>(entry, "Path");
 
     // Size and formats come from the image; the file gives sampling only.
     TextureSpecification spec;
@@ -63,7 +64,8 @@ std::shared_ptr<GlTexture2D> Texture2DLibrary::DeserializeTexture(const YAML::No
     auto read = [&values](const char* key, auto& field) {
         const YAML::Node value = values[key];
         if (value.IsDefined())
-            field = value.as<std::remove_reference_t<decltype(field)>>();
+            field = Engine::LibraryEntry::As<std::remove_reference_t<decltype(field)>>(
+                value, std::string("\"") + key + "\" of \"Specification\"");
     };
     if (!values.IsNull()) {
         if (!values.IsMap())

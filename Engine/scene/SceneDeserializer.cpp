@@ -3,23 +3,21 @@
 // every entity has its place in the world before the handlers build physics
 // actors, controllers, sounds and particle systems from it.
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
-#include <type_traits>
 #include <vector>
 
 #include <yaml-cpp/yaml.h>
 
-#include "Engine/core/FiniteValues.h"
 #include "Engine/core/Log.h"
 #include "Engine/core/StartupReport.h"
-#include "Engine/library/YamlVectors.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/EntityCreation.h"
 #include "Engine/scene/Scene.h"
+#include "Engine/scene/SceneBlockReader.h"
 #include "Engine/scene/SceneReadContext.h"
 #include "Engine/scene/SceneSerializer.h"
 
@@ -32,50 +30,43 @@ using namespace Component::Audio;
 
 namespace {
 
-bool Finite(float v)
-{
-    return std::isfinite(v);
-}
-
-bool Finite(const glm::vec3& v)
-{
-    return Math::IsFinite(v);
-}
-
-bool Finite(const glm::vec4& v)
-{
-    return Math::IsFinite(v);
-}
-
-// A key the block must hold; a value of the wrong form is reported with the key.
-template <typename T>
-T Required(const YAML::Node& block, const char* key)
-{
-    const YAML::Node node = block[key];
-    if (!node.IsDefined())
-        throw YAML::Exception(block.Mark(), std::string("it has no ") + key);
-    try {
-        return node.as<T>();
-    } catch (const YAML::BadConversion&) {
-        throw YAML::Exception(node.Mark(), std::string(key) + " has a value of the wrong form");
+// The keys of one engine block, read as SceneBlockReader reads them. A number
+// or vector that is not finite is refused with a warning: its field keeps what
+// it holds, and the block is still added.
+class EngineBlockKeys : public SceneBlockReader {
+public:
+    EngineBlockKeys(const YAML::Node& block, const char* name, SceneSerializer::ReadContext& context)
+        : SceneBlockReader(block), m_Block(block), m_Name(name), m_Context(context)
+    {
     }
-}
 
-// Reads a required number or vector; a value that is not finite is refused and
-// the target keeps what it holds.
-template <typename T>
-void ReadValue(const YAML::Node& block, const char* key, T& target, const char* blockName,
-               SceneSerializer::ReadContext& context)
-{
-    const T value = Required<T>(block, key);
-    const YAML::Node node = block[key];
-    if constexpr (std::is_floating_point_v<T> || std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>) {
-        if (!Finite(value)) {
-            context.Refused(node, blockName, (std::string(key) + " is not a finite number").c_str());
+    template <typename T>
+    void Read(const char* key, T& field)
+    {
+        const std::optional<T> value = Value<T>(key);
+        if (!value)
+            return;
+        if (!IsFinite(*value)) {
+            m_Context.Refused(m_Block[key], m_Name, (std::string(key) + " is not a finite number").c_str());
             return;
         }
+        field = *value;
     }
-    target = value;
+
+private:
+    const YAML::Node m_Block;
+    const char* m_Name;
+    SceneSerializer::ReadContext& m_Context;
+};
+
+// The one key of a block (or of an entity's map) that holds a single value.
+template <typename T>
+T RequiredKey(const YAML::Node& block, const char* key)
+{
+    SceneBlockReader keys(block);
+    T value = keys.Required<T>(key);
+    keys.Finish();
+    return value;
 }
 
 // Every key of an entity's map that the engine reads.
@@ -246,7 +237,7 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
         try {
             if (!element.IsMap())
                 throw YAML::Exception(element.Mark(), "an entity must be a map");
-            id = Required<std::uint32_t>(element, "Entity");
+            id = RequiredKey<std::uint32_t>(element, "Entity");
         } catch (const YAML::Exception& error) {
             ENGINE_ERROR("Scene file {0}: line {1}: an entity without a usable identifier is left out: {2}",
                          context.Path, line, error.msg);
@@ -259,7 +250,7 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
         std::string name = "Unknown Entity";
         if (const YAML::Node tag = element["TagComponent"]) {
             try {
-                name = Required<std::string>(tag, "Tag");
+                name = RequiredKey<std::string>(tag, "Tag");
             } catch (const YAML::Exception& error) {
                 context.Entity = id;
                 context.SkippedBlock("TagComponent", tag, error);
@@ -340,7 +331,7 @@ void SceneSerializer::DeserializeParentAndTransform(Entity entity, const YAML::N
 {
     if (const YAML::Node block = node["ParentComponent"]) {
         try {
-            const Entity parent = Lookup(entityById, Required<std::uint32_t>(block, "Parent"));
+            const Entity parent = Lookup(entityById, RequiredKey<std::uint32_t>(block, "Parent"));
             entity.AddComponent<ParentComponent>(parent ? parent.GetEntityId() : NullEntity);
         } catch (const YAML::Exception& error) {
             context.SkippedBlock("ParentComponent", block, error);
@@ -349,9 +340,11 @@ void SceneSerializer::DeserializeParentAndTransform(Entity entity, const YAML::N
     if (const YAML::Node block = node["TransformComponent"]) {
         try {
             TransformComponent read;
-            ReadValue(block, "Translation", read.Translation, "TransformComponent", context);
-            ReadValue(block, "Rotation", read.Rotation, "TransformComponent", context);
-            ReadValue(block, "Scale", read.Scale, "TransformComponent", context);
+            EngineBlockKeys keys(block, "TransformComponent", context);
+            keys.Read("Translation", read.Translation);
+            keys.Read("Rotation", read.Rotation);
+            keys.Read("Scale", read.Scale);
+            keys.Finish();
             entity.GetComponent<TransformComponent>() = read;
         } catch (const YAML::Exception& error) {
             context.SkippedBlock("TransformComponent", block, error);
@@ -369,39 +362,44 @@ void SceneSerializer::DeserializeComponents(Entity entity, const YAML::Node& nod
         if (!value)
             return;
         try {
-            read(value);
+            EngineBlockKeys keys(value, key, context);
+            auto component = read(keys);
+            keys.Finish();
+            entity.AddComponent<decltype(component)>(std::move(component));
         } catch (const YAML::Exception& error) {
             context.SkippedBlock(key, value, error);
         }
     };
 
-    block("MeshComponent", [&](const YAML::Node& b) { entity.AddComponent<MeshComponent>(Required<std::string>(b, "Mesh")); });
-    block("MaterialComponent", [&](const YAML::Node& b) {
+    block("MeshComponent", [](EngineBlockKeys& keys) { return MeshComponent(keys.Required<std::string>("Mesh")); });
+    block("MaterialComponent", [](EngineBlockKeys& keys) {
         MaterialComponent material;
-        material.Materials = Required<std::vector<std::string>>(b, "Materials");
-        entity.AddComponent<MaterialComponent>(std::move(material));
+        material.Materials = keys.Required<std::vector<std::string>>("Materials");
+        return material;
     });
-    block("ShadowComponent", [&](const YAML::Node&) { entity.AddComponent<ShadowComponent>(); });
-    block("DirectionalLightComponent", [&](const YAML::Node& b) {
+    block("ShadowComponent", [](EngineBlockKeys&) { return ShadowComponent(); });
+    block("DirectionalLightComponent", [](EngineBlockKeys& keys) {
         DirectionalLightComponent light;
-        ReadValue(b, "Direction", light.Direction, "DirectionalLightComponent", context);
-        ReadValue(b, "Color", light.Color, "DirectionalLightComponent", context);
-        entity.AddComponent<DirectionalLightComponent>(light);
+        keys.Read("Direction", light.Direction);
+        keys.Read("Color", light.Color);
+        return light;
     });
-    block("PointLightComponent", [&](const YAML::Node& b) {
+    block("PointLightComponent", [](EngineBlockKeys& keys) {
         PointLightComponent light;
-        ReadValue(b, "Color", light.Color, "PointLightComponent", context);
-        ReadValue(b, "Constant", light.Constant, "PointLightComponent", context);
-        ReadValue(b, "Linear", light.Linear, "PointLightComponent", context);
-        ReadValue(b, "Quadratic", light.Quadratic, "PointLightComponent", context);
-        entity.AddComponent<PointLightComponent>(light);
+        keys.Read("Color", light.Color);
+        keys.Read("Constant", light.Constant);
+        keys.Read("Linear", light.Linear);
+        keys.Read("Quadratic", light.Quadratic);
+        return light;
     });
-    block("CameraComponent", [&](const YAML::Node& b) {
+    block("CameraComponent", [&](EngineBlockKeys& keys) {
         CameraComponent camera;
         const CameraComponent defaults;
-        ReadValue(b, "FOV", camera.FOV, "CameraComponent", context);
-        ReadValue(b, "Near", camera.Near, "CameraComponent", context);
-        ReadValue(b, "Far", camera.Far, "CameraComponent", context);
+        keys.Read("FOV", camera.FOV);
+        keys.Read("Near", camera.Near);
+        keys.Read("Far", camera.Far);
+        keys.Finish(); // a camera with a key missing is no camera to mend
+        const YAML::Node b = node["CameraComponent"];
         if (!CameraComponent::IsBuildableFieldOfView(camera.FOV)) {
             context.Refused(b, "CameraComponent", "has a field of view outside (0, pi)");
             camera.FOV = defaults.FOV;
@@ -411,60 +409,65 @@ void SceneSerializer::DeserializeComponents(Entity entity, const YAML::Node& nod
             camera.Near = defaults.Near;
             camera.Far = defaults.Far;
         }
-        entity.AddComponent<CameraComponent>(camera);
+        return camera;
     });
-    block("ParticleSystemComponent", [&](const YAML::Node& b) {
+    block("ParticleSystemComponent", [](EngineBlockKeys& keys) {
         ParticleSystemComponent particles;
-        particles.Type = static_cast<std::int32_t>(Required<std::uint32_t>(b, "Type"));
-        ReadValue(b, "EmitPower", particles.EmitPower, "ParticleSystemComponent", context);
-        ReadValue(b, "Cooling", particles.Cooling, "ParticleSystemComponent", context);
-        ReadValue(b, "ParticleSize", particles.ParticleSize, "ParticleSystemComponent", context);
-        ReadValue(b, "ColorStart", particles.ColorStart, "ParticleSystemComponent", context);
-        ReadValue(b, "ColorEnd", particles.ColorEnd, "ParticleSystemComponent", context);
-        entity.AddComponent<ParticleSystemComponent>(std::move(particles));
+        particles.Type = static_cast<std::int32_t>(keys.Required<std::uint32_t>("Type"));
+        keys.Read("EmitPower", particles.EmitPower);
+        keys.Read("Cooling", particles.Cooling);
+        keys.Read("ParticleSize", particles.ParticleSize);
+        keys.Read("ColorStart", particles.ColorStart);
+        keys.Read("ColorEnd", particles.ColorEnd);
+        return particles;
     });
-    block("PhysicsMaterialComponent", [&](const YAML::Node& b) {
+    block("PhysicsMaterialComponent", [](EngineBlockKeys& keys) {
         PhysicsMaterialComponent material;
-        ReadValue(b, "StaticFriction", material.StaticFriction, "PhysicsMaterialComponent", context);
-        ReadValue(b, "DynamicFriction", material.DynamicFriction, "PhysicsMaterialComponent", context);
-        ReadValue(b, "Restitution", material.Restitution, "PhysicsMaterialComponent", context);
-        entity.AddComponent<PhysicsMaterialComponent>(std::move(material));
+        keys.Read("StaticFriction", material.StaticFriction);
+        keys.Read("DynamicFriction", material.DynamicFriction);
+        keys.Read("Restitution", material.Restitution);
+        return material;
     });
-    block("StaticColliderComponent", [&](const YAML::Node&) { entity.AddComponent<StaticColliderComponent>(); });
-    block("DynamicConvexComponent", [&](const YAML::Node&) { entity.AddComponent<DynamicConvexComponent>(); });
-    block("CharacterControllerComponent", [&](const YAML::Node& b) {
+    block("StaticColliderComponent", [](EngineBlockKeys&) { return StaticColliderComponent(); });
+    block("DynamicConvexComponent", [](EngineBlockKeys&) { return DynamicConvexComponent(); });
+    block("CharacterControllerComponent", [&](EngineBlockKeys& keys) {
         CharacterControllerComponent controller;
         const CharacterControllerComponent defaults;
-        const char* name = "CharacterControllerComponent";
-        const Entity head = Lookup(entityById, Required<std::uint32_t>(b, "Head"));
+        const Entity head = Lookup(entityById, keys.Required<std::uint32_t>("Head"));
         controller.Head = head ? head.GetEntityId() : NullEntity;
-        ReadValue(b, "StandingHeight", controller.StandingHeight, name, context);
-        ReadValue(b, "CrouchingHeight", controller.CrouchingHeight, name, context);
-        ReadValue(b, "Radius", controller.Radius, name, context);
-        ReadValue(b, "TranslationSpeed", controller.TranslationSpeed, name, context);
-        ReadValue(b, "RotationSpeed", controller.RotationSpeed, name, context);
-        controller.Active = Required<bool>(b, "Active");
+        keys.Read("StandingHeight", controller.StandingHeight);
+        keys.Read("CrouchingHeight", controller.CrouchingHeight);
+        keys.Read("Radius", controller.Radius);
+        keys.Read("TranslationSpeed", controller.TranslationSpeed);
+        keys.Read("RotationSpeed", controller.RotationSpeed);
+        controller.Active = keys.Required<bool>("Active");
+        keys.Finish(); // sizes are judged only once all of them were read
         if (!CharacterControllerComponent::IsBuildable(controller.StandingHeight, controller.CrouchingHeight,
                                                        controller.Radius)) {
-            context.Refused(b, name, "needs Radius > 0 and both heights above twice the radius");
+            context.Refused(node["CharacterControllerComponent"], "CharacterControllerComponent",
+                            "needs Radius > 0 and both heights above twice the radius");
             controller.Radius = defaults.Radius;
             controller.StandingHeight = defaults.StandingHeight;
             controller.CrouchingHeight = defaults.CrouchingHeight;
         }
-        entity.AddComponent<CharacterControllerComponent>(std::move(controller));
+        return controller;
     });
-    block("Sound2DComponent", [&](const YAML::Node& b) {
-        Sound2DComponent sound(Required<std::string>(b, "SoundSource"), Required<bool>(b, "Loop"), 0.5f);
-        ReadValue(b, "Volume", sound.Volume, "Sound2DComponent", context);
-        entity.AddComponent<Sound2DComponent>(std::move(sound));
+    block("Sound2DComponent", [](EngineBlockKeys& keys) {
+        std::string source = keys.Required<std::string>("SoundSource");
+        const bool loop = keys.Required<bool>("Loop");
+        Sound2DComponent sound(std::move(source), loop, 0.5f);
+        keys.Read("Volume", sound.Volume);
+        return sound;
     });
-    block("Sound3DComponent", [&](const YAML::Node& b) {
-        Sound3DComponent sound(Required<std::string>(b, "SoundSource"), Required<bool>(b, "Loop"),
-                               Required<bool>(b, "Paused"), 0.5f);
-        ReadValue(b, "Volume", sound.Volume, "Sound3DComponent", context);
-        entity.AddComponent<Sound3DComponent>(std::move(sound));
+    block("Sound3DComponent", [](EngineBlockKeys& keys) {
+        std::string source = keys.Required<std::string>("SoundSource");
+        const bool loop = keys.Required<bool>("Loop");
+        const bool paused = keys.Required<bool>("Paused");
+        Sound3DComponent sound(std::move(source), loop, paused, 0.5f);
+        keys.Read("Volume", sound.Volume);
+        return sound;
     });
-    block("ListenerComponent", [&](const YAML::Node&) { entity.AddComponent<ListenerComponent>(); });
+    block("ListenerComponent", [](EngineBlockKeys&) { return ListenerComponent(); });
 }
 
 } // namespace Engine

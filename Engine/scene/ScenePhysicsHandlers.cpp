@@ -31,14 +31,23 @@ void RemoveAndRelease(Physics::PsScene& scene, ActorPointer& actor)
     actor.reset();
 }
 
+// What a collider is called in messages, and what its mesh is cooked into.
+struct ColliderKind {
+    const char* Name;
+    const char* Cooked;
+};
+constexpr ColliderKind StaticCollider{"StaticColliderComponent", "triangle mesh"};
+constexpr ColliderKind DynamicConvex{"DynamicConvexComponent", "convex hull"};
+
 // Builds the collider's actor from the entity's mesh, physics material and
 // world transform and puts it into the physics scene. Without a mesh
-// component, or with a mesh that cannot be cooked, the collider stays without
-// an actor. Later changes of mesh, transform or material reach the collider
-// only through its update signal.
+// component the collider waits for its update; with a mesh that cannot be
+// cooked, or a pose or scale the physics refuses, it stays without an actor
+// and a warning names the entity. Later changes of mesh, transform or material
+// reach the collider only through its update signal.
 template <typename Collider, typename Cook, typename MakeActor, typename MakeShape>
-void BuildCollider(Registry& registry, EntityId entity, Physics::PsScene& scene, Cook cook, MakeActor makeActor,
-                   MakeShape makeShape)
+void BuildCollider(Registry& registry, EntityId entity, Physics::PsScene& scene, const ColliderKind& kind, Cook cook,
+                   MakeActor makeActor, MakeShape makeShape)
 {
     using Component::Renderer::MeshComponent;
     Collider* collider = registry.TryGet<Collider>(entity);
@@ -52,19 +61,38 @@ void BuildCollider(Registry& registry, EntityId entity, Physics::PsScene& scene,
     if (!registry.Has<PhysicsMaterialComponent>(entity))
         registry.Emplace<PhysicsMaterialComponent>(entity);
 
+    const Entity named(entity, &registry);
     const TransformComponent world = GetWorldTransform(registry, entity);
-    const std::shared_ptr<Mesh> mesh = MeshLibrary::Get(registry.Get<MeshComponent>(entity).Mesh);
+    const std::string& meshName = registry.Get<MeshComponent>(entity).Mesh;
+    const std::shared_ptr<Mesh> mesh = MeshLibrary::Get(meshName);
     const std::shared_ptr<Physics::PsMesh> collision = mesh ? mesh->GetPsMesh() : nullptr;
     const auto cooked = collision ? cook(*collision) : nullptr;
-    if (!cooked)
+    if (!cooked) {
+        ENGINE_WARN("{0}: {1} has no physics body: the mesh \"{2}\" gives no {3}", named.ToString(), kind.Name,
+                    meshName, kind.Cooked);
         return;
+    }
     auto actor = makeActor(world);
-    auto shape = makeShape(cooked, world.Scale, registry.Get<PhysicsMaterialComponent>(entity).Material);
-    if (!actor || !shape || !actor->AttachShape(shape))
+    if (!actor) {
+        ENGINE_WARN("{0}: {1} has no physics body: its world position ({2}, {3}, {4}) or rotation ({5}, {6}, {7}) is "
+                    "not a number",
+                    named.ToString(), kind.Name, world.Translation.x, world.Translation.y, world.Translation.z,
+                    world.Rotation.x, world.Rotation.y, world.Rotation.z);
         return;
+    }
+    auto shape = makeShape(cooked, world.Scale, registry.Get<PhysicsMaterialComponent>(entity).Material);
+    if (!shape) {
+        ENGINE_WARN("{0}: {1} has no physics body: its world scale ({2}, {3}, {4}) is not above 0 on every axis",
+                    named.ToString(), kind.Name, world.Scale.x, world.Scale.y, world.Scale.z);
+        return;
+    }
+    if (!actor->AttachShape(shape)) {
+        ENGINE_WARN("{0}: {1} has no physics body: its shape could not be attached", named.ToString(), kind.Name);
+        return;
+    }
     // Fetched again: adding the material ran handlers that may have grown pools.
     registry.Get<Collider>(entity).Actor = actor;
-    scene.AddActor(actor, Entity(entity, &registry));
+    scene.AddActor(actor, named);
 }
 
 } // namespace
@@ -72,7 +100,7 @@ void BuildCollider(Registry& registry, EntityId entity, Physics::PsScene& scene,
 void Scene::OnStaticColliderConstruct(Registry& registry, EntityId entity)
 {
     BuildCollider<StaticColliderComponent>(
-        registry, entity, *m_PhysicsScene, [](Physics::PsMesh& mesh) { return mesh.GetTriangleMesh(); },
+        registry, entity, *m_PhysicsScene, StaticCollider, [](Physics::PsMesh& mesh) { return mesh.GetTriangleMesh(); },
         [](const TransformComponent& world) {
             return PhysicsAPI::CreateRigidStatic(world.Translation, world.Rotation);
         },
@@ -90,7 +118,7 @@ void Scene::OnStaticColliderUpdate(Registry& registry, EntityId entity)
 void Scene::OnDynamicConvexConstruct(Registry& registry, EntityId entity)
 {
     BuildCollider<DynamicConvexComponent>(
-        registry, entity, *m_PhysicsScene, [](Physics::PsMesh& mesh) { return mesh.GetConvexMesh(); },
+        registry, entity, *m_PhysicsScene, DynamicConvex, [](Physics::PsMesh& mesh) { return mesh.GetConvexMesh(); },
         [](const TransformComponent& world) {
             return PhysicsAPI::CreateRigidDynamic(world.Translation, world.Rotation);
         },

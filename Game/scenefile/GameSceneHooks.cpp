@@ -1,6 +1,5 @@
 #include "scenefile/GameSceneHooks.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/renderer/Mesh.h"
 #include "Engine/scene/Components.h"
+#include "Engine/scene/SceneBlockReader.h"
 #include "Engine/scene/SceneSerializer.h"
 #include "Engine/scene/Transform.h"
 #include "components/GameComponents.h"
@@ -24,6 +24,7 @@
 #include "scripts/WalkingSoundScript.h"
 
 using namespace Engine::Component;
+using Engine::SceneBlockReader;
 
 namespace {
 
@@ -31,72 +32,6 @@ void EmptyBlock(YAML::Emitter& out, const char* key)
 {
     out << YAML::Key << key << YAML::Value << YAML::Flow << YAML::BeginMap << YAML::EndMap;
 }
-
-bool Finite(float value)
-{
-    return std::isfinite(value);
-}
-
-bool Finite(const glm::vec3& value)
-{
-    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
-}
-
-bool Finite(const std::string&)
-{
-    return true;
-}
-
-// A block's keys, read one by one in the order given. Every key that is
-// missing or of the wrong form is noted, and Finish names them all in that
-// order, so a block with several faults is mended in one go.
-class BlockReader {
-public:
-    explicit BlockReader(const YAML::Node& block) : m_Block(block) {}
-
-    template <typename T>
-    T Required(const char* key)
-    {
-        const YAML::Node node = m_Block[key];
-        if (!node.IsDefined()) {
-            Note(m_Block.Mark(), std::string("it has no ") + key);
-            return T{};
-        }
-        T value{};
-        try {
-            value = node.as<T>();
-        } catch (const YAML::BadConversion&) {
-            Note(node.Mark(), std::string(key) + " has a value of the wrong form");
-            return T{};
-        }
-        if (!Finite(value)) {
-            Note(node.Mark(), std::string(key) + " is not a finite number");
-            return T{};
-        }
-        return value;
-    }
-
-    // Throws, at the first fault, what was wrong with the block.
-    void Finish() const
-    {
-        if (!m_Problems.empty())
-            throw YAML::Exception(m_First, m_Problems);
-    }
-
-private:
-    void Note(const YAML::Mark& mark, const std::string& problem)
-    {
-        if (m_Problems.empty())
-            m_First = mark;
-        else
-            m_Problems += ", ";
-        m_Problems += problem;
-    }
-
-    const YAML::Node& m_Block;
-    std::string m_Problems;
-    YAML::Mark m_First = YAML::Mark::null_mark();
-};
 
 // The kinematic actor of a monster or hero, of its mesh's collision shape.
 void AddKinematicMeshActor(Engine::Entity entity, const Core::TransformComponent& pose)
@@ -117,9 +52,7 @@ void AddKinematicMeshActor(Engine::Entity entity, const Core::TransformComponent
 
 void ReadMonster(Engine::Entity entity, const YAML::Node& block)
 {
-    // One key after the other: the arguments of one call would be read in no
-    // fixed order.
-    BlockReader keys(block);
+    SceneBlockReader keys(block);
     std::string liveSound = keys.Required<std::string>("LiveSound");
     std::string deathSound = keys.Required<std::string>("DeathSound");
     const float hitpoints = keys.Required<float>("Hitpoints");
@@ -146,7 +79,7 @@ void ReadHero(Engine::Entity entity, const YAML::Node&)
 
 void ReadFlicker(Engine::Entity entity, const YAML::Node& block)
 {
-    BlockReader keys(block);
+    SceneBlockReader keys(block);
     const glm::vec3 color = keys.Required<glm::vec3>("Color");
     const float duration = keys.Required<float>("Duration");
     const float durationVariation = keys.Required<float>("DurationVariation");
@@ -160,7 +93,7 @@ void ReadFlicker(Engine::Entity entity, const YAML::Node& block)
 
 void ReadWalkingSound(Engine::Entity entity, const YAML::Node& block)
 {
-    BlockReader keys(block);
+    SceneBlockReader keys(block);
     std::string sound = keys.Required<std::string>("Sound");
     keys.Finish();
     entity.AddComponent<WalkingSoundComponent>(std::move(sound));

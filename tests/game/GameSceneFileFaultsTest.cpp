@@ -1,5 +1,6 @@
-// Game blocks with several faults: the message names every missing or wrong
-// key, block by block in the order the blocks and their keys are read.
+// Blocks with several faults, the game's and the engine's (one block reader
+// for both): the message names every missing or wrong key, block by block in
+// the order the blocks and their keys are read.
 #include <memory>
 #include <string>
 
@@ -43,6 +44,19 @@ TEST_F(GameSceneFileFaultsTest, SeveralFaultsAreNamedInTheOrderTheBlocksAndTheir
          "MonsterComponent: it has no LiveSound, it has no DeathSound, it has no Hitpoints, it has no Damage, it has "
          "no Speed, it has no ViewRange, it has no HitRange; PointLightFlickerComponent: it has no Color, it has no "
          "Duration, it has no DurationVariation, it has no Intensity, it has no IntensityVariation"},
+        // The engine's blocks, each reported on its own line.
+        {"PointLightComponent: {Color: [1, 1, 1]}",
+         "PointLightComponent is left out: it has no Constant, it has no Linear, it has no Quadratic"},
+        // The sound's name and loop go into one constructor call: still named in reading order.
+        {"Sound2DComponent: {}",
+         "Sound2DComponent is left out: it has no SoundSource, it has no Loop, it has no Volume"},
+        {"Sound3DComponent: {Loop: perhaps, Volume: 1}",
+         "Sound3DComponent is left out: it has no SoundSource, Loop has a value of the wrong form, it has no Paused"},
+        {"TransformComponent: {Rotation: [0, 0], Scale: [1, 1, 1]}",
+         "TransformComponent is left out: it has no Translation, Rotation has a value of the wrong form"},
+        {"CharacterControllerComponent: {Active: true, Radius: 0.3}",
+         "CharacterControllerComponent is left out: it has no Head, it has no StandingHeight, it has no "
+         "CrouchingHeight, it has no TranslationSpeed, it has no RotationSpeed"},
     };
     TestSupport::TempDir dir;
     for (const Row& row : rows) {

@@ -79,8 +79,11 @@ TEST_P(LibraryFileFailedWrite, LeavesTheOldFileAsItWas)
 {
     TestSupport::TempDir dir;
     const fs::path path = GetParam().Prepare(dir);
-    const bool existed = fs::is_regular_file(path);
+    std::error_code noFile; // a link that loops has none
+    const bool existed = fs::is_regular_file(path, noFile);
     const std::string before = existed ? TestSupport::ReadFile(path) : "";
+    const bool wasLink = fs::is_symlink(fs::symlink_status(path));
+    const fs::path linkedTo = wasLink ? fs::read_symlink(path) : fs::path();
     const size_t filesBefore = FilesIn(dir.Path());
 
     bool written = true;
@@ -98,6 +101,10 @@ TEST_P(LibraryFileFailedWrite, LeavesTheOldFileAsItWas)
     EXPECT_FALSE(written);
     if (existed) {
         EXPECT_EQ(TestSupport::ReadFile(path), before);
+    }
+    if (wasLink) {
+        ASSERT_TRUE(fs::is_symlink(fs::symlink_status(path))) << "the link was replaced";
+        EXPECT_EQ(fs::read_symlink(path), linkedTo);
     }
     EXPECT_EQ(FilesIn(dir.Path()), filesBefore);
 }
@@ -117,6 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
                         fs::create_directories(dir.Path() / "L.yaml" / "inside");
                         return dir.Path() / "L.yaml";
                     }},
+        // Two links that name each other: there is no file to replace.
+        FailedWrite{"LinksInALoop",
+                    [](const TestSupport::TempDir& dir) {
+                        fs::create_symlink("B.yaml", dir.Path() / "L.yaml");
+                        fs::create_symlink("L.yaml", dir.Path() / "B.yaml");
+                        return dir.Path() / "L.yaml";
+                    }},
         // The disk fills up part way: only 100 bytes of the 4096 fit.
         FailedWrite{"WriteCutShort",
                     [](const TestSupport::TempDir& dir) {
@@ -133,7 +147,7 @@ TEST(LibraryFile, ReadingAFolderIsReported)
     TestSupport::TempDir dir;
     TestSupport::LogCapture log;
     int entries = 0;
-    EXPECT_FALSE(Engine::LibraryFile::Read("TestLibrary", dir.Path().string(), "Entries",
+    EXPECT_FALSE(Engine::LibraryFile::Read("TestLibrary", dir.Path().string(), "Entries", "Entry",
                                            [&](const YAML::Node&) { ++entries; }));
     EXPECT_EQ(entries, 0);
     EXPECT_EQ(log.Errors().size(), 1u);

@@ -44,9 +44,11 @@ struct Library {
     std::function<void()> ClearEntries;
     std::function<void()> Clear;
     // An entry (YAML flow map) the reader accepts, and one with a value of
-    // the wrong type.
+    // the wrong type, with what its error says after the file and line (as
+    // the third entry of the file).
     std::function<std::string(const TestSupport::TempDir&, const std::string& name)> GoodEntry;
     std::string BadEntry;
+    std::string BadEntryError;
 };
 
 const char* FlatShader = "#type vertex\n#version 450\nlayout(location = 0) in vec3 a_Position;\n"
@@ -107,6 +109,7 @@ Library MeshLibraryAdapter()
         return "{Mesh: " + name + ", Path: " + ObjFile(dir, 0) + ", TangentSpace: false}";
     };
     l.BadEntry = "{Mesh: Bad, Path: assets/objects/cube.obj, TangentSpace: perhaps}";
+    l.BadEntryError = "entry 3 \"Bad\" is skipped: \"TangentSpace\" is not true or false";
     return l;
 }
 
@@ -139,6 +142,7 @@ Library ShaderLibraryAdapter()
         return "{Shader: " + name + ", Path: " + ShaderFile(dir, 0) + "}";
     };
     l.BadEntry = "{Shader: [not, a, name], Path: x.glsl}";
+    l.BadEntryError = "entry 3 is skipped: \"Shader\" is not a text";
     return l;
 }
 
@@ -193,6 +197,7 @@ Library TextureLibraryAdapter()
         return "{Texture: " + name + ", Path: " + ImageFile(dir, 0) + ", Specification: {}}";
     };
     l.BadEntry = "{Texture: Bad, Path: x.png, Specification: {Border: [1, 0, 0]}}";
+    l.BadEntryError = "entry 3 \"Bad\" is skipped: \"Border\" of \"Specification\" is not a list of four numbers";
     return l;
 }
 
@@ -240,6 +245,7 @@ Library MaterialLibraryAdapter()
                "Shininess: 2}";
     };
     l.BadEntry = "{Material: Bad, Shader: S, Ambient: [1, 1], Diffuse: [1, 1, 1], Specular: [1, 1, 1], Shininess: 2}";
+    l.BadEntryError = "entry 3 \"Bad\" is skipped: \"Ambient\" is not a list of three numbers";
     return l;
 }
 
@@ -415,11 +421,12 @@ TEST_P(LibraryTable, BadEntriesAreSkippedAndTheRestIsRead)
     EXPECT_EQ(log.Count(std::string("Deserialize ") + l.Name + "...\n\tfile: " + path), 1);
     EXPECT_EQ(GetNames(), (Names{"First", "Last"}));
     // The entry without a name is skipped quietly; the two broken ones are
-    // reported with their lines.
+    // reported with their lines, places and names, and what is wrong.
     const auto errors = log.Errors();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find(path + ":5"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find(path + ":6"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[0].find(path + ":5: " + l.BadEntryError), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find(path + ":6: entry 4 is skipped: it is not a map of keys and values"), std::string::npos)
+        << errors[1];
 }
 
 TEST_P(LibraryTable, ABrokenOrMissingFileKeepsTheEntriesAndIsReported)

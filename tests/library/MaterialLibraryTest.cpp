@@ -107,7 +107,19 @@ TEST_F(MaterialLibraryTest, EntriesLackingAValueOrWithBadSlotsAreSkipped)
     TestSupport::LogCapture log;
     Read(entries);
     EXPECT_EQ(MaterialLibrary::GetNames(), std::vector<std::string>{"Kept"});
-    EXPECT_EQ(log.Errors().size(), 3u);
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("entry 7 \"SlotList\" is skipped: \"Textures\" is not a map of texture slots to "
+                             "texture names"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[1].find("entry 8 \"SlotTooLarge\" is skipped: \"Textures\" slot 70000 is not a whole number "
+                             "from 0 to 65535"),
+              std::string::npos)
+        << errors[1];
+    EXPECT_NE(errors[2].find("entry 9 \"Red\" is skipped: \"Diffuse\" is not a list of three numbers"),
+              std::string::npos)
+        << errors[2];
 }
 
 } // namespace

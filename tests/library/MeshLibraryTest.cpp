@@ -45,7 +45,10 @@ TEST_F(MeshLibraryTest, TangentSpaceIsRequiredAndBuildsTangents)
     EXPECT_TRUE(MeshLibrary::Get("Flat")->GetTangents().empty());
     EXPECT_EQ(MeshLibrary::Get("Bumpy")->GetTangents().size(), 36u);
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_NE(log.Errors()[0].find(file.string() + ":3"), std::string::npos) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find(file.string() + ":3: entry 2 \"Lacking\" is skipped: the entry has no "
+                                   "\"TangentSpace\""),
+              std::string::npos)
+        << log.Errors()[0];
 }
 
 TEST_F(MeshLibraryTest, LoadReadsTheFileAtOnceWithoutTangents)

@@ -101,8 +101,12 @@ TEST_F(SoundLibraryTest, ReadsEntriesSkipsBadOnesAndKeepsTheLaterOfOneName)
     // map are reported with the file and their line; the two lacking a
     // required key are skipped quietly.
     ASSERT_EQ(log.Errors().size(), 2u);
-    EXPECT_NE(log.Errors()[0].find(file.string() + ":11"), std::string::npos) << log.Errors()[0];
-    EXPECT_NE(log.Errors()[1].find(file.string() + ":12"), std::string::npos) << log.Errors()[1];
+    EXPECT_NE(log.Errors()[0].find(file.string() + ":11: entry 5 \"Loud\" is skipped: \"Volume\" is not a number"),
+              std::string::npos)
+        << log.Errors()[0];
+    EXPECT_NE(log.Errors()[1].find(file.string() + ":12: entry 6 is skipped: it is not a map of keys and values"),
+              std::string::npos)
+        << log.Errors()[1];
 }
 
 TEST_F(SoundLibraryTest, AnEntryWithoutVolumePlaysAtFullVolume)

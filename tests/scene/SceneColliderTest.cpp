@@ -1,4 +1,5 @@
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Scene.h"
 #include "support/GlSceneFixture.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 using namespace Engine;
@@ -107,12 +109,14 @@ TEST_F(SceneColliderTest, ColliderWithoutMeshWaitsForItsUpdate)
     EXPECT_TRUE(m_Scene->GetPhysicsScene().HasActor(second.get()));
 }
 
+// A collider the physics cannot make is told by its entity's tag and identifier.
 TEST_F(SceneColliderTest, MeshNamesAndMeshesThatCannotBeCooked)
 {
     struct Case {
         const char* Mesh;
         bool Static;
         bool Built;
+        glm::vec3 Scale = glm::vec3(1.0f);
     };
     const Case cases[] = {
         {"NoSuchMesh", true, true},   // the default cube
@@ -120,12 +124,19 @@ TEST_F(SceneColliderTest, MeshNamesAndMeshesThatCannotBeCooked)
         {"", false, true},
         {"Triangle", true, true},     // a triangle mesh may be flat
         {"Triangle", false, false},   // a hull may not
+        {"Cube", true, false, {1, 0, 1}},
+        {"Cube", false, false, {1, 1, -1}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Mesh) + (c.Static ? " static" : " dynamic"));
         Entity e = MakeEntity("Thing", c.Mesh);
+        e.GetComponent<TransformComponent>().Scale = c.Scale;
+        TestSupport::LogCapture log;
         const bool built = c.Static ? static_cast<bool>(e.AddComponent<StaticColliderComponent>().Actor)
                                     : static_cast<bool>(e.AddComponent<DynamicConvexComponent>().Actor);
-        EXPECT_EQ(built, c.Built) << c.Mesh << (c.Static ? " static" : " dynamic");
+        EXPECT_EQ(built, c.Built);
+        const std::string entity = "Entity{Tag:Thing,ID:" + std::to_string(e.GetID()) + "}: ";
+        EXPECT_EQ(log.Count(entity), c.Built ? 0 : 1) << log.Text();
         e.Destroy();
     }
 }

@@ -342,4 +342,17 @@ TEST_F(SceneFileTest, AFailedWriteLeavesTheOldFileAsItWas)
             ++files;
         EXPECT_EQ(files, 1);
     }
+    {
+        SCOPED_TRACE("links that go round in a loop");
+        TestSupport::TempDir loop;
+        const auto path = loop.Path() / "level.scene";
+        std::filesystem::create_symlink("other.scene", path);
+        std::filesystem::create_symlink("level.scene", loop.Path() / "other.scene");
+        TestSupport::LogCapture log;
+        EXPECT_FALSE(SceneSerializer(scene).Serialize(path.string()));
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors().front().find(path.string()), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(path))) << "the link was replaced";
+        EXPECT_EQ(std::filesystem::read_symlink(path), "other.scene");
+    }
 }
