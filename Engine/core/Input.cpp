@@ -12,7 +12,7 @@ namespace Engine {
 static_assert(Key::Space == GLFW_KEY_SPACE && Key::Comma == GLFW_KEY_COMMA && Key::Period == GLFW_KEY_PERIOD);
 static_assert(Key::A == GLFW_KEY_A && Key::D == GLFW_KEY_D && Key::E == GLFW_KEY_E && Key::Q == GLFW_KEY_Q &&
               Key::S == GLFW_KEY_S && Key::W == GLFW_KEY_W);
-static_assert(Key::Escape == GLFW_KEY_ESCAPE && Key::PageUp == GLFW_KEY_PAGE_UP && Key::PageDown == GLFW_KEY_PAGE_DOWN);
+static_assert(Key::Escape == GLFW_KEY_ESCAPE && Key::Enter == GLFW_KEY_ENTER && Key::PageUp == GLFW_KEY_PAGE_UP && Key::PageDown == GLFW_KEY_PAGE_DOWN);
 static_assert(Key::F1 == GLFW_KEY_F1 && Key::F2 == GLFW_KEY_F2 && Key::F4 == GLFW_KEY_F4 && Key::F11 == GLFW_KEY_F11);
 static_assert(Key::KeypadSubtract == GLFW_KEY_KP_SUBTRACT && Key::KeypadAdd == GLFW_KEY_KP_ADD);
 static_assert(Key::LeftShift == GLFW_KEY_LEFT_SHIFT && Key::LeftControl == GLFW_KEY_LEFT_CONTROL);

@@ -17,6 +17,7 @@ constexpr int Q = 81;
 constexpr int S = 83;
 constexpr int W = 87;
 constexpr int Escape = 256;
+constexpr int Enter = 257;
 constexpr int PageUp = 266;
 constexpr int PageDown = 267;
 constexpr int F1 = 290;

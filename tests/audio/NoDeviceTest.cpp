@@ -1,4 +1,7 @@
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -90,20 +93,57 @@ TEST(NoDeviceTest, AfterShutdownSourcesAndHandlesAreInert)
 }
 
 // Without any usable output driver Init warns once and the game runs silent.
-TEST(NoDeviceTest, InitWithoutAnyDeviceWarnsAndRunsSilently)
+// OpenAL Soft reads its driver list once in a process, when the process first
+// asks it for a device, so a list naming no driver holds only in a process of
+// its own: the case runs in a fresh start of this program (gtest's
+// "threadsafe" death-test style starts one), with the environment it inherits.
+// That run names on its error output whatever it found wrong and exits with 0
+// only when nothing was.
+namespace {
+
+[[noreturn]] void InitWithoutAnyDriverAndExit()
 {
-    ::setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    std::string wrong;
+    const auto expect = [&wrong](bool holds, const char* what) {
+        if (!holds)
+            wrong += std::string(what) + "\n";
+    };
     TestSupport::TempDir dir;
     const std::string path = WriteClick(dir);
-    TestSupport::LogCapture log;
-    SoundEngine::Init();
-    EXPECT_FALSE(SoundEngine::HasDevice());
-    EXPECT_EQ(log.Count("SoundEngine::Init..."), 1);
-    EXPECT_EQ(log.Warnings().size(), 1u);
-    UseEverything(path);
-    SoundEngine::Shutdown();
-    EXPECT_EQ(log.Count("SoundEngine::Shutdown..."), 1);
-    EXPECT_EQ(log.Warnings().size(), 1u);
+    {
+        TestSupport::LogCapture log;
+        SoundEngine::Init();
+        expect(!SoundEngine::HasDevice(), "a device was opened");
+        expect(log.Count("SoundEngine::Init...") == 1, "no \"SoundEngine::Init...\" line");
+        expect(log.Warnings().size() == 1u, "not one warning at start");
+        UseEverything(path);
+        SoundEngine::Shutdown();
+        expect(log.Count("SoundEngine::Shutdown...") == 1, "no \"SoundEngine::Shutdown...\" line");
+        expect(log.Warnings().size() == 1u, "warnings after the start");
+        if (!wrong.empty())
+            wrong += "The log:\n" + log.Text();
+    }
+    std::fputs(wrong.c_str(), stderr);
+    std::exit(wrong.empty() ? 0 : 1);
+}
+
+} // namespace
+
+TEST(NoDeviceTest, InitWithoutAnyDeviceWarnsAndRunsSilently)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    const std::optional<std::string> previous = drivers ? std::optional<std::string>(drivers) : std::nullopt;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ::setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+
+    EXPECT_EXIT(InitWithoutAnyDriverAndExit(), testing::ExitedWithCode(0), "");
+
+    if (previous)
+        ::setenv("ALSOFT_DRIVERS", previous->c_str(), 1);
+    else
+        ::unsetenv("ALSOFT_DRIVERS");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // On the machine's default output (OpenAL Soft's null output on CI).

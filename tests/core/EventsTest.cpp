@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Engine/core/KeyCodes.h"
 #include "Engine/core/events/GameEvent.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/MouseEvents.h"
@@ -31,12 +32,14 @@ TEST(Events, TypeNameCategoriesAndText)
     const EventRow rows[] = {
         {std::make_shared<WindowCloseEvent>(), 1, "WindowClose", 1, "WindowClose"},
         {std::make_shared<WindowResizeEvent>(1280, 750), 2, "WindowResize", 1, "WindowResizeEvent: 1280, 750"},
-        {std::make_shared<KeyPressedEvent>(65, false), 6, "KeyPressed", 6, "KeyPressedEvent: 65"},
-        {std::make_shared<KeyPressedEvent>(293, true), 6, "KeyPressed", 6, "KeyPressedEvent: 293 (Repeated)"},
-        {std::make_shared<KeyReleasedEvent>(256), 7, "KeyReleased", 6, "KeyReleasedEvent: 256"},
+        {std::make_shared<KeyPressedEvent>(Key::A, false), 6, "KeyPressed", 6, "KeyPressedEvent: 65"},
+        {std::make_shared<KeyPressedEvent>(Key::F4, true), 6, "KeyPressed", 6, "KeyPressedEvent: 293 (Repeated)"},
+        {std::make_shared<KeyReleasedEvent>(Key::Escape), 7, "KeyReleased", 6, "KeyReleasedEvent: 256"},
         {std::make_shared<KeyTypedEvent>(0x263A), 8, "KeyTyped", 6, "KeyTypedEvent: 9786"},
-        {std::make_shared<MouseButtonPressedEvent>(1), 9, "MouseButtonPressed", 26, "MouseButtonPressedEvent: 1"},
-        {std::make_shared<MouseButtonReleasedEvent>(2), 10, "MouseButtonReleased", 26, "MouseButtonReleasedEvent: 2"},
+        {std::make_shared<MouseButtonPressedEvent>(MouseButton::Right), 9, "MouseButtonPressed", 26,
+         "MouseButtonPressedEvent: 1"},
+        {std::make_shared<MouseButtonReleasedEvent>(MouseButton::Middle), 10, "MouseButtonReleased", 26,
+         "MouseButtonReleasedEvent: 2"},
         {std::make_shared<MouseMovedEvent>(640.0f, 360.5f), 11, "MouseMoved", 10, "MouseMovedEvent: 640, 360.5"},
         {std::make_shared<MouseScrolledEvent>(0.0f, -1.25f), 12, "MouseScrolled", 10, "MouseScrolledEvent: 0, -1.25"},
         {std::make_shared<TestGameEvent>(), 14, "Game", 64, "Game"},
@@ -56,7 +59,7 @@ TEST(Events, CategoryOperatorCombinesBits)
 {
     EXPECT_EQ(EventCategoryInput | EventCategoryKeyboard, 6);
     EXPECT_EQ((EventCategoryInput | EventCategoryMouse) | EventCategoryMouseButton, 26);
-    MouseButtonPressedEvent press(0);
+    MouseButtonPressedEvent press(MouseButton::Left);
     EXPECT_TRUE(press.IsInCategory(EventCategoryMouseButton));
     EXPECT_FALSE(press.IsInCategory(EventCategoryKeyboard));
 }

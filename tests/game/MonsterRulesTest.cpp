@@ -104,6 +104,8 @@ TEST_F(MonsterScriptStrikeTest, AStrikeTakesTheDamageKnocksTheMonsterFiveUnitsBa
             ExpectNear(pose.Position, row.KnockedTo, 1e-4f, "the body with it");
             ExpectFacing(pose.Rotation, glm::normalize(row.Hero), "facing the hero");
         }
+        // A strike does not end the chase: every hero here is well within the view range.
+        EXPECT_TRUE(monster.HasComponent<Component::Physics::KinematicMovementComponent>());
     }
 }
 
@@ -120,6 +122,7 @@ TEST_F(MonsterScriptChaseTest, AMonsterRunsAtItsSpeedFacingAwayWithinItsViewRang
         {glm::vec3(10.0f, 0.0f, 0.0f), 2.0f, 22.0f, {}, glm::vec3(2.0f, 0.0f, 0.0f)},
         {glm::vec3(0.0f, 6.0f, -8.0f), 2.0f, 22.0f, {}, glm::vec3(0.0f, 1.2f, -1.6f)},
         {glm::vec3(3.0f, 4.0f, 12.0f), 6.5f, 22.0f, {}, glm::vec3(1.5f, 2.0f, 6.0f)},
+        {glm::vec3(21.9f, 0.0f, 0.0f), 2.0f, 22.0f, {}, glm::vec3(2.0f, 0.0f, 0.0f)},
         {glm::vec3(-21.9f, 0.0f, 0.0f), 2.0f, 22.0f, {}, glm::vec3(-2.0f, 0.0f, 0.0f)},
         {glm::vec3(22.0f, 0.0f, 0.0f), 2.0f, 22.0f, {}, {}}, // at the view range, not below it
         {glm::vec3(0.0f, 0.0f, 22.0f), 2.0f, 22.0f, glm::vec3(0.0f, 0.0f, -2.0f), {}},

@@ -1,9 +1,9 @@
-// Monsters against a real scene and real physics: strikes and knock-back by
-// distance, chase and stop, death, and the cases without a direction.
+// Monsters against a real scene and real physics, beside the rule tables of
+// MonsterRulesTest.cpp: the cases without a direction, death, a monster in a
+// group, and a monster without an application.
 #include <cmath>
 #include <memory>
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "Engine/physics/PsRigidActor.h"
@@ -38,53 +38,6 @@ Entity PlainHero(Scene& scene, const glm::vec3& at)
 class MonsterScriptTest : public GameWorldTest {};
 
 } // namespace
-
-TEST_F(MonsterScriptTest, AMonsterStrikesBelowItsHitRangeAndJumpsBack)
-{
-    struct Row {
-        float Distance;
-        bool Struck;
-    };
-    for (const Row row : {Row{2.9f, true}, Row{3.0f, false}}) {
-        SCOPED_TRACE(row.Distance);
-        m_Scene = std::make_shared<Scene>();
-        m_Raised.clear();
-        Entity hero = PlainHero(*m_Scene, {row.Distance, 0.0f, 0.0f});
-        Entity monster = MakeMonster({0.0f, 0.0f, 0.0f});
-        Step();
-        EXPECT_EQ(hero.GetComponent<HeroComponent>().Hitpoints, row.Struck ? 80.0f : 100.0f);
-        EXPECT_EQ(CountOf(GameEventType::CharacterHealth), row.Struck ? 1 : 0);
-        if (row.Struck) {
-            EXPECT_EQ(m_Raised.at(0).Value, 80.0f);
-        }
-        const glm::vec3 at = monster.GetComponent<Core::TransformComponent>().Translation;
-        EXPECT_NEAR(at.x, row.Struck ? -5.0f : 0.0f, 1e-4f);
-        // Both chase: the hero is well within the view range.
-        EXPECT_TRUE(monster.HasComponent<Component::Physics::KinematicMovementComponent>());
-    }
-}
-
-TEST_F(MonsterScriptTest, AMonsterChasesBelowItsViewRangeAndStopsAtIt)
-{
-    Entity hero = PlainHero(*m_Scene, {21.9f, 0.0f, 0.0f});
-    Entity monster = MakeMonster({0.0f, 0.0f, 0.0f});
-    Step();
-    ASSERT_TRUE(monster.HasComponent<Component::Physics::KinematicMovementComponent>());
-    const auto& chase = monster.GetComponent<Component::Physics::KinematicMovementComponent>();
-    EXPECT_NEAR(chase.Movement.x, 2.0f, 1e-5f);
-    // It runs facing away from the hero: its -Z points to -x.
-    const glm::vec3 look = glm::mat3_cast(chase.Rotation) * glm::vec3(0.0f, 0.0f, -1.0f);
-    EXPECT_NEAR(look.x, -1.0f, 1e-5f);
-
-    hero.GetComponent<Core::TransformComponent>().Translation.x = 22.0f + 2.0f / 60.0f * 2.0f;
-    Step();
-    EXPECT_FALSE(monster.HasComponent<Component::Physics::KinematicMovementComponent>());
-    // A hit monster sees far.
-    monster.GetComponent<MonsterComponent>().ViewRange = 122.0f;
-    hero.GetComponent<Core::TransformComponent>().Translation.x = 121.0f;
-    Step();
-    EXPECT_TRUE(monster.HasComponent<Component::Physics::KinematicMovementComponent>());
-}
 
 TEST_F(MonsterScriptTest, AMonsterAtTheHerosPointOrWithoutSpeedStaysFinite)
 {

@@ -50,7 +50,12 @@ TEST(Program, OpensItsWindowFromTheConfigurationAndEndsCleanlyOnClose)
         int width;
         int height;
     } rows[] = {
-        {"the shipped config.yaml", TestSupport::ReadFile("config.yaml"), 1280, 750},
+        // The file as it ships, written out here: the repository's own copy is the
+        // player's to change.
+        {"every key at its default",
+         "application:\n  brightness: 1.0\n  brightness2D: 1.0\n  exposure: 1.0\n"
+         "window:\n  width: 1280\n  height: 750\n  refreshRate: -1\n  fullscreen: false\n",
+         1280, 750},
         {"a smaller window", "window: {width: 800, height: 600}\n", 800, 600},
     };
     for (const auto& row : rows) {

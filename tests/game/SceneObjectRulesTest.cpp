@@ -94,7 +94,9 @@ TEST_F(WalkingSoundScriptLevelTest, FootstepsPlayAtTheVolumeAndSpeedOfTheCharact
     walker.GetComponent<Core::TransformComponent>().Translation = {0.0f, 5.0f, 0.0f};
     walker.AddComponent<Component::Physics::CharacterControllerComponent>();
     walker.AddComponent<WalkingSoundComponent>(std::string("Footsteps"));
-    ASSERT_NE(BindScript<WalkingSoundScript>(walker, "WalkingSoundComponent"), nullptr);
+    auto* script = BindScript<WalkingSoundScript>(walker, "WalkingSoundComponent");
+    ASSERT_NE(script, nullptr);
+    ASSERT_TRUE(script->GetSoundHandle()) << "the loop is made at once";
     EXPECT_EQ(Heard(), "") << "started silently";
 
     struct Row {
@@ -106,6 +108,7 @@ TEST_F(WalkingSoundScriptLevelTest, FootstepsPlayAtTheVolumeAndSpeedOfTheCharact
     };
     const Row rows[] = {
         {"walking", true, false, false, false, 0.2f, 1.0f, "Footsteps"},
+        {"jumping from a walk", true, true, false, false, 0.0f, 1.0f, ""},
         {"standing", false, false, false, false, 0.0f, 1.0f, ""},
         {"crouching", true, false, false, true, 0.1f, 0.5f, "Footsteps x0.5"},
         {"jumping", true, true, true, false, 0.0f, 1.0f, ""},

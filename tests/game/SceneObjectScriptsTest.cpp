@@ -1,5 +1,7 @@
-// The small scripts of scene objects: pick-ups, flickering lights and
-// footsteps, in a real scene with the loopback sound device.
+// The small scripts of scene objects beside their rule tables
+// (SceneObjectRulesTest.cpp): from where a pick-up is taken, one with both
+// markers, and a flicker without a light or with a period shorter than a step,
+// in a real scene with the loopback sound device.
 #include <gtest/gtest.h>
 
 #include "Engine/scene/Components.h"
@@ -8,7 +10,6 @@
 #include "scripts/ItemScript.h"
 #include "scripts/PointLightFlickerScript.h"
 #include "scripts/ScriptBinding.h"
-#include "scripts/WalkingSoundScript.h"
 #include "support/LogCapture.h"
 
 using namespace Engine;
@@ -19,7 +20,6 @@ namespace {
 
 class ItemScriptTest : public GameWorldTest {};
 class PointLightFlickerScriptTest : public GameWorldTest {};
-class WalkingSoundScriptTest : public GameWorldTest {};
 
 } // namespace
 
@@ -89,44 +89,4 @@ TEST_F(PointLightFlickerScriptTest, AFlickerPeriodShorterThanAStepRampsOnlyToIts
     EXPECT_LE(torch.GetComponent<PointLightFlickerComponent>().TimeLeft, 0.0f);
     Step(); // a new period, from the base colour
     EXPECT_EQ(light.Color, glm::vec3(0.5f, 0.25f, 0.0f));
-}
-
-TEST_F(WalkingSoundScriptTest, FootstepsFollowTheControllersState)
-{
-    Entity walker = m_Scene->CreateEntity("Walker");
-    walker.GetComponent<Core::TransformComponent>().Translation = {0.0f, 5.0f, 0.0f};
-    walker.AddComponent<Component::Physics::CharacterControllerComponent>();
-    walker.AddComponent<WalkingSoundComponent>(std::string("Footsteps"));
-    auto* script = BindScript<WalkingSoundScript>(walker, "WalkingSoundComponent");
-    ASSERT_NE(script, nullptr);
-    ASSERT_TRUE(script->GetSoundHandle());
-    EXPECT_LT(Loudness(0.2f), 1e-4f); // started silently
-
-    struct Row {
-        bool Moving, Jumping, Running, Crouching;
-        const char* Name;
-    };
-    const Row rows[] = {{false, false, false, false, "standing"}, {true, true, false, false, "jumping"},
-                        {true, false, false, true, "crouching"},  {true, false, false, false, "walking"},
-                        {true, false, true, false, "running"},    {true, false, true, true, "running crouched"}};
-    float levels[6];
-    for (int i = 0; i < 6; ++i) {
-        const Row& row = rows[i];
-        // The script runs before the controller system of the same step.
-        auto& controller = walker.GetComponent<Component::Physics::CharacterControllerComponent>();
-        controller.Moving = row.Moving;
-        controller.Jumping = row.Jumping;
-        controller.Running = row.Running;
-        controller.Crouching = row.Crouching;
-        Step();
-        Loudness(0.05f);
-        levels[i] = Loudness(0.5f);
-        SCOPED_TRACE(row.Name);
-    }
-    EXPECT_LT(levels[0], 1e-4f);
-    EXPECT_LT(levels[1], 1e-4f);
-    EXPECT_GT(levels[2], 1e-4f);
-    EXPECT_GT(levels[3], levels[2]);
-    EXPECT_GT(levels[4], levels[3]);
-    EXPECT_NEAR(levels[5], levels[4], levels[4] * 0.5f);
 }

@@ -1,10 +1,13 @@
 // The folder layering of DEVELOPERS.md, checked on the source tree: a folder
 // includes only the folders to its left, the peers in the middle row never one
 // another, and each known exception is listed below by name, so a new upward
-// include fails here until it is argued for in DEVELOPERS.md and added.
+// include fails here until it is argued for in DEVELOPERS.md and added. A file
+// is held to everything it reaches through our own headers, not only to what
+// it includes itself: a header that reaches up carries its includers with it.
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -80,16 +83,24 @@ bool IsExcepted(const Exception& exception, const std::string& file, const std::
 }
 
 // Paths from the repository's root.
-bool MayInclude(const std::string& file, const std::string& included)
+bool LayeringAllows(const std::string& file, const std::string& included)
 {
     const Layer* from = LayerOf(file);
     const Layer* to = LayerOf(included);
-    if (!from || !to || from == to || to->Rank < from->Rank)
-        return true;
+    return !from || !to || from == to || to->Rank < from->Rank;
+}
+
+bool IsListedException(const std::string& file, const std::string& included)
+{
     for (const Exception& exception : Exceptions)
         if (IsExcepted(exception, file, included))
             return true;
     return false;
+}
+
+bool MayInclude(const std::string& file, const std::string& included)
+{
+    return LayeringAllows(file, included) || IsListedException(file, included);
 }
 
 struct Include {
@@ -154,6 +165,76 @@ std::vector<Include> SourceIncludes(const fs::path& root)
     return includes;
 }
 
+// Our own headers each file includes directly.
+using IncludeGraph = std::map<std::string, std::vector<std::string>>;
+
+IncludeGraph OwnIncludes(const std::vector<Include>& includes)
+{
+    IncludeGraph graph;
+    for (const Include& include : includes)
+        if (include.Ours)
+            graph[include.File].push_back(include.Included);
+    return graph;
+}
+
+// Every header a file reaches through our headers against the layering, one
+// line each: "A includes B" when A names it itself, "A reaches C through B -> ..."
+// otherwise. A listed exception allows the include it names and what the
+// included header reaches by the layering itself, for the file it names and,
+// when that file is a header, for the other files of its folder that reach it
+// (the physics files that include PsScene.h have the entity values it
+// carries). A step that only an exception of another folder allows ends that:
+// from there on, what is reached counts against the file that reaches it. The
+// walk stops at a header that is not allowed: what lies behind it is named by
+// that header's own line.
+std::vector<std::string> ReachesAgainstLayering(const IncludeGraph& graph)
+{
+    std::vector<std::string> lines;
+    for (const auto& [file, direct] : graph) {
+        const Layer* fileLayer = LayerOf(file);
+        // A header as reached: by which chain, and whether inside what an
+        // exception allows.
+        struct Step {
+            std::string Header;
+            bool Granted = false;
+            std::vector<std::string> Through;
+        };
+        std::set<std::pair<std::string, bool>> seen;
+        std::set<std::string> reported;
+        std::vector<Step> queue;
+        const auto reach = [&](const std::string& from, const Step& via, const std::string& header) {
+            const bool granted = (IsListedException(from, header) && LayerOf(from) == fileLayer) ||
+                                 (via.Granted && LayeringAllows(from, header));
+            if (!seen.insert({header, granted}).second)
+                return;
+            std::vector<std::string> through = via.Through;
+            if (!via.Header.empty())
+                through.push_back(via.Header);
+            if (!granted && !LayeringAllows(file, header)) {
+                if (!reported.insert(header).second)
+                    return;
+                std::string line = file + (through.empty() ? " includes " : " reaches ") + header;
+                for (std::size_t i = 0; i < through.size(); ++i)
+                    line += (i == 0 ? " through " : " -> ") + through[i];
+                lines.push_back(line);
+                return;
+            }
+            queue.push_back({header, granted, std::move(through)});
+        };
+        for (const std::string& header : direct)
+            reach(file, Step{}, header);
+        // Breadth first, so each line names the shortest chain.
+        for (std::size_t next = 0; next < queue.size(); ++next) {
+            const Step step = queue[next];
+            const auto includes = graph.find(step.Header);
+            if (includes != graph.end())
+                for (const std::string& header : includes->second)
+                    reach(step.Header, step, header);
+        }
+    }
+    return lines;
+}
+
 const std::vector<Include>& TreeIncludes()
 {
     static const std::vector<Include> includes = SourceIncludes(EV_SOURCE_DIR);
@@ -208,7 +289,60 @@ TEST(FolderLayering, AFolderMayIncludeOnlyFoldersToItsLeftAndTheListedExceptions
         EXPECT_EQ(MayInclude(row.File, row.Included), row.Allowed) << row.File << " includes " << row.Included;
 }
 
-TEST(FolderLayering, EveryIncludeOfTheEngineAndTheGameKeepsToIt)
+// Small include graphs of the tree's own names, each with what the walk must say.
+TEST(FolderLayering, AFileIsHeldToWhatItReachesThroughOurHeaders)
+{
+    struct Row {
+        const char* Case;
+        IncludeGraph Graph;
+        std::vector<std::string> Lines;
+    };
+    const Row rows[] = {
+        {"a listed header that reaches up through another one of its folder",
+         {{"Engine/renderer/Mesh.cpp", {"Engine/physics/PsMesh.h"}},
+          {"Engine/physics/PsMesh.h", {"Engine/physics/PsScene.h"}},
+          {"Engine/physics/PsScene.h", {"Engine/scene/Entity.h"}},
+          {"Engine/scene/Entity.h", {"Engine/scene/Registry.h"}}},
+         {"Engine/renderer/Mesh.cpp reaches Engine/scene/Entity.h through Engine/physics/PsMesh.h -> "
+          "Engine/physics/PsScene.h"}},
+        {"the files of an excepted header's folder have what it brings",
+         {{"Engine/physics/PsWorld.cpp", {"Engine/physics/PsScene.h", "Engine/core/Log.h"}},
+          {"Engine/physics/PsScene.h", {"Engine/scene/Entity.h"}},
+          {"Engine/scene/Entity.h", {"Engine/scene/Registry.h", "Engine/core/Log.h"}}},
+         {}},
+        {"a file of another folder does not",
+         {{"Engine/library/MeshLibrary.cpp", {"Engine/physics/PsScene.h"}},
+          {"Engine/physics/PsScene.h", {"Engine/scene/Entity.h"}}},
+         {"Engine/library/MeshLibrary.cpp reaches Engine/scene/Entity.h through Engine/physics/PsScene.h"}},
+        {"what an allowed header reaches by the layering comes with it",
+         {{"Engine/core/Application.cpp", {"Engine/library/MeshLibrary.h"}},
+          {"Engine/library/MeshLibrary.h", {"Engine/renderer/Mesh.h"}},
+          {"Engine/renderer/Mesh.h", {"Engine/core/Log.h"}}},
+         {}},
+        {"what it reaches against the layering does not",
+         {{"Engine/physics/PsScene.h", {"Engine/scene/Entity.h"}},
+          {"Engine/scene/Entity.h", {"Engine/scene/Registry.h"}},
+          {"Engine/scene/Registry.h", {"Engine/editor/EditorUI.h"}}},
+         {"Engine/physics/PsScene.h reaches Engine/editor/EditorUI.h through Engine/scene/Entity.h -> "
+          "Engine/scene/Registry.h",
+          "Engine/scene/Entity.h reaches Engine/editor/EditorUI.h through Engine/scene/Registry.h",
+          "Engine/scene/Registry.h includes Engine/editor/EditorUI.h"}},
+        {"a folder exception, and an upward include behind it",
+         {{"Engine/core/Application.cpp", {"Engine/renderer/Renderer.h"}},
+          {"Engine/renderer/Renderer.h", {"Engine/renderer/opengl/GlContext.h", "Engine/scene/Scene.h"}}},
+         {"Engine/core/Application.cpp reaches Engine/scene/Scene.h through Engine/renderer/Renderer.h",
+          "Engine/renderer/Renderer.h includes Engine/scene/Scene.h"}},
+        {"an include loop ends",
+         {{"Engine/scene/Scene.h", {"Engine/scene/Entity.h"}},
+          {"Engine/scene/Entity.h", {"Engine/scene/Scene.h", "Game/GameEvents.h"}}},
+         {"Engine/scene/Entity.h includes Game/GameEvents.h",
+          "Engine/scene/Scene.h reaches Game/GameEvents.h through Engine/scene/Entity.h"}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ReachesAgainstLayering(row.Graph), row.Lines) << row.Case;
+}
+
+TEST(FolderLayering, EverythingTheEngineAndTheGameReachKeepsToIt)
 {
     const std::vector<Include>& includes = TreeIncludes();
     // The walk found the tree: at least the application's own header.
@@ -221,11 +355,10 @@ TEST(FolderLayering, EveryIncludeOfTheEngineAndTheGameKeepsToIt)
     ASSERT_TRUE(found("Engine/core/Application.cpp", "Engine/core/Application.h"));
     ASSERT_TRUE(found("Game/scripts/HeroScript.cpp", "Game/scripts/HeroScript.h"));
 
-    std::string upward;
-    for (const Include& include : includes)
-        if (include.Ours && !MayInclude(include.File, include.Included))
-            upward += "\n  " + include.File + " includes " + include.Included;
-    EXPECT_TRUE(upward.empty()) << "Includes against the folder layering (see DEVELOPERS.md):" << upward;
+    std::string against;
+    for (const std::string& line : ReachesAgainstLayering(OwnIncludes(includes)))
+        against += "\n  " + line;
+    EXPECT_TRUE(against.empty()) << "Against the folder layering (see DEVELOPERS.md):" << against;
 }
 
 TEST(FolderLayering, EveryListedExceptionIsStillTaken)

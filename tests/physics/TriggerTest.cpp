@@ -171,11 +171,25 @@ TEST_F(TriggerScene, AHandlerThatRemovesAnActorStopsItsLaterEvents)
 TEST_F(TriggerScene, EventsAreSentOnlyWhenThereIsACallback)
 {
     PsScene silent;
-    silent.AddActor(StaticMeshActor(BoxMesh(glm::vec3(1.0f)), glm::vec3(0.0f)), NewEntity());
-    silent.AddActor(PhysicsAPI::CreateKinematicTriggerSphere(glm::vec3(0.9f, 0, 0), glm::vec3(0.0f), 0.25f),
-                    NewEntity());
-    silent.Simulate(Step); // an empty callback: nothing happens, nothing throws
-    SUCCEED();
+    const Entity wall = NewEntity(), ball = NewEntity();
+    silent.AddActor(StaticMeshActor(BoxMesh(glm::vec3(1.0f)), glm::vec3(0.0f)), wall);
+    auto sphere = PhysicsAPI::CreateKinematicTriggerSphere(glm::vec3(0.9f, 0, 0), glm::vec3(0.0f), 0.25f);
+    silent.AddActor(sphere, ball);
+    silent.Simulate(Step); // the touch is found with nobody to tell: nothing happens, nothing throws
+
+    std::vector<Recorded> heard;
+    silent.SetEventCallback([&](Event& event) {
+        auto& collision = static_cast<CollisionEvent&>(event);
+        heard.push_back({collision.GetEntityA(), collision.GetEntityB()});
+    });
+    silent.Simulate(Step);
+    EXPECT_TRUE(heard.empty()) << "a touch found without a callback is not sent later";
+    sphere->SetKinematicTarget(PsTransform{glm::vec3(5.0f, 0, 0)});
+    RunSteps(silent, 3);
+    ASSERT_EQ(heard.size(), 1u) << "the scene kept track of the touch: its loss is sent";
+    EXPECT_EQ(heard[0].a, ball);
+    EXPECT_EQ(heard[0].b, wall);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST(CollisionEvent, CarriesTwoEntitiesAndNamesThem)

@@ -6,9 +6,14 @@
 
 using namespace Engine;
 using namespace Engine::Component::Audio;
-using SceneTest::SceneFixture;
 
-TEST_F(SceneFixture, Sound2DPlaysRestartsOnUpdateAndStopsOnRemoval)
+namespace {
+
+class SceneAudioTest : public SceneTests::SceneFixture {};
+
+} // namespace
+
+TEST_F(SceneAudioTest, Sound2DPlaysRestartsOnUpdateAndStopsOnRemoval)
 {
     Entity e = m_Scene->CreateEntity("Music");
     const Audio::Sound first = e.AddComponent<Sound2DComponent>("Tone", true, 0.5f).SoundHandle;
@@ -41,7 +46,7 @@ TEST_F(SceneFixture, Sound2DPlaysRestartsOnUpdateAndStopsOnRemoval)
     EXPECT_FALSE(third.IsPlaying());
 }
 
-TEST_F(SceneFixture, EmptyAndUnknownSoundNames)
+TEST_F(SceneAudioTest, EmptyAndUnknownSoundNames)
 {
     Entity silent = m_Scene->CreateEntity("Silent");
     EXPECT_FALSE(silent.AddComponent<Sound2DComponent>().SoundHandle);
@@ -52,7 +57,7 @@ TEST_F(SceneFixture, EmptyAndUnknownSoundNames)
     EXPECT_TRUE(unknown.AddComponent<Sound2DComponent>("NoSuchSound", true, 0.5f).SoundHandle.IsPlaying());
 }
 
-TEST_F(SceneFixture, PausedSound3DStaysSilentUntilResumed)
+TEST_F(SceneAudioTest, PausedSound3DStaysSilentUntilResumed)
 {
     Entity e = m_Scene->CreateEntity("Monster");
     e.GetComponent<Component::Core::TransformComponent>().Translation = {0.5f, 0, 0};
@@ -65,7 +70,7 @@ TEST_F(SceneFixture, PausedSound3DStaysSilentUntilResumed)
     EXPECT_FALSE(sound.IsPlaying());
 }
 
-TEST_F(SceneFixture, ReplacingASoundLetsTheOldOneGo)
+TEST_F(SceneAudioTest, ReplacingASoundLetsTheOldOneGo)
 {
     Entity e = m_Scene->CreateEntity("Footsteps");
     const Audio::Sound old = e.AddComponent<Sound3DComponent>("Tone", true, false, 0.5f).SoundHandle;
@@ -100,7 +105,7 @@ public:
 
 } // namespace
 
-TEST_F(SceneFixture, SceneEndAlsoEndsWhatAScriptSpawnsOnDestroy)
+TEST_F(SceneAudioTest, SceneEndAlsoEndsWhatAScriptSpawnsOnDestroy)
 {
     m_Scene->CreateEntity("Monster").AddNativeScript<SpawnsOnDestroy>();
     m_Scene.reset();
@@ -108,7 +113,7 @@ TEST_F(SceneFixture, SceneEndAlsoEndsWhatAScriptSpawnsOnDestroy)
     EXPECT_FALSE(SpawnsOnDestroy::Spawned.IsPlaying());
 }
 
-TEST_F(SceneFixture, ComponentsCopiedFromAnotherEntityOwnNothingOfIt)
+TEST_F(SceneAudioTest, ComponentsCopiedFromAnotherEntityOwnNothingOfIt)
 {
     Entity source = m_Scene->CreateEntity("Source");
     const auto& playing = source.AddComponent<Sound2DComponent>("Tone", true, 0.5f);

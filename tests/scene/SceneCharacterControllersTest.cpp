@@ -14,7 +14,7 @@ using namespace Engine;
 namespace Core = Engine::Component::Core;
 namespace Renderer = Engine::Component::Renderer;
 using Engine::Component::Physics::CharacterControllerComponent;
-using SceneTest::LiveSceneFixture;
+using SceneTests::LiveSceneFixture;
 
 namespace {
 

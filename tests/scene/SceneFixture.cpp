@@ -6,7 +6,7 @@
 #include "Engine/physics/PhysicsAPI.h"
 #include "support/Loudness.h"
 
-namespace SceneTest {
+namespace SceneTests {
 
 namespace {
 constexpr int SampleRate = TestSupport::LoopbackSampleRate;
@@ -40,4 +40,4 @@ float SceneFixture::Loudness(float seconds)
     return TestSupport::MixLevels(seconds, SampleRate).Loudest();
 }
 
-} // namespace SceneTest
+} // namespace SceneTests

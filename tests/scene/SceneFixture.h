@@ -6,7 +6,7 @@
 
 #include "Engine/scene/Scene.h"
 
-namespace SceneTest {
+namespace SceneTests {
 
 constexpr std::uint32_t ViewportWidth = 1280;
 constexpr std::uint32_t ViewportHeight = 720;
@@ -26,4 +26,4 @@ protected:
     int m_EventsSeen = 0;
 };
 
-} // namespace SceneTest
+} // namespace SceneTests

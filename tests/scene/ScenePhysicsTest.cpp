@@ -15,9 +15,14 @@
 using namespace Engine;
 using namespace Engine::Component::Physics;
 using Engine::Component::Core::TransformComponent;
-using SceneTest::SceneFixture;
 
-TEST_F(SceneFixture, PhysicsMaterialIsMadeChangedInPlaceAndReleased)
+namespace {
+
+class ScenePhysicsTest : public SceneTests::SceneFixture {};
+
+} // namespace
+
+TEST_F(ScenePhysicsTest, PhysicsMaterialIsMadeChangedInPlaceAndReleased)
 {
     Entity e = m_Scene->CreateEntity("Floor");
     const auto material = e.AddComponent<PhysicsMaterialComponent>().Material;
@@ -41,7 +46,7 @@ TEST_F(SceneFixture, PhysicsMaterialIsMadeChangedInPlaceAndReleased)
     EXPECT_EQ(watch.use_count(), 1); // only this test's copy is left
 }
 
-TEST_F(SceneFixture, CharacterControllerIsStandingAtTheLocalTranslation)
+TEST_F(ScenePhysicsTest, CharacterControllerIsStandingAtTheLocalTranslation)
 {
     Entity parent = m_Scene->CreateEntity("Ship");
     parent.GetComponent<TransformComponent>().Translation = {100, 0, 0};
@@ -81,7 +86,7 @@ TEST_F(SceneFixture, CharacterControllerIsStandingAtTheLocalTranslation)
     EXPECT_TRUE(watchSecond.expired());
 }
 
-TEST_F(SceneFixture, CharacterControllerThatCannotBeMadeStaysNull)
+TEST_F(ScenePhysicsTest, CharacterControllerThatCannotBeMadeStaysNull)
 {
     struct Case {
         const char* Name;
@@ -109,7 +114,7 @@ TEST_F(SceneFixture, CharacterControllerThatCannotBeMadeStaysNull)
     }
 }
 
-TEST_F(SceneFixture, RigidActorsJoinAndLeaveThePhysicsSceneAndAreReleased)
+TEST_F(ScenePhysicsTest, RigidActorsJoinAndLeaveThePhysicsSceneAndAreReleased)
 {
     Physics::PsScene& physics = m_Scene->GetPhysicsScene();
     Entity ball = m_Scene->CreateEntity("Ball");
@@ -134,7 +139,7 @@ TEST_F(SceneFixture, RigidActorsJoinAndLeaveThePhysicsSceneAndAreReleased)
     EXPECT_EQ(fixed.use_count(), 1);
 }
 
-TEST_F(SceneFixture, TriggerContactsReachTheSceneEventSink)
+TEST_F(ScenePhysicsTest, TriggerContactsReachTheSceneEventSink)
 {
     Entity trigger = m_Scene->CreateEntity("Trigger");
     trigger.AddComponent<RigidDynamicComponent>(PhysicsAPI::CreateKinematicTriggerSphere({0, 0, 0}, {0, 0, 0}, 1.0f));
@@ -146,7 +151,7 @@ TEST_F(SceneFixture, TriggerContactsReachTheSceneEventSink)
     EXPECT_EQ(m_EventsSeen, 1);
 }
 
-TEST_F(SceneFixture, SceneEndLeavesNothingInThePhysicsWorld)
+TEST_F(ScenePhysicsTest, SceneEndLeavesNothingInThePhysicsWorld)
 {
     std::weak_ptr<Physics::PsRigidActor> actor;
     std::weak_ptr<Physics::PsCapsuleController> controller;
@@ -172,7 +177,7 @@ TEST_F(SceneFixture, SceneEndLeavesNothingInThePhysicsWorld)
     EXPECT_EQ(heldByGame.use_count(), 1);
 }
 
-TEST_F(SceneFixture, DuplicateMakesItsOwnPhysicsObjects)
+TEST_F(ScenePhysicsTest, DuplicateMakesItsOwnPhysicsObjects)
 {
     Entity source = m_Scene->CreateEntity("Player");
     source.GetComponent<TransformComponent>().Translation = {2, 0, 0};

@@ -11,9 +11,14 @@
 
 using namespace Engine;
 using namespace Engine::Component;
-using SceneTest::LiveSceneFixture;
 
-TEST_F(LiveSceneFixture, AKinematicBodyWithoutMovementFollowsItsTransform)
+namespace {
+
+class ScenePoseSyncTest : public SceneTests::LiveSceneFixture {};
+
+} // namespace
+
+TEST_F(ScenePoseSyncTest, AKinematicBodyWithoutMovementFollowsItsTransform)
 {
     Entity carrier = m_Scene->CreateEntity("Carried");
     auto body = PhysicsAPI::CreateKinematicTriggerSphere({0.0f, 0.0f, 0.0f}, glm::vec3(0.0f), 0.5f);
@@ -31,7 +36,7 @@ TEST_F(LiveSceneFixture, AKinematicBodyWithoutMovementFollowsItsTransform)
     EXPECT_NEAR(std::abs(glm::dot(pose.Rotation, glm::quat(transform.Rotation))), 1.0f, 1e-5f);
 }
 
-TEST_F(LiveSceneFixture, AChildBodysPoseIsWrittenInItsParentsFrame)
+TEST_F(ScenePoseSyncTest, AChildBodysPoseIsWrittenInItsParentsFrame)
 {
     Entity parent = m_Scene->CreateEntity("Group");
     auto& group = parent.GetComponent<Core::TransformComponent>();

@@ -11,10 +11,11 @@
 
 using namespace Engine;
 using namespace Engine::Component;
-using SceneTest::SceneFixture;
 namespace Sounds = Engine::Component::Audio;
 
 namespace {
+
+class SceneTest : public SceneTests::SceneFixture {};
 
 std::vector<std::string>& DestroyedScripts()
 {
@@ -32,7 +33,7 @@ public:
 
 } // namespace
 
-TEST_F(SceneFixture, CameraTakesTheViewportAspectOnlyInAScene)
+TEST_F(SceneTest, CameraTakesTheViewportAspectOnlyInAScene)
 {
     Entity camera = m_Scene->CreateEntity("Camera");
     const auto& component = camera.AddComponent<Renderer::CameraComponent>();
@@ -53,7 +54,7 @@ TEST_F(SceneFixture, CameraTakesTheViewportAspectOnlyInAScene)
     EXPECT_EQ(second.AddComponent<Renderer::CameraComponent>().AspectRatio, 1.0f);
 }
 
-TEST_F(SceneFixture, MainCameraIsClearedOnlyByTheSameId)
+TEST_F(SceneTest, MainCameraIsClearedOnlyByTheSameId)
 {
     Registry& registry = m_Scene->GetRegistry();
     Entity a = m_Scene->CreateEntity("A");
@@ -84,7 +85,7 @@ TEST_F(SceneFixture, MainCameraIsClearedOnlyByTheSameId)
     EXPECT_EQ(m_Scene->GetMainCamera(), NullEntity);
 }
 
-TEST_F(SceneFixture, RemovingAScriptEndsItOnceAndSceneEndEndsTheRest)
+TEST_F(SceneTest, RemovingAScriptEndsItOnceAndSceneEndEndsTheRest)
 {
     DestroyedScripts().clear();
     std::vector<Entity> entities;
@@ -106,7 +107,7 @@ TEST_F(SceneFixture, RemovingAScriptEndsItOnceAndSceneEndEndsTheRest)
     EXPECT_EQ(DestroyedScripts(), (std::vector<std::string>{"S1", "S2", "S3", "Late", "S0"}));
 }
 
-TEST_F(SceneFixture, DuplicateCopiesEngineComponentsButNotOwnedOrExcludedOnes)
+TEST_F(SceneTest, DuplicateCopiesEngineComponentsButNotOwnedOrExcludedOnes)
 {
     Entity parent = m_Scene->CreateEntity("Parent");
     Entity source = m_Scene->CreateEntity("Torch");

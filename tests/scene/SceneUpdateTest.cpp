@@ -23,9 +23,10 @@ namespace Core = Engine::Component::Core;
 namespace Renderer = Engine::Component::Renderer;
 namespace Phys = Engine::Component::Physics;
 namespace Marks = Engine::Component::Event;
-using SceneTest::LiveSceneFixture;
 
 namespace {
+
+class SceneUpdateTest : public SceneTests::LiveSceneFixture {};
 
 // Counts what a script is given.
 class CountingScript : public ScriptableEntity {
@@ -45,7 +46,7 @@ public:
 
 } // namespace
 
-TEST_F(LiveSceneFixture, FixedStepRunsAtMostOnceAFrameAndKeepsTheRest)
+TEST_F(SceneUpdateTest, FixedStepRunsAtMostOnceAFrameAndKeepsTheRest)
 {
     struct Row {
         const char* name;
@@ -106,7 +107,7 @@ public:
 
 } // namespace
 
-TEST_F(LiveSceneFixture, OneFixedStepRunsItsSystemsInOrder)
+TEST_F(SceneUpdateTest, OneFixedStepRunsItsSystemsInOrder)
 {
     TestSupport::ScriptedInput input;
     input.Press(Key::D);
@@ -154,7 +155,7 @@ TEST_F(LiveSceneFixture, OneFixedStepRunsItsSystemsInOrder)
     EXPECT_TRUE(mover.HasComponent<Marks::CollisionEventComponent>());
 }
 
-TEST_F(LiveSceneFixture, KinematicActorsGetATargetEveryStepEvenWithoutMovement)
+TEST_F(SceneUpdateTest, KinematicActorsGetATargetEveryStepEvenWithoutMovement)
 {
     Entity mover = m_Scene->CreateEntity("Still");
     mover.GetComponent<Core::TransformComponent>().Translation = {1.0f, 2.0f, 3.0f};
@@ -170,7 +171,7 @@ TEST_F(LiveSceneFixture, KinematicActorsGetATargetEveryStepEvenWithoutMovement)
     EXPECT_NEAR(mover.GetComponent<Core::TransformComponent>().Rotation.y, 0.5f, 1e-5f);
 }
 
-TEST_F(LiveSceneFixture, EventHandlingTable)
+TEST_F(SceneUpdateTest, EventHandlingTable)
 {
     Entity listener = m_Scene->CreateEntity("Scripted");
     auto* script = listener.AddNativeScript<CountingScript>();

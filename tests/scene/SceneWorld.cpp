@@ -8,7 +8,7 @@
 #include "Engine/physics/PsShape.h"
 #include "Engine/scene/Components.h"
 
-namespace SceneTest {
+namespace SceneTests {
 
 using namespace Engine;
 
@@ -64,4 +64,4 @@ Entity LiveSceneFixture::Walker(const char* name, float x, float z)
     return body;
 }
 
-} // namespace SceneTest
+} // namespace SceneTests

@@ -8,7 +8,7 @@
 #include "Engine/scene/Scene.h"
 #include "SceneFixture.h"
 
-namespace SceneTest {
+namespace SceneTests {
 
 // A scene fixture whose collision events come back into the scene, as the
 // world layer passes them on in the game.
@@ -27,4 +27,4 @@ protected:
     Engine::Entity Walker(const char* name, float x, float z);
 };
 
-} // namespace SceneTest
+} // namespace SceneTests
