@@ -31,9 +31,10 @@ struct Meaning {
     std::string_view Words;
 };
 
-// stb_image's codes, grouped by what they say about the file. A code that is
-// not here (a PNG chunk type it does not know, for one) is told as damaged
-// data of the file's format.
+// stb_image's codes, grouped by what they say about the file. Its every PNG
+// code is here but one: a critical chunk of a type it does not know, whose
+// type (up to its first zero byte) is the code. Any other code is told as
+// damaged data of the file's format.
 constexpr Meaning Meanings[] = {
     {"unknown image type", "it is not a picture of a format the game reads (PNG, JPEG, BMP, TGA, GIF, PSD, HDR, "
                            "PIC or PNM), or its header is damaged"},
@@ -70,6 +71,14 @@ constexpr Meaning Meanings[] = {
     {"bad bits_per_channel", "its colour depth is not one the game reads"},
     {"only 8-bit", "its colour depth is not one the game reads (8 bits a channel only)"},
     {"unsupported bit depth", "its colour depth is not one the game reads"},
+    {"no preset dict", "its compressed pixel data is damaged"},
+    {"bad comp method", "its header names a compression method that does not exist"},
+    {"bad filter method", "its header names a filter method that does not exist"},
+    {"bad interlace method", "its header names an interlace method that does not exist"},
+    {"bad tRNS len", "its transparency is damaged"},
+    {"tRNS after IDAT", "its transparency is damaged"},
+    {"tRNS before PLTE", "its transparency is damaged"},
+    {"tRNS with alpha", "its transparency is damaged"},
     {"invalid PLTE", "its palette is damaged"},
     {"no PLTE", "it lacks its palette"},
     {"bad palette", "its palette is damaged"},
@@ -103,6 +112,8 @@ std::string DescribeDecoderFailure(std::string_view code, std::string_view forma
     // format, the header after the signature was refused.
     if (code == "unknown image type" && !format.empty())
         words = "its header is damaged";
+    if (words.empty() && format == "PNG")
+        words = "it holds a chunk of a type the decoder does not know (a damaged file?)";
     if (words.empty())
         words = "its data is damaged or of a kind the game does not read";
     if (!format.empty())
