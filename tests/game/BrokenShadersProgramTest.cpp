@@ -1,16 +1,12 @@
-#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include "GameProgram.h"
-#include "support/ProgramWindow.h"
+#include "StartupSummary.h"
 #include "support/RunFolder.h"
-#include "support/XEvents.h"
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -47,20 +43,11 @@ TEST(Program, BrokenShadersAreNamedAndListedInsteadOfClaimingSuccess)
                                               "  - {Shader: LitShader, Path: assets/shaders/Lit.glsl}\n"
                                               "  - {Shader: PlainShader, Path: assets/shaders/Plain.glsl}\n");
 
-    TestSupport::Program program(folder.Path(), true);
-    ASSERT_TRUE(program.Started());
-    TestSupport::XConnection x;
-    ASSERT_TRUE(x.IsOpen());
-    const std::string summary = "Not every file could be read at start";
-    const unsigned long window = TestSupport::WaitForWindow(
-        x, program, 90s, [&] { return program.Output().find(summary) != std::string::npos; });
-    ASSERT_NE(window, 0u) << program.Output();
-    x.CloseRequest(window);
-    const std::optional<int> status = program.Wait(60s);
-    ASSERT_TRUE(status.has_value()) << "the close request did not end the run";
-    const std::string output = program.Output();
-    ASSERT_TRUE(WIFEXITED(*status)) << output;
-    EXPECT_EQ(WEXITSTATUS(*status), 0) << output;
+    const auto summary = TestSupport::StartupSummary::Of(folder.Path());
+    ASSERT_TRUE(summary.WindowShown) << summary.Output;
+    ASSERT_TRUE(summary.Status.has_value()) << "the close request did not end the run";
+    ASSERT_TRUE(WIFEXITED(*summary.Status)) << summary.Output;
+    EXPECT_EQ(WEXITSTATUS(*summary.Status), 0) << summary.Output;
 
     const struct {
         const char* file;
@@ -75,14 +62,11 @@ TEST(Program, BrokenShadersAreNamedAndListedInsteadOfClaimingSuccess)
         {"assets/shaders/Plain.glsl", "Shader 'PlainShader' from 'assets/shaders/Plain.glsl': it has no "
                                       "GL_FRAGMENT_SHADER stage"},
     };
-    const size_t line = output.find(summary);
-    ASSERT_NE(line, std::string::npos) << output;
-    const std::string summaryLine = output.substr(line, output.find('\n', line) - line);
     for (const auto& broken : shadersBroken) {
         SCOPED_TRACE(broken.file);
-        EXPECT_NE(output.find(broken.error), std::string::npos) << output;
-        EXPECT_NE(summaryLine.find(broken.file), std::string::npos) << summaryLine;
+        EXPECT_NE(summary.Output.find(broken.error), std::string::npos) << summary.Output;
+        EXPECT_NE(summary.Line.find(broken.file), std::string::npos) << summary.Line;
     }
-    EXPECT_EQ(output.find("Files loaded successfully!"), std::string::npos) << output;
-    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    EXPECT_EQ(summary.Output.find("Files loaded successfully!"), std::string::npos) << summary.Output;
+    EXPECT_EQ(summary.Output.find("Sanitizer"), std::string::npos) << summary.Output;
 }
