@@ -1,9 +1,11 @@
 #include "Engine/renderer/ObjectLoader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <tiny_obj_loader.h>
 
+#include "Engine/core/FiniteValues.h"
 #include "Engine/core/Log.h"
 #include "Engine/core/StartupReport.h"
 
@@ -24,6 +26,14 @@ glm::vec3 NormalizeOrZero(const glm::vec3& v)
     if (!(length > 0.0f) || !std::isfinite(length))
         return glm::vec3(0.0f);
     return v / length;
+}
+
+// The reader ends its error and warning texts with a line feed each.
+std::string WithoutTrailingLineEnd(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
 }
 
 // Offsets a reader index into the caller's list, keeping -1 for "none".
@@ -80,9 +90,9 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
     tinyobj::ObjReader reader;
     const bool parsed = reader.ParseFromFile(path, config);
     if (!parsed && !reader.Error().empty())
-        ENGINE_ERROR("TinyObjReader: {}", reader.Error());
+        ENGINE_ERROR("TinyObjReader: could not read '{}': {}", path, WithoutTrailingLineEnd(reader.Error()));
     if (!reader.Warning().empty())
-        ENGINE_WARN("ObjectLoader: {}", reader.Warning());
+        ENGINE_WARN("ObjectLoader: {}: {}", path, WithoutTrailingLineEnd(reader.Warning()));
     // A parse that stops part way keeps the shapes it had finished but none
     // of the attributes their faces index: take nothing from it.
     if (!parsed) {
@@ -106,6 +116,7 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
     for (size_t i = 0; i < normalCount; ++i)
         normals.emplace_back(attrib.normals[3 * i], attrib.normals[3 * i + 1], attrib.normals[3 * i + 2]);
 
+    size_t drawableShapes = 0;
     for (const tinyobj::shape_t& shape : reader.GetShapes()) {
         MeshShape faces;
         size_t dropped = 0;
@@ -141,8 +152,27 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
                         path, dropped, shape.name);
         // A shape without faces would become an empty submesh and shift every
         // later shape's material by one.
-        if (!faces.empty())
+        if (!faces.empty()) {
             shapes.push_back(std::move(faces));
+            ++drawableShapes;
+        }
+    }
+
+    // The reader skips every line it does not know, so a file of anything
+    // else (random bytes, a picture, a text) "parses" into nothing at all.
+    if (drawableShapes == 0) {
+        ENGINE_WARN("ObjectLoader: {}: the file holds no face to draw (is it an OBJ file?)", path);
+        StartupReport::NotRead(path);
+    }
+    // A number such as 0e999 reads as NaN and 1e999 as infinity; the faces
+    // that use them draw nothing and their collision shape is undefined.
+    const size_t notFinite = static_cast<size_t>(std::count_if(
+        positions.begin() + static_cast<std::ptrdiff_t>(positionBase), positions.end(),
+        [](const glm::vec3& position) { return !Math::IsFinite(position); }));
+    if (notFinite > 0) {
+        ENGINE_WARN("ObjectLoader: {}: {} of its {} vertex positions are not finite numbers (NaN or infinity)", path,
+                    notFinite, positionCount);
+        StartupReport::NotRead(path);
     }
 }
 

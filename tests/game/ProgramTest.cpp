@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include "GameProgram.h"
+#include "StartupSummary.h"
 #include "support/ProgramWindow.h"
 #include "support/RunFolder.h"
 #include "support/XEvents.h"
@@ -120,20 +121,9 @@ TEST(Program, AMissingStartSceneIsNamedInsteadOfClaimingSuccess)
     TestSupport::RunFolder folder(TestSupport::RunFolder::NoScenes);
     folder.Write("config.yaml", "window: {width: 160, height: 100}\n");
 
-    Program program(folder.Path(), true);
-    ASSERT_TRUE(program.Started());
-    TestSupport::XConnection x;
-    ASSERT_TRUE(x.IsOpen());
-    const std::string summary = "Not every file could be read at start";
-    const unsigned long window = TestSupport::WaitForWindow(
-        x, program, 90s, [&] { return program.Output().find(summary) != std::string::npos; });
-    ASSERT_NE(window, 0u) << program.Output();
-    x.CloseRequest(window);
-    ASSERT_TRUE(program.Wait(60s).has_value());
-    const std::string output = program.Output();
-    const size_t line = output.find(summary);
-    ASSERT_NE(line, std::string::npos) << output;
-    const std::string summaryLine = output.substr(line, output.find('\n', line) - line);
-    EXPECT_NE(summaryLine.find("assets/scenes/test.scene"), std::string::npos) << summaryLine;
-    EXPECT_EQ(output.find("Files loaded successfully!"), std::string::npos) << output;
+    const auto summary = TestSupport::StartupSummary::Of(folder.Path());
+    ASSERT_TRUE(summary.WindowShown) << summary.Output;
+    ASSERT_TRUE(summary.Status.has_value());
+    EXPECT_NE(summary.Line.find("assets/scenes/test.scene"), std::string::npos) << summary.Line;
+    EXPECT_EQ(summary.Output.find("Files loaded successfully!"), std::string::npos) << summary.Output;
 }

@@ -196,7 +196,7 @@ TEST_F(TextureTest, UnreadableImageGivesAWhitePlaceholder)
         {"a PPM header of no rows", corpus + "ppm-no-rows.ppm", "it has no pixels (1 x 0)"},
         {"a PGM of 16 bits a channel", corpus + "pgm-16-bit.pgm", "a PNM picture of 16 bits a channel"},
         {"a TGA header of 307 bytes claiming 53081 x 1088 pixels", corpus + "tga-huge-claim.tga",
-         "it claims 53081 x 1088 pixels, more than a texture takes"},
+         "the picture is too large: it claims 53081 x 1088 pixels, more than a texture takes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 #include "Engine/renderer/opengl/GlShader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -64,6 +65,7 @@ void GlShader::SetTransformFeedbackVaryings(int count, const char* const* varyin
 {
     if (m_RendererID == 0)
         return;
+    m_CapturesFeedback = count > 0;
     glTransformFeedbackVaryings(m_RendererID, count, varyings, bufferMode);
 }
 
@@ -183,12 +185,12 @@ void GlShader::Compile(const ShaderSections& sections)
 {
     DiscardProgram();
     m_RendererID = glCreateProgram();
+    m_CapturesFeedback = false;
     ENGINE_TRACE("Compile Shader: {}", m_Name);
 
     for (const ShaderSection& section : sections) {
         if (section.Stage == 0) {
-            ENGINE_ERROR("Unknown shader stage '{0}' in '{1}'", section.StageWord, m_Filepath);
-            DiscardProgram();
+            Fail("unknown shader stage '" + section.StageWord + "' after \"#type\"");
             return;
         }
         ENGINE_TRACE("\tCompile {}...", ShaderStageName(section.Stage));
@@ -203,13 +205,9 @@ void GlShader::Compile(const ShaderSections& sections)
         if (status != GL_TRUE) {
             std::string log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
             glDeleteShader(shader);
-            if (log.empty())
-                ENGINE_ERROR("{0} of '{1}' failed to compile", ShaderStageName(section.Stage), m_Filepath);
-            else
-                ENGINE_ERROR("{0}", log);
             // A program of the stages compiled so far would link "successfully"
             // on some drivers and draw garbage; a failed build has no program.
-            DiscardProgram();
+            Fail(std::string("its ") + ShaderStageName(section.Stage) + " stage does not compile", log);
             return;
         }
         glAttachShader(m_RendererID, shader);
@@ -221,8 +219,9 @@ void GlShader::Link()
 {
     if (m_RendererID == 0)
         return;
-
     ENGINE_TRACE("Link Shader: {}", m_Name);
+    if (!HasTheStagesItNeeds())
+        return;
     glLinkProgram(m_RendererID);
     GLint status = GL_FALSE;
     glGetProgramiv(m_RendererID, GL_LINK_STATUS, &status);
@@ -237,11 +236,7 @@ void GlShader::Link()
     }
 
     std::string log = InfoLog(m_RendererID, glGetProgramiv, glGetProgramInfoLog);
-    DiscardProgram();
-    if (log.empty())
-        ENGINE_ERROR("Shader '{0}' failed to link", m_Name);
-    else
-        ENGINE_ERROR("{0}", log);
+    Fail("its stages " + StageList() + " do not link", log);
 }
 
 void GlShader::Reload(bool link)
@@ -257,12 +252,66 @@ void GlShader::Build(bool link)
         return;
     ShaderSections sections = PreProcess(*text);
     if (sections.empty()) {
-        ENGINE_ERROR("Shader file '{0}' has no \"#type\" section", m_Filepath);
+        Fail("the file has no \"#type\" section");
         return;
     }
     Compile(sections);
     if (link)
         Link();
+}
+
+std::vector<uint32_t> GlShader::CompiledStages() const
+{
+    std::vector<uint32_t> stages;
+    for (uint32_t shader : m_StageShaders) {
+        GLint stage = 0;
+        glGetShaderiv(shader, GL_SHADER_TYPE, &stage);
+        stages.push_back(static_cast<uint32_t>(stage));
+    }
+    return stages;
+}
+
+std::string GlShader::StageList() const
+{
+    std::string list;
+    for (uint32_t stage : CompiledStages())
+        list += (list.empty() ? "" : ", ") + std::string(ShaderStageName(stage));
+    return list;
+}
+
+bool GlShader::HasTheStagesItNeeds()
+{
+    // Without a vertex stage nothing is drawn; without a fragment stage a
+    // drawing program links but writes undefined colours (white on Mesa).
+    // Only a program whose output is captured by transform feedback draws
+    // nothing and so needs no fragment stage.
+    const std::vector<uint32_t> stages = CompiledStages();
+    auto has = [&](uint32_t stage) { return std::find(stages.begin(), stages.end(), stage) != stages.end(); };
+    if (!has(GL_VERTEX_SHADER)) {
+        Fail("it has no GL_VERTEX_SHADER stage (a \"#type vertex\" section), which every program needs");
+        return false;
+    }
+    if (!m_CapturesFeedback && !has(GL_FRAGMENT_SHADER)) {
+        Fail("it has no GL_FRAGMENT_SHADER stage (a \"#type fragment\" section), which a program that draws "
+             "needs");
+        return false;
+    }
+    return true;
+}
+
+void GlShader::Fail(const std::string& what, const std::string& driverLog)
+{
+    DiscardProgram();
+    // Drivers end their logs with a line feed; the log line ends itself.
+    std::string log = driverLog;
+    while (!log.empty() && (log.back() == '\n' || log.back() == '\r' || log.back() == ' '))
+        log.pop_back();
+    if (log.empty())
+        ENGINE_ERROR("Shader '{0}' from '{1}': {2}", m_Name, m_Filepath, what);
+    else
+        ENGINE_ERROR("Shader '{0}' from '{1}': {2}: {3}", m_Name, m_Filepath, what, log);
+    // A shader that cannot draw is a file the game could not read.
+    StartupReport::NotRead(m_Filepath);
 }
 
 void GlShader::DiscardProgram()

@@ -57,11 +57,14 @@ public:
     // The whole file, or nothing (after logging why) when it cannot be read.
     static std::optional<std::string> ReadFile(const std::string& filepath);
     static ShaderSections PreProcess(const std::string& source);
-    // Compiles and attaches every section; the first failure logs the driver's
-    // message and leaves no program.
+    // Compiles and attaches every section; the first failure logs the
+    // shader's name, its file, the stage and the driver's message, and leaves
+    // no program.
     void Compile(const ShaderSections& sections);
-    // Links the compiled stages; a failure logs the driver's message and
-    // leaves no program. Does nothing without a program.
+    // Links the compiled stages; a failure (or a missing vertex stage, or a
+    // missing fragment stage in a program that draws) logs why, naming the
+    // shader and its file, and leaves no program. Does nothing without a
+    // program.
     void Link();
     // Deletes the program and builds it again from the stored path.
     void Reload(bool link = true);
@@ -71,12 +74,24 @@ public:
 private:
     void Build(bool link);
     void DiscardProgram();
+    // The stages attached so far, as GL_VERTEX_SHADER and the like.
+    std::vector<uint32_t> CompiledStages() const;
+    std::string StageList() const;
+    // Every program needs a vertex stage, every one that draws a fragment
+    // stage; logs and fails the build when one is missing.
+    bool HasTheStagesItNeeds();
+    // Logs what went wrong (naming the shader, its file and the stage), drops
+    // the program and lists the file in the start-up report.
+    void Fail(const std::string& what, const std::string& driverLog = {});
     int UniformLocation(const std::string& name) const;
 
     std::vector<uint32_t> m_StageShaders;
     std::string m_Name;
     std::string m_Filepath;
     uint32_t m_RendererID = 0;
+    // Transform-feedback varyings are declared: the program's output is
+    // captured, not drawn.
+    bool m_CapturesFeedback = false;
 };
 
 } // namespace Engine::OpenGL

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include <glad/gl.h>
 #include <stb_image.h>
 
+#include "Engine/renderer/opengl/ImageFailure.h"
 #include "Engine/renderer/opengl/JpegTables.h"
 
 namespace Engine::OpenGL {
@@ -23,12 +25,45 @@ namespace {
 constexpr int MaxSide = 16384;
 constexpr long long MaxPixels = 64ll * 1024 * 1024;
 
-// stb_image gives up on some broken files (a 16-bit PNG whose pixel data is
-// short, for one) without a reason of its own; the log still says something.
-std::string FailureReason()
+// What stb_image's failure means, in words. It gives up on some broken files
+// (a 16-bit PNG whose pixel data is short, for one) without a reason of its
+// own; the log still says something.
+std::string FailureReason(const std::vector<stbi_uc>& bytes)
 {
     const char* reason = stbi_failure_reason();
-    return reason && *reason ? reason : "its pixels could not be decoded";
+    if (!reason || !*reason)
+        return "its pixels could not be decoded";
+    return DescribeDecoderFailure(reason, ImageFormatOf(bytes.data(), bytes.size()));
+}
+
+// The size a PNG's header claims. stb_image refuses the header of a picture
+// too large to decode, then tries the other formats and reports the file as
+// of an unknown type; the size is read here so that it is called too large.
+bool PngClaimedSize(const std::vector<stbi_uc>& bytes, long long& width, long long& height)
+{
+    // Signature (8), the first chunk's length (4) and type "IHDR" (4), then
+    // width and height, big-endian.
+    if (bytes.size() < 24 || ImageFormatOf(bytes.data(), bytes.size()) != "PNG" ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return false;
+    auto bigEndian = [&](size_t at) {
+        return (static_cast<long long>(bytes[at]) << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
+    };
+    width = bigEndian(16);
+    height = bigEndian(20);
+    return true;
+}
+
+bool TooLarge(long long width, long long height)
+{
+    return width > MaxSide || height > MaxSide || width * height > MaxPixels;
+}
+
+std::string TooLargeReason(long long width, long long height)
+{
+    return "the picture is too large: it claims " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, more than a texture takes (" + std::to_string(MaxSide) + " a side, " +
+           std::to_string(MaxPixels / (1024 * 1024)) + " M pixels in all)";
 }
 
 } // namespace
@@ -49,7 +84,7 @@ ImageFile ImageFile::Load(const std::string& path, std::string& error)
     std::error_code ignored;
     std::ifstream file(path, std::ios::binary);
     if (!file || std::filesystem::is_directory(path, ignored)) {
-        error = "can't fopen";
+        error = "the file cannot be opened";
         return image;
     }
     std::vector<stbi_uc> bytes;
@@ -67,8 +102,13 @@ ImageFile ImageFile::Load(const std::string& path, std::string& error)
     stbi_set_flip_vertically_on_load(1);
 
     int width = 0, height = 0, fileChannels = 0;
+    long long claimedWidth = 0, claimedHeight = 0;
+    if (PngClaimedSize(bytes, claimedWidth, claimedHeight) && TooLarge(claimedWidth, claimedHeight)) {
+        error = TooLargeReason(claimedWidth, claimedHeight);
+        return image;
+    }
     if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &fileChannels)) {
-        error = FailureReason();
+        error = FailureReason(bytes);
         return image;
     }
     // stb_image converts the channels of a 16-bit PNM as if it were 8-bit
@@ -78,15 +118,14 @@ ImageFile ImageFile::Load(const std::string& path, std::string& error)
         error = "a PNM picture of 16 bits a channel, which is not read";
         return image;
     }
-    if (width > MaxSide || height > MaxSide || static_cast<long long>(width) * height > MaxPixels) {
-        error = "it claims " + std::to_string(width) + " x " + std::to_string(height) +
-                " pixels, more than a texture takes";
+    if (TooLarge(width, height)) {
+        error = TooLargeReason(width, height);
         return image;
     }
     int channels = fileChannels == 3 ? 3 : 4;
     unsigned char* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &fileChannels, channels);
     if (!pixels) {
-        error = FailureReason();
+        error = FailureReason(bytes);
         return image;
     }
     // stb_image lets a PNM header of no rows through.
