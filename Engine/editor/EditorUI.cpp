@@ -22,17 +22,6 @@ namespace {
 // Text fields edit a buffer of this size; one byte is the terminating zero.
 constexpr size_t TextFieldBytes = 256;
 
-// A row keeps at least this much for its value: an entity's name with its
-// identifier in a combo, three numbers of a drag, two buttons one above the
-// other. In a narrower window the label column gives way, down to its minimum.
-constexpr float MinValueWidth = 170.0f;
-constexpr float MinLabelWidth = 100.0f;
-
-float FittingLabelWidth(float labelWidth, float rowWidth)
-{
-    return std::min(labelWidth, std::max(MinLabelWidth, rowWidth - MinValueWidth));
-}
-
 const ImVec4 s_ButtonColors[3][3] = {
     {},
     {{0.19f, 0.49f, 0.29f, 1.0f}, {0.35f, 0.62f, 0.44f, 1.0f}, {0.15f, 0.38f, 0.22f, 1.0f}},
@@ -55,10 +44,9 @@ class RowFrame {
 public:
     RowFrame(const std::string& label, float labelWidth)
     {
-        const float rowWidth = ImGui::GetContentRegionAvail().x;
         ImGui::PushID(label.data(), label.data() + label.size());
         ImGui::Columns(2, nullptr, false);
-        ImGui::SetColumnWidth(0, FittingLabelWidth(labelWidth, rowWidth));
+        ImGui::SetColumnWidth(0, labelWidth);
         Text(label);
         ImGui::NextColumn();
         // The widget fills the value column. ImGui's default width, two
@@ -187,6 +175,37 @@ bool TextField(const std::string& label, std::string* value, ProbedPart* probed)
                     TextFieldBytes - 1, shown, value->size());
     *value = buffer;
     return true;
+}
+
+// The text in lines no wider than `width` where it can be, broken only at
+// blanks (a word wider than a line gets a line of its own); a line break in
+// the text is kept.
+std::vector<std::string> LinesAtBlanks(const std::string& text, float width)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string line;
+        size_t word = start;
+        while (word < end) {
+            size_t wordEnd = text.find(' ', word);
+            if (wordEnd == std::string::npos || wordEnd > end)
+                wordEnd = end;
+            const std::string piece = text.substr(word, wordEnd - word);
+            const std::string longer = line.empty() ? piece : line + " " + piece;
+            if (!line.empty() && ImGui::CalcTextSize(longer.c_str()).x > width) {
+                lines.push_back(line);
+                line = piece;
+            } else {
+                line = longer;
+            }
+            word = wordEnd + 1;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
 }
 
 template <typename IsCurrent, typename Choose>
@@ -377,12 +396,19 @@ std::string FixedText(float value)
 void TextRow(const std::string& label, const std::string& value, float labelWidth)
 {
     RowFrame row(label, labelWidth);
-    // Wrapped at the window's edge, so that a long description is not cut.
-    ImGui::PushTextWrapPos(0.0f);
-    Text(value);
-    ImGui::PopTextWrapPos();
+    // Not ImGui's own wrapping: it also breaks after a full stop, which
+    // splits a number such as -0.0791269 in two.
+    const std::vector<std::string> lines = LinesAtBlanks(value, ImGui::GetContentRegionAvail().x);
+    std::vector<ProbedPart> parts;
+    ImGui::BeginGroup();
+    for (const std::string& line : lines) {
+        Text(line);
+        if (GetRowProbe())
+            parts.push_back(LastItem(line));
+    }
+    ImGui::EndGroup();
     if (GetRowProbe())
-        Record(RowKind::Text, label, value, LastItem(""));
+        Record(RowKind::Text, label, value, LastItem(""), std::move(parts));
 }
 
 bool StyledButton(const std::string& text, const ImVec2& size, ButtonStyle style)
