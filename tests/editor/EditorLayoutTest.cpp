@@ -97,11 +97,16 @@ protected:
         MeshLibraryPanel Meshes;
         SceneHierarchyPanel Hierarchy{[] {}, [] {}, [] {}};
     };
-    void Open(Display display)
+    // `settings`: a settings file's text, read before the first frame.
+    void Open(Display display, const std::string& settings = "")
     {
         m_Panels.reset();
         m_Ui.reset();
         m_Ui = std::make_unique<TestSupport::ImGuiHarness>(ImVec2(display.Width, display.Height));
+        if (!settings.empty()) {
+            EditorLayout::InstallSettings();
+            ImGui::LoadIniSettingsFromMemory(settings.c_str(), settings.size());
+        }
         m_Panels = std::make_unique<Panels>();
         m_Panels->Hierarchy.SetScene(m_Scene);
         Panels* panels = m_Panels.get();
@@ -319,21 +324,7 @@ TEST_F(EditorLayoutTest, WindowsFollowTheWindowsSizeUntilTheUserMovesOrSizesThem
     const std::string settings = ImGui::SaveIniSettingsToMemory();
     EXPECT_NE(settings.find("[EditorLayout][Renderer]"), std::string::npos) << settings;
     EXPECT_EQ(settings.find("[EditorLayout][Mesh Library]"), std::string::npos) << settings;
-    m_Panels.reset();
-    m_Ui.reset();
-    m_Ui = std::make_unique<TestSupport::ImGuiHarness>(ImVec2(Sizes[3].Width, Sizes[3].Height));
-    EditorLayout::InstallSettings();
-    ImGui::LoadIniSettingsFromMemory(settings.c_str(), settings.size());
-    m_Panels = std::make_unique<Panels>();
-    m_Panels->Hierarchy.SetScene(m_Scene);
-    Panels* panels = m_Panels.get();
-    m_Ui->SetContent(
-        [panels] {
-            panels->Renderer.OnImGuiDraw();
-            panels->Meshes.OnImGuiDraw();
-        },
-        TestSupport::ImGuiHarness::ContentWindow::None);
-    m_Ui->Frame(2);
+    Open(Sizes[3], settings);
     EXPECT_EQ(Describe(Named("Renderer")->Rect()), moved);
     EXPECT_EQ(Describe(ShownRect(*Named("Mesh Library"))), Describe(fresh[3][8]));
 }
