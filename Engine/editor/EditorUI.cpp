@@ -1,6 +1,7 @@
 #include "Engine/editor/EditorUI.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -177,9 +178,37 @@ bool TextField(const std::string& label, std::string* value, ProbedPart* probed)
     return true;
 }
 
-// The text in lines no wider than `width` where it can be, broken only at
-// blanks (a word wider than a line gets a line of its own); a line break in
-// the text is kept.
+// A word wider than a whole line, in pieces that fit, each ending before a
+// capital letter where it can (DynamicConvex / Component), else where the
+// line is full; never inside a UTF-8 character.
+std::vector<std::string> SplitLongWord(const std::string& word, float width)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start < word.size()) {
+        size_t fits = start;
+        size_t capital = start;
+        for (size_t end = start + 1; end <= word.size(); ++end) {
+            if (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80)
+                continue;
+            if (ImGui::CalcTextSize(word.data() + start, word.data() + end).x > width)
+                break;
+            fits = end;
+            if (end < word.size() && std::isupper(static_cast<unsigned char>(word[end])))
+                capital = end;
+        }
+        if (fits == start) // not even one character fits
+            fits = start + 1;
+        const size_t cut = fits < word.size() && capital > start ? capital : fits;
+        pieces.push_back(word.substr(start, cut - start));
+        start = cut;
+    }
+    return pieces;
+}
+
+// The text in lines no wider than `width`, broken at blanks, and inside a
+// word only when it is wider than a whole line; a line break in the text is
+// kept.
 std::vector<std::string> LinesAtBlanks(const std::string& text, float width)
 {
     std::vector<std::string> lines;
@@ -194,11 +223,15 @@ std::vector<std::string> LinesAtBlanks(const std::string& text, float width)
                 wordEnd = end;
             const std::string piece = text.substr(word, wordEnd - word);
             const std::string longer = line.empty() ? piece : line + " " + piece;
-            if (!line.empty() && ImGui::CalcTextSize(longer.c_str()).x > width) {
-                lines.push_back(line);
-                line = piece;
-            } else {
+            if (ImGui::CalcTextSize(longer.c_str()).x <= width) {
                 line = longer;
+            } else {
+                if (!line.empty())
+                    lines.push_back(line);
+                std::vector<std::string> pieces = SplitLongWord(piece, width);
+                line = pieces.back();
+                pieces.pop_back();
+                lines.insert(lines.end(), pieces.begin(), pieces.end());
             }
             word = wordEnd + 1;
         }

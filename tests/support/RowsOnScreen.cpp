@@ -11,6 +11,8 @@ namespace {
 constexpr float LabelColumn = 150.0f;
 // Sub-pixel rounding of ImGui's layout.
 constexpr float Slack = 0.5f;
+// A pixel between a drag's number and each side of its frame.
+constexpr float DragMargin = 2.0f;
 
 float TextWidth(const std::string& text)
 {
@@ -33,6 +35,48 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
     }
     pieces.push_back(text.substr(start));
     return pieces;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (c != ' ' && c != '\n') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// A text row's lines (its parts) hold the value's words in order, each
+// whole, but for a word wider than the whole column, which may go on over
+// the next lines.
+bool BrokenOnlyBetweenWords(const EditorUI::ProbedRow& row, float width)
+{
+    const std::vector<std::string> words = Words(row.Value);
+    size_t next = 0;
+    std::string rest; // what is left of a word that did not fit one line
+    for (const EditorUI::ProbedPart& line : row.Parts) {
+        for (const std::string& shown : Words(line.Text)) {
+            const std::string expected = rest.empty() ? (next < words.size() ? words[next] : "") : rest;
+            if (shown == expected) {
+                if (rest.empty())
+                    ++next;
+                rest.clear();
+            } else if (expected.compare(0, shown.size(), shown) == 0 && TextWidth(expected) > width) {
+                if (rest.empty())
+                    ++next;
+                rest = expected.substr(shown.size());
+            } else {
+                return false;
+            }
+        }
+    }
+    return next == words.size() && rest.empty();
 }
 
 } // namespace
@@ -105,14 +149,16 @@ std::string CutValue(const EditorUI::ProbedRow& row)
     case RowKind::ComboValue:
     case RowKind::ComboIndex:
         return FitsField(row.Value, row.Min.x, row.Max.x, ImGui::GetFrameHeight()) ? "" : "preview cut";
-    case RowKind::DragFloat:
-    case RowKind::DragFloatPrecise:
     case RowKind::InputText:
         return FitsField(row.Value, row.Min.x, row.Max.x) ? "" : "text cut";
+    // A drag centres its number in the whole frame, clipped by the frame.
+    case RowKind::DragFloat:
+    case RowKind::DragFloatPrecise:
+        return TextWidth(row.Value) <= row.Max.x - row.Min.x - DragMargin ? "" : "number cut";
     case RowKind::DragFloat3: {
         const std::vector<std::string> numbers = Split(row.Value, ", ");
         for (size_t i = 0; i < numbers.size() && i < row.Parts.size(); ++i)
-            if (!FitsField(numbers[i], row.Parts[i].Min.x, row.Parts[i].Max.x))
+            if (TextWidth(numbers[i]) > row.Parts[i].Max.x - row.Parts[i].Min.x - DragMargin)
                 return row.Parts[i].Text + " cut";
         return "";
     }
@@ -120,15 +166,9 @@ std::string CutValue(const EditorUI::ProbedRow& row)
         const EditorUI::ProbedPart* field = row.Part("field");
         return field && FitsField(row.Value, field->Min.x, field->Max.x) ? "" : "path cut";
     }
-    case RowKind::Text: {
-        // Whole words on each line, the lines together the value.
-        std::string joined;
-        for (const EditorUI::ProbedPart& line : row.Parts)
-            joined += (joined.empty() ? "" : " ") + line.Text;
-        std::string value = row.Value;
-        std::replace(value.begin(), value.end(), '\n', ' ');
-        return joined == value ? "" : "broken inside a word";
-    }
+    case RowKind::Text:
+        // The widest line: a word split over lines is wider than that.
+        return BrokenOnlyBetweenWords(row, row.Max.x - row.Min.x) ? "" : "broken inside a word";
     default:
         return "";
     }
