@@ -8,12 +8,12 @@
 #include "Engine/core/Application.h"
 #include "Engine/core/FilePicker.h"
 #include "Engine/core/Log.h"
-#include "Engine/editor/EditorLayout.h"
 #include "Engine/editor/MaterialLibraryPanel.h"
 #include "Engine/editor/MeshLibraryPanel.h"
 #include "Engine/editor/RendererPanel.h"
 #include "Engine/editor/ShaderLibraryPanel.h"
 #include "Engine/editor/Texture2DLibraryPanel.h"
+#include "Engine/editor/WindowPlacer.h"
 #include "Engine/editor/SceneHierarchyPanel.h"
 #include "Engine/library/LibraryFile.h"
 #include "Engine/renderer/RenderCalls.h"
@@ -64,8 +64,10 @@ void ExampleLayer::OnAttach()
         Engine::Application::Get().GetWindow().DisableCursor();
     m_Scene->SetSkybox(std::make_shared<Engine::Skybox>());
     // The game stays in view beside the scene windows when the editor opens;
-    // each library window opens from its title bar.
+    // each library window opens from its title bar. Which windows the user
+    // has moved is read with ImGui's settings, in the first frame.
     EditorLayout::LibraryWindowsStartCollapsed() = true;
+    EditorLayout::InstallSettings();
     m_MaterialLibraryPanel = std::make_unique<MaterialLibraryPanel>();
     m_RendererPanel = std::make_unique<RendererPanel>();
     m_ShaderLibraryPanel = std::make_unique<ShaderLibraryPanel>();

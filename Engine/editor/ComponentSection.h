@@ -34,6 +34,7 @@ void SceneHierarchyPanel::DrawComponent(const std::string& title, Engine::Entity
     if (!open)
         return;
     EditorUI::TreePopScope pop;
+    EditorUI::UnindentScope fullWidth;
     if constexpr (std::is_invocable_v<Body&, T&>)
         body(entity.GetComponent<T>());
     else

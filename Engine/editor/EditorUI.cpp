@@ -1,6 +1,7 @@
 #include "Engine/editor/EditorUI.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -21,17 +22,6 @@ namespace {
 
 // Text fields edit a buffer of this size; one byte is the terminating zero.
 constexpr size_t TextFieldBytes = 256;
-
-// A row keeps at least this much for its value: an entity's name with its
-// identifier in a combo, three numbers of a drag, two buttons one above the
-// other. In a narrower window the label column gives way, down to its minimum.
-constexpr float MinValueWidth = 170.0f;
-constexpr float MinLabelWidth = 100.0f;
-
-float FittingLabelWidth(float labelWidth, float rowWidth)
-{
-    return std::min(labelWidth, std::max(MinLabelWidth, rowWidth - MinValueWidth));
-}
 
 const ImVec4 s_ButtonColors[3][3] = {
     {},
@@ -55,10 +45,9 @@ class RowFrame {
 public:
     RowFrame(const std::string& label, float labelWidth)
     {
-        const float rowWidth = ImGui::GetContentRegionAvail().x;
         ImGui::PushID(label.data(), label.data() + label.size());
         ImGui::Columns(2, nullptr, false);
-        ImGui::SetColumnWidth(0, FittingLabelWidth(labelWidth, rowWidth));
+        ImGui::SetColumnWidth(0, labelWidth);
         Text(label);
         ImGui::NextColumn();
         // The widget fills the value column. ImGui's default width, two
@@ -187,6 +176,69 @@ bool TextField(const std::string& label, std::string* value, ProbedPart* probed)
                     TextFieldBytes - 1, shown, value->size());
     *value = buffer;
     return true;
+}
+
+// A word wider than a whole line, in pieces that fit, each ending before a
+// capital letter where it can (DynamicConvex / Component), else where the
+// line is full; never inside a UTF-8 character.
+std::vector<std::string> SplitLongWord(const std::string& word, float width)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start < word.size()) {
+        size_t fits = start;
+        size_t capital = start;
+        for (size_t end = start + 1; end <= word.size(); ++end) {
+            if (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80)
+                continue;
+            if (ImGui::CalcTextSize(word.data() + start, word.data() + end).x > width)
+                break;
+            fits = end;
+            if (end < word.size() && std::isupper(static_cast<unsigned char>(word[end])))
+                capital = end;
+        }
+        if (fits == start) // not even one character fits
+            fits = start + 1;
+        const size_t cut = fits < word.size() && capital > start ? capital : fits;
+        pieces.push_back(word.substr(start, cut - start));
+        start = cut;
+    }
+    return pieces;
+}
+
+// The text in lines no wider than `width`, broken at blanks, and inside a
+// word only when it is wider than a whole line; a line break in the text is
+// kept.
+std::vector<std::string> LinesAtBlanks(const std::string& text, float width)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string line;
+        size_t word = start;
+        while (word < end) {
+            size_t wordEnd = text.find(' ', word);
+            if (wordEnd == std::string::npos || wordEnd > end)
+                wordEnd = end;
+            const std::string piece = text.substr(word, wordEnd - word);
+            const std::string longer = line.empty() ? piece : line + " " + piece;
+            if (ImGui::CalcTextSize(longer.c_str()).x <= width) {
+                line = longer;
+            } else {
+                if (!line.empty())
+                    lines.push_back(line);
+                std::vector<std::string> pieces = SplitLongWord(piece, width);
+                line = pieces.back();
+                pieces.pop_back();
+                lines.insert(lines.end(), pieces.begin(), pieces.end());
+            }
+            word = wordEnd + 1;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
 }
 
 template <typename IsCurrent, typename Choose>
@@ -377,12 +429,19 @@ std::string FixedText(float value)
 void TextRow(const std::string& label, const std::string& value, float labelWidth)
 {
     RowFrame row(label, labelWidth);
-    // Wrapped at the window's edge, so that a long description is not cut.
-    ImGui::PushTextWrapPos(0.0f);
-    Text(value);
-    ImGui::PopTextWrapPos();
+    // Not ImGui's own wrapping: it also breaks after a full stop, which
+    // splits a number such as -0.0791269 in two.
+    const std::vector<std::string> lines = LinesAtBlanks(value, ImGui::GetContentRegionAvail().x);
+    std::vector<ProbedPart> parts;
+    ImGui::BeginGroup();
+    for (const std::string& line : lines) {
+        Text(line);
+        if (GetRowProbe())
+            parts.push_back(LastItem(line));
+    }
+    ImGui::EndGroup();
     if (GetRowProbe())
-        Record(RowKind::Text, label, value, LastItem(""));
+        Record(RowKind::Text, label, value, LastItem(""), std::move(parts));
 }
 
 bool StyledButton(const std::string& text, const ImVec2& size, ButtonStyle style)

@@ -14,9 +14,8 @@
 // in one scope share their widget ids; give them different labels.
 namespace EditorUI {
 
-// Every editor window asks for this label column width. A row in a window too
-// narrow for it and a readable value beside it gets a narrower label column
-// (down to 100 pixels), so that its value is not cut.
+// The label column's width in every editor window; windows are made wide
+// enough for it and a value beside it.
 constexpr float LabelWidth = 150.0f;
 
 // Green for buttons that create something, red for buttons that remove it.
@@ -77,7 +76,8 @@ bool TwoButtonRow(const std::string& label, const std::string& firstText, bool* 
                   const std::string& secondText, bool* secondPressed, ButtonStyle secondStyle,
                   float labelWidth = LabelWidth);
 
-// The value as read-only text, verbatim, wrapped at the window's edge.
+// The value as read-only text, verbatim, broken into lines at the window's
+// edge only at blanks, so that no number or word is split.
 void TextRow(const std::string& label, const std::string& value, float labelWidth = LabelWidth);
 // A number as TextRow shows it: six decimals ("%f").
 std::string FixedText(float value);

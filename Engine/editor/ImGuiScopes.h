@@ -50,4 +50,15 @@ public:
     TreePopScope& operator=(const TreePopScope&) = delete;
 };
 
+// Draws at the indentation of the enclosing level, e.g. the body of a framed
+// tree node, whose header already sets it apart, so that its rows keep the
+// whole width of the window.
+class UnindentScope {
+public:
+    UnindentScope() { ImGui::Unindent(); }
+    ~UnindentScope() { ImGui::Indent(); }
+    UnindentScope(const UnindentScope&) = delete;
+    UnindentScope& operator=(const UnindentScope&) = delete;
+};
+
 } // namespace EditorUI

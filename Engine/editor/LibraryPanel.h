@@ -9,6 +9,7 @@
 #include "Engine/editor/EditorLayout.h"
 #include "Engine/editor/EditorUI.h"
 #include "Engine/editor/ImGuiScopes.h"
+#include "Engine/editor/WindowPlacer.h"
 #include "Engine/editor/WindowOpenFlag.h"
 
 // The fixed words and first places of one library's two windows.
@@ -105,6 +106,7 @@ private:
     WindowOpenFlag m_Open;
     std::shared_ptr<Asset> m_Selection;
     bool m_SaveFailed = false;
+    bool m_ChosenLastFrame = false;
 };
 
 template <typename Asset>
@@ -115,7 +117,7 @@ void LibraryPanel<Asset>::OnImGuiDraw()
 
     const std::shared_ptr<Asset> selectedBefore = m_Selection;
     {
-        EditorLayout::PlaceNextWindow(m_Windows.ListPlacement);
+        EditorLayout::PlaceNextWindow(m_Windows.ListPlacement, m_Windows.ListTitle.c_str());
         EditorUI::WindowScope list(m_Windows.ListTitle.c_str(), m_Open.Get(), LibraryPanelParts::ListFlags);
         if (list.Visible()) {
             if (LibraryPanelParts::FileMenu())
@@ -131,10 +133,13 @@ void LibraryPanel<Asset>::OnImGuiDraw()
     if (!m_Open.IsOpen())
         return;
 
-    EditorLayout::PlaceNextWindow(m_Windows.EditorPlacement);
-    // Choosing an entry opens its editor when the window was left collapsed.
-    if (m_Selection && m_Selection != selectedBefore)
-        ImGui::SetNextWindowCollapsed(false);
+    // Choosing an entry opens its editor in front of the other windows, in
+    // this frame and the next: ImGui brings the clicked list to the front at
+    // the end of the frame of the click.
+    const bool chosen = m_Selection && m_Selection != selectedBefore;
+    EditorLayout::PlaceNextWindow(m_Windows.EditorPlacement, m_Windows.EditorTitle.c_str(),
+                                  chosen || m_ChosenLastFrame);
+    m_ChosenLastFrame = chosen;
     EditorUI::WindowScope editor(m_Windows.EditorTitle.c_str());
     if (!editor.Visible())
         return;

@@ -5,16 +5,16 @@
 
 #include <imgui.h>
 
-#include "Engine/editor/EditorLayout.h"
 #include "Engine/editor/EditorUI.h"
 #include "Engine/editor/ImGuiScopes.h"
+#include "Engine/editor/WindowPlacer.h"
 #include "Engine/renderer/Renderer.h"
 
 void RendererPanel::OnImGuiDraw()
 {
     if (!m_Open.Update())
         return;
-    EditorLayout::PlaceNextWindow(EditorLayout::Renderer);
+    EditorLayout::PlaceNextWindow(EditorLayout::Renderer, "Renderer");
     EditorUI::WindowScope window("Renderer", m_Open.Get(), ImGuiWindowFlags_NoCollapse);
     if (window.Visible()) {
         Engine::RendererSettings& settings = Engine::Renderer::GetSettings();

@@ -5,10 +5,10 @@
 #include <imgui.h>
 
 #include "Engine/core/Log.h"
-#include "Engine/editor/EditorLayout.h"
 #include "Engine/editor/EditorUI.h"
 #include "Engine/editor/ImGuiScopes.h"
 #include "Engine/editor/EntityPicker.h"
+#include "Engine/editor/WindowPlacer.h"
 #include "Engine/scene/EntityCreation.h"
 #include "Engine/scene/Scene.h"
 
@@ -50,7 +50,7 @@ void SceneHierarchyPanel::DropStaleSelection()
 
 void SceneHierarchyPanel::DrawHierarchyWindow()
 {
-    EditorLayout::PlaceNextWindow(EditorLayout::SceneHierarchy);
+    EditorLayout::PlaceNextWindow(EditorLayout::SceneHierarchy, "Scene Hierarchy");
     // No close button: nothing in the editor could open the window again.
     EditorUI::WindowScope window("Scene Hierarchy", nullptr, ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoCollapse);
     DrawMenuBar();
@@ -96,7 +96,7 @@ void SceneHierarchyPanel::DrawMainCameraRow()
 
 void SceneHierarchyPanel::DrawEntityWindow()
 {
-    EditorLayout::PlaceNextWindow(EditorLayout::Entity);
+    EditorLayout::PlaceNextWindow(EditorLayout::Entity, "Entity");
     EditorUI::WindowScope window("Entity");
     DropStaleSelection();
     if (!IsNull(m_Selection.GetEntityId())) {

@@ -1,7 +1,12 @@
-// The editor's first-use layout at the game's default 1280 x 750: the middle
-// of the window is left to the game, and no row of the windows, drawn with
-// the shipped libraries, is cut by its window.
+// The editor's layout in the game's window, as ImGui really lays it out: at
+// every window size the windows start on the screen below the HUD's strip
+// and leave the middle of a large window to the game; a library editor
+// chosen from its list comes to the front, open, with its rows in view and
+// its labels and values whole; the windows follow a change of the window's
+// size until the user moves one.
+#include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,13 +20,16 @@
 #include "Engine/editor/SceneHierarchyPanel.h"
 #include "Engine/editor/ShaderLibraryPanel.h"
 #include "Engine/editor/Texture2DLibraryPanel.h"
+#include "Engine/editor/WindowPlacer.h"
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/EntityCreation.h"
 #include "Engine/scene/Scene.h"
 #include "LibraryPanelFixture.h"
+#include "support/RowsOnScreen.h"
 
 using namespace Engine;
+using TestSupport::ShownRect;
 using EditorUI::ProbedRow;
 using EditorUI::RowKind;
 
@@ -32,8 +40,25 @@ const std::vector<std::string> Windows = {
     "Texture Library (2D)", "Texture", "Mesh Library", "Mesh", "Renderer",
 };
 
-// The game's part of the window: the middle half of its width, 80 % of its height.
-constexpr float GameLeft = 320.0f, GameRight = 960.0f, GameTop = 75.0f, GameBottom = 675.0f;
+// The HUD's bars and icons lie in the top 40 pixels of the game's window.
+constexpr float HudStrip = 40.0f;
+
+struct Display {
+    float Width, Height;
+};
+const Display Sizes[] = {{640, 400}, {960, 600}, {1280, 750}, {1920, 1080}};
+
+ImGuiWindow* Named(const std::string& name)
+{
+    return ImGui::FindWindowByName(name.c_str());
+}
+
+std::string Describe(const ImRect& rect)
+{
+    std::ostringstream text;
+    text << "(" << rect.Min.x << ", " << rect.Min.y << ") - (" << rect.Max.x << ", " << rect.Max.y << ")";
+    return text.str();
+}
 
 class EditorLayoutTest : public RendererTests::RendererFixture {
 protected:
@@ -44,127 +69,262 @@ protected:
             return;
         PhysicsAPI::Init();
         EditorLayout::LibraryWindowsStartCollapsed() = true; // as in the game
+        m_Scene = std::make_shared<Scene>(SceneContext{1280, 750, {}});
+        Registry& registry = m_Scene->GetRegistry();
+        Entity head = CreateEntityWithID(registry, "Head", 100002);
+        head.AddComponent<Component::Renderer::CameraComponent>();
+        m_Scene->SetMainCamera(head.GetEntityId());
+        Entity arena = CreateEntityWithID(registry, "Arena", 100003);
+        arena.AddComponent<Component::Renderer::MeshComponent>("Cube");
+        arena.AddComponent<Component::Physics::StaticColliderComponent>();
     }
     void TearDown() override
     {
+        m_Panels.reset();
+        m_Ui.reset();
+        m_Scene.reset();
         EditorLayout::LibraryWindowsStartCollapsed() = false;
         PhysicsAPI::Shutdown();
         RendererFixture::TearDown();
     }
 
-    EditorTests::AssetFolder m_Assets;
-    TestSupport::ImGuiHarness ui{ImVec2(1280.0f, 750.0f)};
-
-    static ImGuiWindow* Window(const std::string& name) { return ImGui::FindWindowByName(name.c_str()); }
-};
-
-// What of the window shows: its title bar alone when collapsed.
-ImRect Shown(const ImGuiWindow& window)
-{
-    return window.Collapsed ? window.TitleBarRect() : window.Rect();
-}
-
-// Whether the row's value shows whole across its window (a window may scroll
-// down to it): the widget (a text's lines as drawn) ends before the window's
-// right edge, and a combo's preview fits the combo.
-std::string Cut(const ProbedRow& row)
-{
-    const ImGuiWindow* window = ImGui::FindWindowByName(row.Window.c_str());
-    const ImRect visible = window->InnerClipRect;
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const float text = ImGui::CalcTextSize(row.Value.c_str()).x;
-    if (row.Max.x > visible.Max.x + 0.5f)
-        return "reaches past its window";
-    switch (row.Kind) {
-    case RowKind::ComboValue:
-    case RowKind::ComboIndex:
-        return text + style.FramePadding.x * 2.0f + ImGui::GetFrameHeight() > row.Max.x - row.Min.x + 0.5f
-                   ? "preview cut"
-                   : "";
-    default:
-        break;
+    // The game's editor windows, drawn in the game's order, in a display of that size.
+    struct Panels {
+        MaterialLibraryPanel Materials;
+        RendererPanel Renderer;
+        ShaderLibraryPanel Shaders;
+        Texture2DLibraryPanel Textures;
+        MeshLibraryPanel Meshes;
+        SceneHierarchyPanel Hierarchy{[] {}, [] {}, [] {}};
+    };
+    // `settings`: a settings file's text, read before the first frame.
+    void Open(Display display, const std::string& settings = "")
+    {
+        m_Panels.reset();
+        m_Ui.reset();
+        m_Ui = std::make_unique<TestSupport::ImGuiHarness>(ImVec2(display.Width, display.Height));
+        if (!settings.empty()) {
+            EditorLayout::InstallSettings();
+            ImGui::LoadIniSettingsFromMemory(settings.c_str(), settings.size());
+        }
+        m_Panels = std::make_unique<Panels>();
+        m_Panels->Hierarchy.SetScene(m_Scene);
+        Panels* panels = m_Panels.get();
+        m_Ui->SetContent(
+            [panels] {
+                panels->Materials.OnImGuiDraw();
+                panels->Renderer.OnImGuiDraw();
+                panels->Shaders.OnImGuiDraw();
+                panels->Textures.OnImGuiDraw();
+                panels->Meshes.OnImGuiDraw();
+                panels->Hierarchy.OnImGuiDraw();
+            },
+            TestSupport::ImGuiHarness::ContentWindow::None);
+        m_Ui->Frame(2);
     }
-    for (const EditorUI::ProbedPart& part : row.Parts)
-        if (part.Max.x > visible.Max.x + 0.5f)
-            return part.Text + " reaches past its window";
-    return "";
-}
+
+    // Every window lies on the screen below the HUD's strip with its title
+    // bar in view, covered by no other window; in a window of 1280 x 750 or
+    // more the windows lie apart, none over the middle half.
+    static void ExpectOnScreenAndReachable(Display display, const std::string& when)
+    {
+        const ImRect screen(0.0f, HudStrip, display.Width, display.Height);
+        const bool large = display.Width >= 1280.0f && display.Height >= 750.0f;
+        std::vector<std::pair<std::string, ImRect>> shown;
+        for (const std::string& name : Windows) {
+            const ImGuiWindow* window = Named(name);
+            ASSERT_NE(window, nullptr) << name;
+            const ImRect rect = TestSupport::ShownRect(*window);
+            EXPECT_TRUE(screen.Contains(rect)) << when << ": " << name << " at " << Describe(rect);
+            EXPECT_EQ(TestSupport::WindowsInFrontOf(*window, window->TitleBarRect()), "")
+                << when << ": over the title bar of " << name;
+            if (!large)
+                continue;
+            EXPECT_TRUE(rect.Max.x <= display.Width / 4.0f || rect.Min.x >= display.Width * 3.0f / 4.0f)
+                << when << ": " << name << " covers the game at " << Describe(rect);
+            for (const auto& [other, otherRect] : shown)
+                EXPECT_FALSE(otherRect.Overlaps(rect)) << when << ": " << name << " lies over " << other;
+            shown.emplace_back(name, rect);
+        }
+    }
+
+    // Brings the list to the front, with a click on a part of it that no
+    // other window covers (in a low window the lists overlap), and its entry
+    // into view, as a user would before choosing it.
+    void ShowEntry(const std::string& list, const std::string& entry)
+    {
+        ImGuiWindow* window = Named(list);
+        ASSERT_NE(window, nullptr) << list;
+        const float x = window->Rect().Max.x - 60.0f;
+        float y = window->Rect().Min.y + 2.0f;
+        while (y < window->Rect().Max.y && TestSupport::WindowsInFrontOf(*window, ImRect(x, y, x + 1.0f, y + 1.0f)) != "")
+            y += 4.0f;
+        ASSERT_LT(y, window->Rect().Max.y) << list << " is wholly covered";
+        m_Ui->Click(ImVec2(x, y));
+        EXPECT_EQ(TestSupport::WindowsInFrontOf(*window, window->Rect()), "") << list << " came to the front";
+        const ProbedRow* row = m_Ui->FindRow(entry, list);
+        ASSERT_NE(row, nullptr) << entry << " is not listed in " << list << "\n" << m_Ui->Labels();
+        if (!window->InnerClipRect.Contains(ImRect(row->Min, row->Max))) {
+            ImGui::SetScrollY(window, window->Scroll.y + row->Min.y - window->InnerClipRect.Min.y);
+            m_Ui->Frame(2);
+        }
+    }
+
+    // Chooses the list's entry and checks its editor: the front window among
+    // those it overlaps, wholly on the screen below the HUD's strip, every row
+    // in view without scrolling and covered by no window, every label and
+    // value whole.
+    void ExpectChosenEditorInFront(Display display, const std::string& list, const std::string& entry,
+                                   const std::string& editor)
+    {
+        const std::string when = std::to_string(static_cast<int>(display.Width)) + " x " +
+                                 std::to_string(static_cast<int>(display.Height)) + ", " + entry;
+        ShowEntry(list, entry);
+        m_Ui->Click(m_Ui->Row(entry, list).Center());
+        const ImGuiWindow* window = Named(editor);
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->Collapsed) << when;
+        EXPECT_TRUE(ImRect(0.0f, HudStrip, display.Width, display.Height).Contains(window->Rect()))
+            << when << ": " << editor << " at " << Describe(window->Rect());
+        EXPECT_EQ(window->Scroll.y, 0.0f) << when;
+        EXPECT_EQ(TestSupport::WindowsInFrontOf(*window, window->Rect()), "") << when << ": " << editor;
+
+        int rows = 0;
+        for (const ProbedRow& row : m_Ui->Rows()) {
+            if (row.Window != editor || row.Kind == RowKind::Heading || row.Kind == RowKind::StyledButton)
+                continue;
+            ++rows;
+            const ImRect area(row.Min, row.Max);
+            EXPECT_TRUE(window->InnerClipRect.Contains(area)) << when << ": " << row.Label << " is out of view";
+            EXPECT_EQ(TestSupport::WindowsInFrontOf(*window, area), "") << when << ": " << row.Label;
+            EXPECT_EQ(TestSupport::CutLabel(row), "") << when << ": " << row.Label;
+            if (display.Width >= 1280.0f) {
+                EXPECT_EQ(TestSupport::CutValue(row), "") << when << ": " << row.Label << " = " << row.Value;
+            }
+        }
+        EXPECT_GE(rows, 2) << when;
+        // Chosen again, the entry is deselected; the editor stays in front.
+        m_Ui->Click(m_Ui->Row(entry, list).Center());
+    }
+
+    std::shared_ptr<Scene> m_Scene;
+    EditorTests::AssetFolder m_Assets;
+    std::unique_ptr<TestSupport::ImGuiHarness> m_Ui;
+    std::unique_ptr<Panels> m_Panels;
+};
 
 } // namespace
 
-TEST_F(EditorLayoutTest, AtTheGamesSizeTheMiddleShowsTheGameAndNoRowIsCut)
+TEST_F(EditorLayoutTest, AtEverySizeTheWindowsStartOnScreenBelowTheHudAndApart)
 {
-    auto scene = std::make_shared<Scene>(SceneContext{1280, 750, {}});
-    Registry& registry = scene->GetRegistry();
-    Entity head = CreateEntityWithID(registry, "Head", 100002);
-    head.AddComponent<Component::Renderer::CameraComponent>();
-    scene->SetMainCamera(head.GetEntityId());
-    Entity arena = CreateEntityWithID(registry, "Arena", 100003);
-    arena.AddComponent<Component::Renderer::MeshComponent>("Cube");
-    arena.AddComponent<Component::Physics::StaticColliderComponent>();
-    {
-        MaterialLibraryPanel materials;
-        RendererPanel renderer;
-        ShaderLibraryPanel shaders;
-        Texture2DLibraryPanel textures;
-        MeshLibraryPanel meshes;
-        SceneHierarchyPanel hierarchy([] {}, [] {}, [] {});
-        hierarchy.SetScene(scene);
-        ui.SetContent(
-            [&] {
-                materials.OnImGuiDraw();
-                renderer.OnImGuiDraw();
-                shaders.OnImGuiDraw();
-                textures.OnImGuiDraw();
-                meshes.OnImGuiDraw();
-                hierarchy.OnImGuiDraw();
-            },
-            TestSupport::ImGuiHarness::ContentWindow::None);
-        ui.Frame(2);
-
-        std::vector<ImRect> shown;
-        for (const std::string& name : Windows) {
-            const ImGuiWindow* window = Window(name);
-            ASSERT_NE(window, nullptr) << name;
-            const ImRect rect = Shown(*window);
-            EXPECT_TRUE(rect.Max.x <= GameLeft || rect.Min.x >= GameRight || rect.Max.y <= GameTop ||
-                        rect.Min.y >= GameBottom)
-                << name << " covers the game at " << rect.Min.x << ", " << rect.Min.y;
-            EXPECT_TRUE(ImRect(0.0f, 0.0f, 1280.0f, 750.0f).Contains(rect)) << name << " is on screen";
-            for (const ImRect& other : shown)
-                EXPECT_FALSE(other.Overlaps(rect)) << name << " lies over another window";
-            shown.push_back(rect);
-        }
-        EXPECT_TRUE(Window("Material")->Collapsed) << "the library editors start as their title bars";
-        EXPECT_FALSE(Window("Entity")->Collapsed);
-
-        // Rows with long values: the main camera, a section with two buttons,
-        // the material and texture editors.
-        const auto everyRowWhole = [&](const std::string& when) {
-            for (const ProbedRow& row : ui.Rows()) {
-                const std::string cut = Cut(row);
-                EXPECT_EQ(cut, "") << when << ": " << row.Window << " / " << row.Label << " = " << row.Value;
-            }
-        };
-        EXPECT_EQ(ui.Row("Main Camera").Value, "Head (100002)");
-        everyRowWhole("the hierarchy");
-        ui.Click(ui.Row("Arena", "Scene Hierarchy").Center());
-        ui.Click(ui.Row("Static Collider", "Entity").Center());
-        ASSERT_NE(ui.Row("", "Entity").Part("Update Component"), nullptr);
-        everyRowWhole("a static collider");
-
-        ui.Click(ui.Row("ArenaFloor", "Material Library").Center());
-        for (const char* label : {"Ambient", "Diffuse", "Specular", "Shininess"})
-            EXPECT_LE(ui.Row(label, "Material").Max.y, Window("Material")->InnerClipRect.Max.y)
-                << label << " is in view without scrolling";
-        EXPECT_EQ(Window("Material")->Scroll.y, 0.0f);
-        everyRowWhole("a material");
-
-        ui.Click(ui.Row("PingPong_1", "Texture Library (2D)").Center()); // the first entry in view
-        for (const char* label : {"Size", "Internalformat", "Wrap_S", "Min Filter", "Mipmaps"})
-            EXPECT_LE(ui.Row(label, "Texture").Max.y, Window("Texture")->InnerClipRect.Max.y)
-                << label << " is in view without scrolling";
-        everyRowWhole("a texture");
+    for (const Display display : Sizes) {
+        Open(display);
+        ExpectOnScreenAndReachable(display, std::to_string(static_cast<int>(display.Width)));
+        EXPECT_TRUE(Named("Material")->Collapsed) << "the library editors start as their title bars";
+        EXPECT_FALSE(Named("Entity")->Collapsed);
     }
-    scene.reset();
+}
+
+TEST_F(EditorLayoutTest, AChosenEditorComesToTheFrontOpenWithItsRowsInViewAtEverySize)
+{
+    for (const Display display : Sizes) {
+        Open(display);
+        // The inspector is in front first, as after a click into it.
+        m_Ui->Click(m_Ui->Row("Arena", "Scene Hierarchy").Center());
+        ExpectChosenEditorInFront(display, "Material Library", "ArenaFloor", "Material");
+        ExpectChosenEditorInFront(display, "Texture Library (2D)", "ArenaFloor", "Texture");
+        ExpectChosenEditorInFront(display, "Shader Library", "LitShader", "Shader");
+        ExpectChosenEditorInFront(display, "Mesh Library", "Arena", "Mesh");
+        // The material editor again, now that the others lie over it.
+        ExpectChosenEditorInFront(display, "Material Library", "ArenaFloor", "Material");
+    }
+}
+
+TEST_F(EditorLayoutTest, AtTheGamesSizeEveryShippedEntryShowsItsLabelsAndValuesWhole)
+{
+    const Display display{1280, 750};
+    Open(display);
+    // First the windows that stay open (a library editor, once open, lies
+    // over the inspector): the hierarchy with the main camera, and a
+    // section with two buttons.
+    EXPECT_EQ(m_Ui->Row("Main Camera").Value, "Head (100002)");
+    m_Ui->Click(m_Ui->Row("Arena", "Scene Hierarchy").Center());
+    m_Ui->Click(m_Ui->Row("Static Collider", "Entity").Center());
+    ASSERT_NE(m_Ui->Row("", "Entity").Part("Update Component"), nullptr);
+    for (const ProbedRow& row : m_Ui->Rows()) {
+        if (row.Window != "Scene Hierarchy" && row.Window != "Entity")
+            continue;
+        EXPECT_EQ(TestSupport::CutLabel(row), "") << row.Window << " / " << row.Label;
+        EXPECT_EQ(TestSupport::CutValue(row), "") << row.Window << " / " << row.Label << " = " << row.Value;
+    }
+    const auto everyEntry = [&](const std::string& list, const std::vector<std::string>& names,
+                                const std::string& editor) {
+        for (const std::string& name : names)
+            ExpectChosenEditorInFront(display, list, name, editor);
+    };
+    everyEntry("Material Library", MaterialLibrary::GetNames(), "Material");
+    everyEntry("Shader Library", ShaderLibrary::GetNames(), "Shader");
+    everyEntry("Mesh Library", MeshLibrary::GetNames(), "Mesh");
+    std::vector<std::string> textures;
+    for (const std::string& name : Texture2DLibrary::GetNames())
+        if (!Texture2DLibrary::Get(name)->IsFromSpecification())
+            textures.push_back(name);
+    EXPECT_FALSE(textures.empty());
+    everyEntry("Texture Library (2D)", textures, "Texture");
+
+}
+
+TEST_F(EditorLayoutTest, WindowsFollowTheWindowsSizeUntilTheUserMovesOrSizesThem)
+{
+    // Where each window goes when the program opens at that size.
+    std::vector<std::vector<ImRect>> fresh;
+    for (const Display display : Sizes) {
+        Open(display);
+        std::vector<ImRect> rects;
+        for (const std::string& name : Windows)
+            rects.push_back(ShownRect(*Named(name)));
+        fresh.push_back(rects);
+    }
+
+    // Opened at one size and resized (or made full screen) to each other one,
+    // every window is where it would have started at the new size.
+    Open(Sizes[0]);
+    for (const int to : {3, 1, 2, 0, 3}) {
+        m_Ui->SetDisplay(ImVec2(Sizes[to].Width, Sizes[to].Height));
+        m_Ui->Frame(2);
+        for (size_t i = 0; i < Windows.size(); ++i)
+            EXPECT_EQ(Describe(ShownRect(*Named(Windows[i]))), Describe(fresh[static_cast<size_t>(to)][i]))
+                << Windows[i] << " after a resize to " << Sizes[to].Width;
+    }
+
+    // The user drags "Renderer" by its title bar and sizes "Entity" by its
+    // corner: both stay as the user left them through the next resizes, and
+    // the others go on following.
+    m_Ui->SetDisplay(ImVec2(Sizes[2].Width, Sizes[2].Height));
+    m_Ui->Frame(2);
+    const ImRect renderer = Named("Renderer")->Rect();
+    const ImVec2 title(renderer.Min.x + 60.0f, renderer.Min.y + 8.0f);
+    m_Ui->Drag(title, ImVec2(-300.0f, -250.0f));
+    const ImRect entity = Named("Entity")->Rect();
+    m_Ui->Drag(ImVec2(entity.Max.x - 3.0f, entity.Max.y - 3.0f), ImVec2(60.0f, -40.0f));
+    const std::string moved = Describe(Named("Renderer")->Rect());
+    const std::string sized = Describe(Named("Entity")->Rect());
+    ASSERT_NE(moved, Describe(renderer)) << "the drag did not move the window";
+    ASSERT_NE(sized, Describe(entity)) << "the drag did not size the window";
+    for (const int to : {3, 1}) {
+        m_Ui->SetDisplay(ImVec2(Sizes[to].Width, Sizes[to].Height));
+        m_Ui->Frame(2);
+        EXPECT_EQ(Describe(Named("Renderer")->Rect()), moved);
+        EXPECT_EQ(Describe(Named("Entity")->Rect()), sized);
+        EXPECT_EQ(Describe(ShownRect(*Named("Mesh Library"))), Describe(fresh[static_cast<size_t>(to)][8]));
+    }
+
+    // The settings file says which windows the user placed; a program
+    // started with it leaves them there and lays out the others afresh.
+    const std::string settings = ImGui::SaveIniSettingsToMemory();
+    EXPECT_NE(settings.find("[EditorLayout][Renderer]"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("[EditorLayout][Mesh Library]"), std::string::npos) << settings;
+    Open(Sizes[3], settings);
+    EXPECT_EQ(Describe(Named("Renderer")->Rect()), moved);
+    EXPECT_EQ(Describe(ShownRect(*Named("Mesh Library"))), Describe(fresh[3][8]));
 }

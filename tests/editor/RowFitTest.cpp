@@ -5,6 +5,7 @@
 
 #include "Engine/editor/EditorUI.h"
 #include "support/ImGuiHarness.h"
+#include "support/RowsOnScreen.h"
 
 using TestSupport::ImGuiHarness;
 
@@ -43,4 +44,32 @@ TEST(RowFit, EveryWidgetFillsTheValueColumnAndStaysInsideTheWindow)
     const EditorUI::ProbedRow pathRow = ui.Row("Path");
     EXPECT_LE(pathRow.Part("...")->Max.x, right + 0.5f) << "the button beside the path is on screen";
     EXPECT_LT(pathRow.Part("field")->Max.x, pathRow.Part("...")->Min.x);
+}
+
+// ImGui's own wrapping breaks after a full stop, inside a number; a text row
+// breaks only at blanks, or inside a word wider than the whole column.
+TEST(RowFit, ATextRowBreaksOnlyBetweenItsValues)
+{
+    ImGuiHarness ui;
+    ui.SetContent(
+        [&] {
+            ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+            ImGui::SetNextWindowSize(ImVec2(320.0f, 400.0f));
+            ImGui::Begin("Narrow");
+            EditorUI::TextRow("IntensityDelta", "-0.0791269 0.0123457 -0.0456789");
+            EditorUI::TextRow("Note", "DynamicConvexComponent must be created after the TransformComponent");
+            ImGui::End();
+        },
+        ImGuiHarness::ContentWindow::None);
+    ui.Frame(2);
+
+    const EditorUI::ProbedRow delta = ui.Row("IntensityDelta");
+    ASSERT_GE(delta.Parts.size(), 2u) << "the three numbers do not fit one line of the column";
+    for (const EditorUI::ProbedPart& line : delta.Parts)
+        EXPECT_TRUE(line.Text.front() == '-' || line.Text.front() == '0') << "a line starts inside a number: " << line.Text;
+    EXPECT_EQ(TestSupport::CutValue(delta), "");
+    const EditorUI::ProbedRow note = ui.Row("Note");
+    EXPECT_EQ(TestSupport::CutValue(note), "");
+    for (const EditorUI::ProbedPart& line : note.Parts)
+        EXPECT_LE(line.Max.x, 320.0f - ImGui::GetStyle().WindowPadding.x + 0.5f) << line.Text;
 }

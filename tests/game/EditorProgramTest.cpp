@@ -403,3 +403,83 @@ TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAga
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << m_Program->Output();
 }
+
+namespace {
+
+constexpr int ListEntryRow = static_cast<int>(EditorUI::RowKind::ListEntry);
+
+// The editor's colours as the screen shows them: a field's frame, and the
+// light glyphs of its text.
+bool IsFieldColour(const TestSupport::Rgb& pixel)
+{
+    return std::abs(pixel.R - 51) <= 4 && std::abs(pixel.G - 52) <= 4 && std::abs(pixel.B - 54) <= 4;
+}
+bool IsGlyph(const TestSupport::Rgb& pixel)
+{
+    return pixel.Brightness() > 450;
+}
+
+struct Counted {
+    int Field = 0, Glyph = 0, All = 0;
+};
+Counted Count(const TestSupport::Picture& picture, const Rect& area)
+{
+    Counted counted;
+    for (int y = static_cast<int>(area.Y0) + 1; y < static_cast<int>(area.Y1) - 1; ++y)
+        for (int x = static_cast<int>(area.X0) + 1; x < static_cast<int>(area.X1) - 1; ++x) {
+            if (x < 0 || y < 0 || x >= picture.Width || y >= picture.Height)
+                continue;
+            const TestSupport::Rgb pixel = picture.At(x, y);
+            ++counted.All;
+            counted.Field += IsFieldColour(pixel) ? 1 : 0;
+            counted.Glyph += IsGlyph(pixel) ? 1 : 0;
+        }
+    return counted;
+}
+
+} // namespace
+
+// Choosing a material in its list shows the "Material" editor's rows at
+// once, in front of the windows it opens over: the three fields of its
+// "Ambient" row, read from the screen, are fields with numbers in them.
+TEST_F(EditorProgramSerial, AMaterialChosenFromItsListShowsItsRowsOnTheScreenAtOnce)
+{
+    m_Folder.Write("config.yaml", "window: {width: 1280, height: 750}\n");
+    ASSERT_TRUE(Start());
+    const auto listed = [](const Frame& frame) {
+        return frame.Find("ArenaFloor", ListEntryRow, "Material Library") != nullptr;
+    };
+    m_Input->Key(F4, true);
+    Frame frame = WaitFor(listed, 120s);
+    m_Input->Key(F4, false);
+    ASSERT_TRUE(listed(frame)) << TestSupport::ReadFile(RowFile()) << m_Program->Output();
+    Tap(Escape);
+    frame = WaitFor([](const Frame& now) { return now.SeesPointer; });
+    ASSERT_TRUE(frame.SeesPointer) << "Escape did not free the pointer";
+
+    ASSERT_TRUE(ClickRow("ArenaFloor", ListEntryRow, "Material Library"));
+    const auto ambient = [](const Frame& now) -> std::optional<Rect> {
+        const Row* row = now.Find("Ambient", -1, "Material");
+        return row && row->Parts.size() == 3 ? std::optional<Rect>(row->Area) : std::nullopt;
+    };
+    ASSERT_TRUE(Settled(ambient).has_value()) << "the material editor shows no Ambient row";
+    frame = Frames(2);
+    const Row* row = frame.Find("Ambient", -1, "Material");
+    ASSERT_NE(row, nullptr);
+    const TestSupport::Picture picture = m_X.Capture(m_Window);
+    Shot("material-chosen");
+    ASSERT_FALSE(picture.Empty());
+    for (const Part& field : row->Parts) {
+        const Counted counted = Count(picture, field.Area);
+        EXPECT_GT(counted.Field * 2, counted.All) << "field " << field.Text << " of Ambient is not in view";
+        EXPECT_GT(counted.Glyph, 10) << "field " << field.Text << " of Ambient shows no number";
+    }
+    // The label, in the 150-pixel column left of the fields.
+    const Counted label = Count(picture, {row->Area.X0 - 150.0f, row->Area.Y0, row->Area.X0 - 8.0f, row->Area.Y1});
+    EXPECT_GT(label.Glyph, 10) << "the Ambient label is not in view";
+
+    m_X.CloseRequest(m_Window);
+    const std::optional<int> status = m_Program->Wait(60s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << m_Program->Output();
+}

@@ -66,6 +66,8 @@ public:
     ImGuiHarness& operator=(const ImGuiHarness&) = delete;
 
     void SetContent(std::function<void()> content, ContentWindow window = ContentWindow::Covering);
+    // A new display size from the next frame on, as when the program's window is resized.
+    void SetDisplay(ImVec2 display) { m_Display = display; }
     // Runs frames with the input as it stands: NewFrame, the content, Render.
     void Frame(int count = 1);
 
