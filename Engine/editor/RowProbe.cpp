@@ -115,7 +115,8 @@ void Record(RowKind kind, const std::string& label, std::string value, const Pro
         return;
     ProbedRow row;
     row.Kind = kind;
-    row.Window = ImGui::GetCurrentWindowRead()->Name;
+    // A region inside a window (ImGui's child window) is part of that window.
+    row.Window = ImGui::GetCurrentWindowRead()->RootWindow->Name;
     row.Label = label;
     row.Value = std::move(value);
     row.Min = item.Min;

@@ -47,7 +47,7 @@ struct ProbedPart {
 // its text).
 struct ProbedRow {
     RowKind Kind = RowKind::Text;
-    std::string Window; // the ImGui window the row was drawn in
+    std::string Window; // the ImGui window the row was drawn in (a region's: its window's)
     std::string Label;  // the row's label; a styled button's or heading's text
     std::string Value;  // the value as the row showed it when drawn
     ImVec2 Min;

@@ -405,6 +405,8 @@ TEST_F(WorldLayerTest, SavingOverAPartlyReadFileKeepsTheOriginalBesideIt)
     EXPECT_FALSE(fs::exists(file.string() + ".bak"));
     EXPECT_EQ(TestSupport::ReadFile(file), partly);
     EXPECT_EQ(m_Log.Count("could not be kept as " + file.string() + ".bak"), 1) << m_Log.Text();
+    SceneHierarchyPanel& panel = *m_Layer->GetSceneHierarchyPanel();
+    EXPECT_TRUE(panel.SaveFailed(file.string())) << "the hierarchy window shows it";
     int beside = 0;
     for (const auto& entry : fs::directory_iterator(m_Folder->Path()))
         beside += entry.path().filename().string().rfind("partly.scene", 0) == 0 ? 1 : 0;
@@ -414,6 +416,7 @@ TEST_F(WorldLayerTest, SavingOverAPartlyReadFileKeepsTheOriginalBesideIt)
     EXPECT_EQ(TestSupport::ReadFile(file.string() + ".bak"), partly);
     EXPECT_EQ(TestSupport::ReadFile(file).find("not a colour"), std::string::npos);
     EXPECT_GT(m_Log.Count("partly.scene.bak"), 0) << m_Log.Text();
+    EXPECT_FALSE(panel.SaveFailed(file.string())) << "until the file is saved";
     // Saved again, the file already holds the scene: the backup stays the original.
     m_Layer->SaveScene();
     EXPECT_EQ(TestSupport::ReadFile(file.string() + ".bak"), partly);
@@ -422,5 +425,6 @@ TEST_F(WorldLayerTest, SavingOverAPartlyReadFileKeepsTheOriginalBesideIt)
     Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>("/proc/self/saved.scene"));
     m_Layer->SaveScene();
     EXPECT_EQ(m_Log.Count("The scene could not be saved to"), 1) << m_Log.Text();
+    EXPECT_TRUE(panel.SaveFailed("/proc/self/saved.scene"));
     Engine::FilePicker::SetCommandRunner(nullptr);
 }
