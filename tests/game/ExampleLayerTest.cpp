@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "support/LogCapture.h"
 #include "support/ScriptedInput.h"
 #include "support/RunFolder.h"
+#include "support/ScriptedChooser.h"
 
 namespace fs = std::filesystem;
 using namespace Engine;
@@ -295,6 +297,38 @@ TEST_F(WorldLayerTest, OpenAndSaveGoThroughTheFileDialogAndCancellingChangesNoth
 
     m_Layer->NewScene();
     EXPECT_EQ(TheScene()->GetRegistry().Alive(), 0u);
+}
+
+TEST_F(WorldLayerTest, TheSceneDialogsOfferSceneFilesAndASaveAppendsTheirExtension)
+{
+    StartIn(SmallScene);
+    TestSupport::ScriptedChooser chooser; // cancels every dialog
+    struct Dialog {
+        const char* Name;
+        std::function<void(ExampleLayer&)> Run;
+        bool Saves;
+        // As zenity gets them: "description | pattern".
+        std::vector<std::string> Filters;
+    };
+    const Dialog dialogs[] = {
+        {"Open", [](ExampleLayer& layer) { layer.OpenScene(); }, false, {"Scene (*.scene) | *.scene"}},
+        {"Save", [](ExampleLayer& layer) { layer.SaveScene(); }, true, {"Scene (*.scene) | *.scene"}},
+    };
+    for (const Dialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.Name);
+        const int before = chooser.Calls();
+        dialog.Run(*m_Layer);
+        ASSERT_EQ(chooser.Calls(), before + 1);
+        EXPECT_EQ(chooser.LastFilters(), dialog.Filters);
+        const std::vector<std::string> arguments = chooser.LastArguments();
+        EXPECT_EQ(std::count(arguments.begin(), arguments.end(), "--save"), dialog.Saves ? 1 : 0);
+    }
+
+    // A name typed without an extension gets the filter's.
+    chooser.Choose((m_Folder->Path() / "untitled").string());
+    m_Layer->SaveScene();
+    EXPECT_TRUE(fs::exists(m_Folder->Path() / "untitled.scene")) << m_Log.Text();
+    EXPECT_FALSE(fs::exists(m_Folder->Path() / "untitled"));
 }
 
 TEST_F(WorldLayerTest, AFileThatCannotBeReadKeepsTheCurrentScene)
