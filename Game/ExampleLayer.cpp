@@ -166,6 +166,13 @@ void ExampleLayer::ShowScene(std::shared_ptr<Engine::Scene> scene, std::string p
         m_SceneHierarchyPanel->SetScene(m_Scene);
 }
 
+void ExampleLayer::ReportSave(const std::string& path, bool saved)
+{
+    // The log alone goes unseen by a user who does not watch the terminal.
+    if (m_SceneHierarchyPanel)
+        m_SceneHierarchyPanel->ReportSave(path, saved);
+}
+
 void ExampleLayer::NewScene()
 {
     ShowScene(std::make_shared<Engine::Scene>(), {}, true);
@@ -214,15 +221,18 @@ void ExampleLayer::SaveScene()
         if (!ReadWholeFile(path, original) || !Engine::LibraryFile::Write("Scene", backup, original)) {
             ENGINE_ERROR("The scene is not saved: {0} was read incompletely and could not be kept as {1}", path,
                          backup);
+            ReportSave(path, false);
             return;
         }
         ENGINE_WARN("{0} was read incompletely; the file as it was is kept as {1}", path, backup);
     }
     if (!Engine::SceneSerializer(m_Scene).Serialize(path)) {
         ENGINE_ERROR("The scene could not be saved to {0}; the file is left as it was", path);
+        ReportSave(path, false);
         return;
     }
     ENGINE_INFO("The scene is saved to {0}", path);
+    ReportSave(path, true);
     // The file now holds the scene as it is, and the backup what it held before.
     if (overReadFile)
         m_SceneIncomplete = false;

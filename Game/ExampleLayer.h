@@ -45,6 +45,8 @@ private:
     bool IsLeaving() const;
     // The scene becomes this one, read (or not) from `path`.
     void ShowScene(std::shared_ptr<Engine::Scene> scene, std::string path, bool readCompletely);
+    // The hierarchy window shows a failed save of that file until it is saved.
+    void ReportSave(const std::string& path, bool saved);
 
     std::shared_ptr<Engine::Scene> m_Scene;
     // The file the scene was read from, and whether reading left something out

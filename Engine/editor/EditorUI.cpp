@@ -9,8 +9,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <imgui_internal.h>
-
 #include "Engine/core/FilePicker.h"
 #include "Engine/core/ImGuiAPI.h"
 #include "Engine/core/Log.h"
@@ -76,28 +74,6 @@ public:
 private:
     ButtonStyle m_Style;
 };
-
-// The probe's view of the item just drawn. Everything here runs only while a
-// probe is installed.
-ProbedPart LastItem(std::string text)
-{
-    return {std::move(text), ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
-}
-
-void Record(RowKind kind, const std::string& label, std::string value, const ProbedPart& item,
-            std::vector<ProbedPart> parts = {})
-{
-    RowProbe* probe = GetRowProbe();
-    ProbedRow row;
-    row.Kind = kind;
-    row.Window = ImGui::GetCurrentWindowRead()->Name;
-    row.Label = label;
-    row.Value = std::move(value);
-    row.Min = item.Min;
-    row.Max = item.Max;
-    row.Parts = std::move(parts);
-    probe->Record(std::move(row));
-}
 
 std::string Format(const char* format, const float* values, int count)
 {

@@ -61,4 +61,18 @@ public:
     UnindentScope& operator=(const UnindentScope&) = delete;
 };
 
+// The rest of the window from here down, as a region that scrolls on its own,
+// so that what the window drew above it never scrolls away. Without a border
+// the region has no padding, so its items stand where the window's own would
+// (rows with a label column do not: ImGui indents columns in a region without
+// padding, so keep those above it), and the window's scroll bar becomes the
+// region's.
+class ScrollingRegion {
+public:
+    ScrollingRegion() { ImGui::BeginChild("##ScrollingRegion", ImVec2(0.0f, 0.0f), false); }
+    ~ScrollingRegion() { ImGui::EndChild(); }
+    ScrollingRegion(const ScrollingRegion&) = delete;
+    ScrollingRegion& operator=(const ScrollingRegion&) = delete;
+};
+
 } // namespace EditorUI

@@ -9,13 +9,6 @@ bool FileMenu()
     return EditorUI::MenuBarMenu("File", {"Save"}) == 0;
 }
 
-void SaveFailedRow(const std::string& path)
-{
-    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.95f, 0.35f, 0.35f, 1.0f));
-    EditorUI::TextRow("Save failed", path);
-    ImGui::PopStyleColor();
-}
-
 bool ListEntry(const void* id, const std::string& name, bool selected)
 {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_SpanAvailWidth;

@@ -9,8 +9,9 @@
 #include "Engine/editor/EditorLayout.h"
 #include "Engine/editor/EditorUI.h"
 #include "Engine/editor/ImGuiScopes.h"
-#include "Engine/editor/WindowPlacer.h"
+#include "Engine/editor/SaveFailures.h"
 #include "Engine/editor/WindowOpenFlag.h"
+#include "Engine/editor/WindowPlacer.h"
 
 // The fixed words and first places of one library's two windows.
 struct LibraryWindows {
@@ -31,8 +32,6 @@ constexpr ImGuiWindowFlags ListFlags = ImGuiWindowFlags_MenuBar | ImGuiWindowFla
 
 // The list window's File menu; true when "Save" was chosen.
 bool FileMenu();
-// A red line naming the library file that the last save could not write.
-void SaveFailedRow(const std::string& path);
 // One entry of the list, keyed by the asset's address; true when clicked.
 bool ListEntry(const void* id, const std::string& name, bool selected);
 
@@ -60,7 +59,7 @@ public:
     const std::shared_ptr<Asset>& GetSelection() const { return m_Selection; }
     bool IsOpen() const { return m_Open.IsOpen(); }
     // Whether the last "Save" failed; the list says so until one succeeds.
-    bool LastSaveFailed() const { return m_SaveFailed; }
+    bool LastSaveFailed() const { return m_SaveFailures.Has(m_LibraryPath); }
 
 protected:
     LibraryPanel(LibraryWindows windows, std::string libraryPath)
@@ -105,7 +104,7 @@ private:
     std::string m_LibraryPath;
     WindowOpenFlag m_Open;
     std::shared_ptr<Asset> m_Selection;
-    bool m_SaveFailed = false;
+    SaveFailures m_SaveFailures;
     bool m_ChosenLastFrame = false;
 };
 
@@ -121,10 +120,11 @@ void LibraryPanel<Asset>::OnImGuiDraw()
         EditorUI::WindowScope list(m_Windows.ListTitle.c_str(), m_Open.Get(), LibraryPanelParts::ListFlags);
         if (list.Visible()) {
             if (LibraryPanelParts::FileMenu())
-                m_SaveFailed = !Save(m_LibraryPath);
+                m_SaveFailures.Report(m_LibraryPath, Save(m_LibraryPath));
+            m_SaveFailures.DrawRows();
+            // The list scrolls below the failure rows, which stay in view.
+            EditorUI::ScrollingRegion entries;
             EditorUI::Heading(m_Windows.Heading);
-            if (m_SaveFailed)
-                LibraryPanelParts::SaveFailedRow(m_LibraryPath);
             for (const std::shared_ptr<Asset>& asset : GetEntries())
                 DrawItem(asset);
         }

@@ -102,19 +102,33 @@ RowProbe* GetRowProbe()
     return s_Probe ? s_Probe : FileProbe();
 }
 
-void RecordLastItem(RowKind kind, const std::string& label, const std::string& value)
+ProbedPart LastItem(std::string text)
+{
+    return {std::move(text), ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
+}
+
+void Record(RowKind kind, const std::string& label, std::string value, const ProbedPart& item,
+            std::vector<ProbedPart> parts)
 {
     RowProbe* probe = GetRowProbe();
     if (!probe)
         return;
     ProbedRow row;
     row.Kind = kind;
-    row.Window = ImGui::GetCurrentWindowRead()->Name;
+    // A region inside a window (ImGui's child window) is part of that window.
+    row.Window = ImGui::GetCurrentWindowRead()->RootWindow->Name;
     row.Label = label;
-    row.Value = value;
-    row.Min = ImGui::GetItemRectMin();
-    row.Max = ImGui::GetItemRectMax();
+    row.Value = std::move(value);
+    row.Min = item.Min;
+    row.Max = item.Max;
+    row.Parts = std::move(parts);
     probe->Record(std::move(row));
+}
+
+void RecordLastItem(RowKind kind, const std::string& label, const std::string& value)
+{
+    if (GetRowProbe())
+        Record(kind, label, value, LastItem(""));
 }
 
 } // namespace EditorUI

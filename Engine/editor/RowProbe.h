@@ -47,7 +47,7 @@ struct ProbedPart {
 // its text).
 struct ProbedRow {
     RowKind Kind = RowKind::Text;
-    std::string Window; // the ImGui window the row was drawn in
+    std::string Window; // the ImGui window the row was drawn in (a region's: its window's)
     std::string Label;  // the row's label; a styled button's or heading's text
     std::string Value;  // the value as the row showed it when drawn
     ImVec2 Min;
@@ -88,8 +88,17 @@ void SetRowProbe(RowProbe* probe);
 // The installed probe, else the row file's when the environment names one, else null.
 RowProbe* GetRowProbe();
 
-// Hands the probe, when there is one, the ImGui item just drawn as a row of
-// that kind; without a probe it does nothing.
+// The ImGui item just drawn, as a part of that text.
+ProbedPart LastItem(std::string text);
+
+// Hands the probe, when there is one, a row of that kind drawn in the current
+// window: `item` is its value widget's rectangle (its text is not used),
+// `parts` its named pieces. Without a probe it does nothing. Every row the
+// editor draws is recorded here.
+void Record(RowKind kind, const std::string& label, std::string value, const ProbedPart& item,
+            std::vector<ProbedPart> parts = {});
+
+// Record for the ImGui item just drawn, without parts.
 void RecordLastItem(RowKind kind, const std::string& label, const std::string& value);
 
 } // namespace EditorUI

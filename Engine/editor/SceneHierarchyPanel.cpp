@@ -54,6 +54,7 @@ void SceneHierarchyPanel::DrawHierarchyWindow()
     // No close button: nothing in the editor could open the window again.
     EditorUI::WindowScope window("Scene Hierarchy", nullptr, ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoCollapse);
     DrawMenuBar();
+    m_SaveFailures.DrawRows();
     DropStaleSelection();
     if (!m_Scene)
         return;
@@ -65,6 +66,8 @@ void SceneHierarchyPanel::DrawHierarchyWindow()
     if (EditorUI::CheckboxRow("Use Spectator", &spectating))
         scene.SetSpectating(spectating);
     ImGui::Dummy(ImVec2(0.0f, 0.5f));
+    // The tree scrolls below the scene's rows, which stay in view.
+    EditorUI::ScrollingRegion tree;
     EditorUI::Heading("Scene Hierarchy");
 
     Engine::Registry& registry = scene.GetRegistry();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/editor/EntityTree.h"
+#include "Engine/editor/SaveFailures.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Entity.h"
 
@@ -39,6 +40,12 @@ public:
     Engine::Entity GetSelection() const { return m_Selection; }
     void SetSelection(Engine::Entity entity) { m_Selection = entity; }
     void SetGameComponentUI(GameComponentUI ui) { m_GameUI = std::move(ui); }
+
+    // The outcome of one save of the scene to that file (the Save action
+    // reports it): a failed save shows in "Scene Hierarchy" until that file is
+    // saved.
+    void ReportSave(const std::string& path, bool saved) { m_SaveFailures.Report(path, saved); }
+    bool SaveFailed(const std::string& path) const { return m_SaveFailures.Has(path); }
 
     // Both windows, during the interface pass.
     void OnImGuiDraw();
@@ -99,4 +106,5 @@ private:
     std::shared_ptr<Engine::Scene> m_Scene;
     Engine::Entity m_Selection;
     GameComponentUI m_GameUI;
+    SaveFailures m_SaveFailures;
 };

@@ -152,6 +152,40 @@ TEST_F(MaterialFrameTest, SaveWritesOnlyWhenChosenAndAFailedSaveSaysSoUntilOneSu
     EXPECT_NE(TestSupport::ReadFile(path).find("Material: New Material"), std::string::npos);
 }
 
+TEST_F(MaterialFrameTest, AFailedSaveStaysInViewHoweverTheListIsScrolled)
+{
+    // More entries than the window holds, so that the list scrolls.
+    for (int i = 0; i < 40; ++i)
+        MaterialLibrary::Create("Extra " + std::to_string(i));
+    const std::string path = MaterialLibraryPanel::LibraryPath;
+    ShowPanel();
+    {
+        TestSupport::FileSizeLimit full(100);
+        ASSERT_TRUE(full.InForce());
+        ChooseSave("Material Library");
+    }
+    const EditorUI::ProbedRow failed = m_Ui.Row("Save failed", "Material Library");
+    EXPECT_EQ(failed.Value, path);
+    EXPECT_TRUE(m_Ui.InView(failed));
+
+    const std::string first = Listed("Material Library").front();
+    const float firstTop = m_Ui.Row(first, "Material Library").Min.y;
+    const EditorUI::ProbedRow last = m_Ui.Row(Listed("Material Library").back(), "Material Library");
+    ASSERT_FALSE(m_Ui.InView(last)) << "the list is longer than its window";
+    m_Ui.MoveMouse(m_Ui.Row(first, "Material Library").Center());
+    m_Ui.Frame();
+    m_Ui.Wheel(-100.0f);
+    m_Ui.Frame(2);
+    EXPECT_LT(m_Ui.Row(first, "Material Library").Min.y, firstTop - 200.0f) << "the list scrolled";
+    EXPECT_TRUE(m_Ui.InView(m_Ui.Row(Listed("Material Library").back(), "Material Library")));
+    const EditorUI::ProbedRow scrolled = m_Ui.Row("Save failed", "Material Library");
+    EXPECT_TRUE(m_Ui.InView(scrolled)) << "the row stays in view";
+    EXPECT_EQ(scrolled.Min.y, failed.Min.y) << "where it was";
+
+    ChooseSave("Material Library");
+    EXPECT_EQ(m_Ui.FindRow("Save failed"), nullptr);
+}
+
 TEST_F(MaterialFrameTest, ClosingHidesBothWindowsUntilTheEditorIsShownAgain)
 {
     ShowPanel();

@@ -336,6 +336,59 @@ TEST_F(ScenePanelTest, TheFileMenuRunsItsActionAndAThrowingActionLeavesTheFrameW
     EXPECT_NE(m_Ui.FindRow("Add Entity"), nullptr);
 }
 
+TEST_F(ScenePanelTest, AFailedSaveStaysInViewHoweverTheTreeIsScrolledUntilThatFileIsSaved)
+{
+    // Save... reports what the world layer's save of the scene did.
+    std::string target = "/readonly/first.scene";
+    bool saves = false;
+    m_Panel = std::make_unique<SceneHierarchyPanel>([] {}, [] {}, [&] { m_Panel->ReportSave(target, saves); });
+    m_Panel->SetScene(m_Scene);
+    // More entities than the window holds, so that the tree scrolls.
+    for (int i = 0; i < 60; ++i)
+        Make("Entity " + std::to_string(100 + i));
+    m_Ui.Frame();
+    const auto save = [this] {
+        m_Ui.Click(m_Ui.Row("File", "Scene Hierarchy").Center());
+        m_Ui.Click(m_Ui.Row("Save...").Center());
+    };
+    const auto failures = [this] {
+        std::vector<std::string> paths;
+        for (const EditorUI::ProbedRow& row : m_Ui.Rows())
+            if (row.Label == "Save failed" && row.Window == "Scene Hierarchy" && m_Ui.InView(row))
+                paths.push_back(row.Value);
+        return paths;
+    };
+    EXPECT_TRUE(failures().empty());
+    save();
+    EXPECT_THAT(failures(), ElementsAre("/readonly/first.scene"));
+    const float rowTop = m_Ui.Row("Save failed").Min.y;
+
+    const std::vector<std::string> tags = TreeTags();
+    ASSERT_FALSE(m_Ui.InView(RowOf(RowKind::TreeNode, tags.back()))) << "the tree is longer than its window";
+    const float firstTop = RowOf(RowKind::TreeNode, tags.front()).Min.y;
+    m_Ui.MoveMouse(RowOf(RowKind::TreeNode, tags.front()).Center());
+    m_Ui.Frame();
+    m_Ui.Wheel(-100.0f);
+    m_Ui.Frame(2);
+    EXPECT_LT(RowOf(RowKind::TreeNode, tags.front()).Min.y, firstTop - 300.0f) << "the tree scrolled";
+    EXPECT_TRUE(m_Ui.InView(RowOf(RowKind::TreeNode, tags.back())));
+    EXPECT_THAT(failures(), ElementsAre("/readonly/first.scene")) << "the row stays in view";
+    EXPECT_EQ(m_Ui.Row("Save failed").Min.y, rowTop) << "where it was";
+
+    // Each file's failure stays until that file is saved.
+    target = "/readonly/second.scene";
+    save();
+    EXPECT_THAT(failures(), ElementsAre("/readonly/first.scene", "/readonly/second.scene"));
+    saves = true;
+    target = "/readonly/first.scene";
+    save();
+    EXPECT_THAT(failures(), ElementsAre("/readonly/second.scene"));
+    target = "/readonly/second.scene";
+    save();
+    EXPECT_TRUE(failures().empty());
+    EXPECT_EQ(m_Ui.FindRow("Save failed"), nullptr);
+}
+
 TEST_F(ScenePanelTest, ASoundsVolumePlaysOnWhileItsLoopAndSourceRestartIt)
 {
     using Engine::Component::Audio::Sound2DComponent;

@@ -1,6 +1,7 @@
 // The real program with its editor, driven by real X input: F4 shows the
 // editor, Escape frees the pointer, and clicks add an entity and a component,
-// save the scene through the file dialog and open it again. The program
+// save the scene through the file dialog and open it again, and a save that
+// cannot be written shows in the hierarchy window. The program
 // writes out the rows it draws (the row probe's file), so the test finds
 // every row it clicks by what the editor drew, and knows when the interface
 // sees the pointer and when a frame has passed.
@@ -294,6 +295,23 @@ protected:
         return Click(*area);
     }
 
+    // F4 shows the editor; Escape opens the menu, which frees the pointer for
+    // it. The first frames take a while under the sanitizers: F4 is held
+    // until the editor's "Add Entity" button is drawn (no key repeats reach
+    // the program, so it is one press).
+    void ShowEditorAndFreePointer()
+    {
+        m_Input->Key(F4, true);
+        Frame frame = WaitFor([](const Frame& now) { return now.Find("Add Entity") != nullptr; }, 120s);
+        m_Input->Key(F4, false);
+        Shot("1-editor");
+        ASSERT_NE(frame.Find("Add Entity"), nullptr) << TestSupport::ReadFile(RowFile()) << m_Program->Output();
+
+        Tap(Escape);
+        frame = WaitFor([](const Frame& now) { return now.SeesPointer; });
+        ASSERT_TRUE(frame.SeesPointer) << "Escape did not free the pointer";
+    }
+
     // Chooses that item of the "Scene Hierarchy" window's File menu and waits
     // until its file dialog has taken its answer.
     void ChooseFileItem(const std::string& item)
@@ -311,6 +329,15 @@ protected:
     {
         if (const char* folder = std::getenv("EV_EDITOR_SHOTS"))
             m_X.SavePng(m_Window, (fs::path(folder) / (name + ".png")).string());
+    }
+
+    // Closes the window: the program ends, and ends well.
+    void ExpectCleanExitOnClose()
+    {
+        m_X.CloseRequest(m_Window);
+        const std::optional<int> status = m_Program->Wait(60s);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << m_Program->Output();
     }
 
     // Each entity of a scene file as its tag and the names of its blocks.
@@ -347,22 +374,7 @@ TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAga
     Answer(first.string() + "\n" + first.string() + "\n" + second.string() + "\n");
     ASSERT_TRUE(Start());
 
-    // The first frames take a while under the sanitizers: F4 is held until
-    // the editor's "Add Entity" button is drawn (no key repeats reach the
-    // program, so it is one press).
-    const auto hasRow = [](const std::string& label) {
-        return [label](const Frame& frame) { return frame.Find(label) != nullptr; };
-    };
-    m_Input->Key(F4, true);
-    Frame frame = WaitFor(hasRow("Add Entity"), 120s);
-    m_Input->Key(F4, false);
-    Shot("1-editor");
-    ASSERT_NE(frame.Find("Add Entity"), nullptr) << TestSupport::ReadFile(RowFile()) << m_Program->Output();
-
-    // Escape opens the menu and frees the pointer for the editor.
-    Tap(Escape);
-    frame = WaitFor([](const Frame& now) { return now.SeesPointer; });
-    ASSERT_TRUE(frame.SeesPointer) << "Escape did not free the pointer";
+    ASSERT_NO_FATAL_FAILURE(ShowEditorAndFreePointer());
 
     // The new entity is selected, and its inspector offers "Add Comp.".
     ASSERT_TRUE(ClickRow("Add Entity", StyledButtonRow, "Entity"));
@@ -371,7 +383,7 @@ TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAga
     Shot("3-combo");
     ASSERT_TRUE(ClickItem("Add Comp.", "Mesh"));
     // The component's section (drawn in a child of the "Entity" window).
-    frame = WaitFor([](const Frame& now) {
+    const Frame frame = WaitFor([](const Frame& now) {
         const Row* combo = now.Find("Add Comp.");
         return combo && combo->Parts.empty() && now.Find("Mesh") != nullptr;
     });
@@ -398,10 +410,48 @@ TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAga
     EXPECT_NE(m_Program->Output().find("Deserialize Scene...\n\tfile: " + first.string()), std::string::npos);
     EXPECT_NE(TestSupport::ReadFile(m_Folder.Path() / "zenity.calls").find("--save"), std::string::npos);
 
-    m_X.CloseRequest(m_Window);
-    const std::optional<int> status = m_Program->Wait(60s);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << m_Program->Output();
+    ExpectCleanExitOnClose();
+}
+
+TEST_F(EditorProgramSerial, AFailedSceneSaveShowsItsRowInTheHierarchyWindow)
+{
+    // No file can be made in /proc, not even by root, for whom a folder's
+    // read-only mode changes nothing.
+    const std::string target = "/proc/self/saved.scene";
+    Answer(target + "\n");
+    ASSERT_TRUE(Start());
+    ASSERT_NO_FATAL_FAILURE(ShowEditorAndFreePointer());
+    ASSERT_NO_FATAL_FAILURE(ChooseFileItem("Save..."));
+
+    WaitFor([&](const Frame& now) {
+        const Row* row = now.Find("Save failed", -1, "Scene Hierarchy");
+        return row && row->Value == target;
+    });
+    // A row's first frame lays its columns out before they have their widths.
+    const Frame frame = Frames(3);
+    Shot("save-failed");
+    const Row* row = frame.Find("Save failed", -1, "Scene Hierarchy");
+    ASSERT_NE(row, nullptr) << TestSupport::ReadFile(RowFile()) << m_Program->Output();
+    EXPECT_EQ(row->Value, target);
+    EXPECT_NE(m_Program->Output().find("The scene could not be saved to " + target), std::string::npos)
+        << m_Program->Output();
+
+    // The row is on the screen, in red: the path's text is drawn in the
+    // failure colour over the window's dark background.
+    const Row* menu = frame.Find("File", MenuRow, "Scene Hierarchy");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GT(row->Area.Y0, menu->Area.Y1) << "below the menu bar";
+    const TestSupport::Picture picture = m_X.Capture(m_Window);
+    ASSERT_FALSE(picture.Empty());
+    int red = 0;
+    for (int y = static_cast<int>(row->Area.Y0); y < static_cast<int>(row->Area.Y1) && y < picture.Height; ++y)
+        for (int x = static_cast<int>(row->Area.X0); x < static_cast<int>(row->Area.X1) && x < picture.Width; ++x) {
+            const TestSupport::Rgb pixel = picture.At(x, y);
+            red += pixel.R > 180 && pixel.G < 140 && pixel.B < 140;
+        }
+    EXPECT_GT(red, 20) << "no red text where the row is";
+
+    ExpectCleanExitOnClose();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "support/LogCapture.h"
 #include "support/ScriptedInput.h"
 #include "support/RunFolder.h"
+#include "support/ScriptedChooser.h"
 
 namespace fs = std::filesystem;
 using namespace Engine;
@@ -297,6 +299,38 @@ TEST_F(WorldLayerTest, OpenAndSaveGoThroughTheFileDialogAndCancellingChangesNoth
     EXPECT_EQ(TheScene()->GetRegistry().Alive(), 0u);
 }
 
+TEST_F(WorldLayerTest, TheSceneDialogsOfferSceneFilesAndASaveAppendsTheirExtension)
+{
+    StartIn(SmallScene);
+    TestSupport::ScriptedChooser chooser; // cancels every dialog
+    struct Dialog {
+        const char* Name;
+        std::function<void(ExampleLayer&)> Run;
+        bool Saves;
+        // As zenity gets them: "description | pattern".
+        std::vector<std::string> Filters;
+    };
+    const Dialog dialogs[] = {
+        {"Open", [](ExampleLayer& layer) { layer.OpenScene(); }, false, {"Scene (*.scene) | *.scene"}},
+        {"Save", [](ExampleLayer& layer) { layer.SaveScene(); }, true, {"Scene (*.scene) | *.scene"}},
+    };
+    for (const Dialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.Name);
+        const int before = chooser.Calls();
+        dialog.Run(*m_Layer);
+        ASSERT_EQ(chooser.Calls(), before + 1);
+        EXPECT_EQ(chooser.LastFilters(), dialog.Filters);
+        const std::vector<std::string> arguments = chooser.LastArguments();
+        EXPECT_EQ(std::count(arguments.begin(), arguments.end(), "--save"), dialog.Saves ? 1 : 0);
+    }
+
+    // A name typed without an extension gets the filter's.
+    chooser.Choose((m_Folder->Path() / "untitled").string());
+    m_Layer->SaveScene();
+    EXPECT_TRUE(fs::exists(m_Folder->Path() / "untitled.scene")) << m_Log.Text();
+    EXPECT_FALSE(fs::exists(m_Folder->Path() / "untitled"));
+}
+
 TEST_F(WorldLayerTest, AFileThatCannotBeReadKeepsTheCurrentScene)
 {
     StartIn(SmallScene);
@@ -405,6 +439,8 @@ TEST_F(WorldLayerTest, SavingOverAPartlyReadFileKeepsTheOriginalBesideIt)
     EXPECT_FALSE(fs::exists(file.string() + ".bak"));
     EXPECT_EQ(TestSupport::ReadFile(file), partly);
     EXPECT_EQ(m_Log.Count("could not be kept as " + file.string() + ".bak"), 1) << m_Log.Text();
+    SceneHierarchyPanel& panel = *m_Layer->GetSceneHierarchyPanel();
+    EXPECT_TRUE(panel.SaveFailed(file.string())) << "the hierarchy window shows it";
     int beside = 0;
     for (const auto& entry : fs::directory_iterator(m_Folder->Path()))
         beside += entry.path().filename().string().rfind("partly.scene", 0) == 0 ? 1 : 0;
@@ -414,6 +450,7 @@ TEST_F(WorldLayerTest, SavingOverAPartlyReadFileKeepsTheOriginalBesideIt)
     EXPECT_EQ(TestSupport::ReadFile(file.string() + ".bak"), partly);
     EXPECT_EQ(TestSupport::ReadFile(file).find("not a colour"), std::string::npos);
     EXPECT_GT(m_Log.Count("partly.scene.bak"), 0) << m_Log.Text();
+    EXPECT_FALSE(panel.SaveFailed(file.string())) << "until the file is saved";
     // Saved again, the file already holds the scene: the backup stays the original.
     m_Layer->SaveScene();
     EXPECT_EQ(TestSupport::ReadFile(file.string() + ".bak"), partly);
@@ -422,5 +459,6 @@ TEST_F(WorldLayerTest, SavingOverAPartlyReadFileKeepsTheOriginalBesideIt)
     Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>("/proc/self/saved.scene"));
     m_Layer->SaveScene();
     EXPECT_EQ(m_Log.Count("The scene could not be saved to"), 1) << m_Log.Text();
+    EXPECT_TRUE(panel.SaveFailed("/proc/self/saved.scene"));
     Engine::FilePicker::SetCommandRunner(nullptr);
 }

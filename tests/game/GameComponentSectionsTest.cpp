@@ -168,3 +168,66 @@ TEST_F(GameSectionsTest, MonsterRowsKeepTheirBounds)
     EXPECT_FLOAT_EQ(monster.GetComponent<MonsterComponent>().ViewRange, 10.0f);
     EXPECT_FALSE(monster.HasComponent<NativeScriptComponent>());
 }
+
+TEST_F(GameSectionsTest, EachDragRowKeepsItsRangeAndStepsAtItsSpeed)
+{
+    Entity monster = m_Scene->CreateEntity("Beast");
+    MonsterComponent& beast = monster.AddComponent<MonsterComponent>();
+    Entity torch = m_Scene->CreateEntity("Torch");
+    PointLightFlickerComponent& flicker = torch.AddComponent<PointLightFlickerComponent>(glm::vec3(1.0f));
+
+    // Each drag row of the monster and flicker sections: its lowest and
+    // highest value (0 and 0: unbounded) and how far one pixel of a drag moves it.
+    struct Range {
+        const char* Section;
+        const char* Label;
+        float* Value;
+        float Minimum, Maximum, Speed;
+    };
+    const Range ranges[] = {
+        {"Monster", "Hitpoints", &beast.Hitpoints, 0.0f, 2000.0f, 1.0f},
+        {"Monster", "Damage", &beast.Damage, 0.0f, 100.0f, 1.0f},
+        {"Monster", "Speed", &beast.Speed, 0.0f, 100.0f, 0.001f},
+        {"Monster", "ViewRange", &beast.ViewRange, 10.0f, 1000.0f, 1.0f},
+        {"Monster", "HitRange", &beast.HitRange, 0.0f, 100.0f, 0.1f},
+        {"PointLightFlicker", "Color", &flicker.Color.x, 0.0f, 0.0f, 0.1f},
+        {"PointLightFlicker", "Duration", &flicker.Duration, 0.0f, 100.0f, 0.1f},
+        {"PointLightFlicker", "Variation (D)", &flicker.DurationVariation, 0.0f, 10.0f, 0.1f},
+        {"PointLightFlicker", "Intensity", &flicker.Intensity, 0.0f, 100.0f, 0.1f},
+        {"PointLightFlicker", "Variation (I)", &flicker.IntensityVariation, 0.0f, 10.0f, 0.1f},
+    };
+    for (const Range& range : ranges) {
+        SCOPED_TRACE(range.Label);
+        m_Panel->SetSelection(std::string(range.Section) == "Monster" ? monster : torch);
+        m_Ui.Frame();
+        if (m_Ui.Row(range.Section).Value == "closed")
+            m_Ui.Click(m_Ui.Row(range.Section).Center());
+        // A three-float row is dragged at its first field.
+        const auto at = [&] {
+            const EditorUI::ProbedRow row = m_Ui.Row(range.Label);
+            return row.Part("X") ? row.Part("X")->Center() : row.Center();
+        };
+        const bool bounded = range.Minimum < range.Maximum;
+
+        // A drag far to either side stops at the range's ends; an unbounded
+        // row goes on past 0.
+        const float middle = bounded ? (range.Minimum + range.Maximum) / 2.0f : 1.0f;
+        *range.Value = middle;
+        m_Ui.Drag(at(), {-1.0e6f, 0.0f});
+        if (bounded)
+            EXPECT_EQ(*range.Value, range.Minimum);
+        else
+            EXPECT_LT(*range.Value, -1000.0f);
+        *range.Value = middle;
+        m_Ui.Drag(at(), {1.0e6f, 0.0f});
+        if (bounded)
+            EXPECT_EQ(*range.Value, range.Maximum);
+        else
+            EXPECT_GT(*range.Value, 1000.0f);
+
+        // Twenty pixels from the middle of the range.
+        *range.Value = middle;
+        m_Ui.Drag(at(), {20.0f, 0.0f});
+        EXPECT_NEAR(*range.Value, middle + 20.0f * range.Speed, 1e-4f);
+    }
+}

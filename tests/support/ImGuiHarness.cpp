@@ -253,4 +253,11 @@ std::string ImGuiHarness::Labels() const
     return labels.empty() ? "none" : labels;
 }
 
+bool ImGuiHarness::InView(const EditorUI::ProbedRow& row) const
+{
+    const ImGuiWindow* window = ImGui::FindWindowByName(row.Window.c_str());
+    return window && window->Active && !window->Collapsed &&
+           window->InnerClipRect.Contains(ImRect(row.Min, row.Max));
+}
+
 } // namespace TestSupport

@@ -103,6 +103,9 @@ public:
     EditorUI::ProbedRow Row(const std::string& label, const std::string& window = "") const;
     // Every recorded label, for failure messages.
     std::string Labels() const;
+    // Whether the row lies whole inside what its window shows in the last
+    // frame: not scrolled out of view, not past the window's edges.
+    bool InView(const EditorUI::ProbedRow& row) const;
 
 private:
     void Record(EditorUI::ProbedRow row) override;

@@ -72,4 +72,14 @@ std::vector<std::string> ScriptedChooser::LastArguments() const
     return m_State->LastArguments;
 }
 
+std::vector<std::string> ScriptedChooser::LastFilters() const
+{
+    const std::string option = "--file-filter=";
+    std::vector<std::string> filters;
+    for (const std::string& argument : m_State->LastArguments)
+        if (argument.rfind(option, 0) == 0)
+            filters.push_back(argument.substr(option.size()));
+    return filters;
+}
+
 } // namespace TestSupport

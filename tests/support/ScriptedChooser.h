@@ -29,6 +29,9 @@ public:
     int Calls() const;
     // The argument vector of the last dialog, program first.
     std::vector<std::string> LastArguments() const;
+    // The filters the last dialog offered, in order, as zenity takes them:
+    // "description | patterns" ("*.*" already became "*").
+    std::vector<std::string> LastFilters() const;
 
     struct State;
 
