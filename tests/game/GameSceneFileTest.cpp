@@ -269,7 +269,8 @@ TEST_F(GameSceneFileTest, AHeroIsReadFreshAndAFlickerWithoutItsRunTimeState)
     // back at the start of a new one.
     m_Scene = std::make_shared<Scene>();
     Entity torch = m_Scene->CreateEntity("Torch");
-    auto& running = torch.AddComponent<PointLightFlickerComponent>(glm::vec3(1.0f, 0.5f, 0.25f), 0.75f, 0.5f, 1.5f, 0.125f);
+    auto& running =
+        torch.AddComponent<PointLightFlickerComponent>(glm::vec3(1.0f, 0.5f, 0.25f), 0.75f, 0.5f, 1.5f, 0.125f);
     running.TimeLeft = 0.3f;
     running.IntensityDelta = {0.1f, -0.2f, 0.3f};
     ASSERT_TRUE(ReadBack(SceneSerializer(m_Scene).SerializeToText()));

@@ -34,8 +34,8 @@ const AimRow AimRows[] = {
     {"parent turned left, hero unturned", glm::vec3(0.0f, QuarterTurn, 0.0f), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
     {"parent turned right, hero turned left", glm::vec3(0.0f, -QuarterTurn, 0.0f), {0.0f, QuarterTurn, 0.0f},
      {-1.0f, 0.0f, 0.0f}},
-    {"parent rolled and tipped, hero turned around", glm::vec3(QuarterTurn, 0.3f, 0.8f), {0.0f, 2.0f * QuarterTurn, 0.0f},
-     {0.0f, 0.0f, 1.0f}},
+    {"parent rolled and tipped, hero turned around", glm::vec3(QuarterTurn, 0.3f, 0.8f),
+     {0.0f, 2.0f * QuarterTurn, 0.0f}, {0.0f, 0.0f, 1.0f}},
     {"parent turned left, hero tipped up", glm::vec3(0.0f, QuarterTurn, 0.0f), {0.5f, 0.0f, 0.0f},
      {0.0f, 0.47942554f, -0.87758256f}},
 };

@@ -1,7 +1,8 @@
 // Which of the game's sounds come from a place and which play flat, told
-// apart by the two channels of the loopback mix: the listener stands at the
-// origin looking along -z, so a sound placed on the left is louder on the left
-// and a flat one is as loud on both.
+// apart by the two channels of the loopback mix: the listener stands away from
+// the origin looking along -z, so a sound placed on its left is louder on the
+// left, a flat one is as loud on both, and a sound placed relative to the
+// listener instead of in the world is heard on the wrong side.
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,13 @@ Placed PlacementOf(const TestSupport::Levels& levels)
 }
 
 constexpr float QuarterTurn = 1.5707964f;
+// Everything below is placed from here.
+constexpr glm::vec3 Listener{20.0f, 0.0f, 0.0f};
+
+glm::vec3 At(float x, float y, float z)
+{
+    return Listener + glm::vec3(x, y, z);
+}
 
 class SoundPlacementTest : public GameTest::ToneWorldTest {
 protected:
@@ -54,7 +62,7 @@ protected:
     // lets its sounds play out before it arrives; returns the ball.
     Entity ShotBall(float yaw)
     {
-        Entity hero = MakeHero({0.0f, 1.0f, 0.0f});
+        Entity hero = MakeHero(At(0.0f, 1.0f, 0.0f));
         hero.GetComponent<Core::TransformComponent>().Rotation.y = yaw;
         PressButton(MouseButton::Left);
         Entity ball = ScriptOf(hero).GetAttackBall();
@@ -71,13 +79,16 @@ protected:
         EXPECT_FALSE(ball.IsValid());
     }
 
-    // A monster with its running sound, started paused as a scene file's
-    // handler starts it, and a hero in view so that the monster starts it.
-    void SoundingMonster(const glm::vec3& at)
+    // A monster with its running sound and a hero in view, so that the
+    // monster starts it: the sound started paused, as a scene file's handler
+    // starts it, or (named after the component was added) not at all yet.
+    void SoundingMonster(const glm::vec3& at, bool startedPaused = true)
     {
         Entity monster = MakeMonster(at);
         monster.GetComponent<MonsterComponent>().Speed = 0.0f;
-        monster.AddComponent<Component::Audio::Sound3DComponent>(std::string("MonsterLive"), true, true, 1.0f);
+        auto& sound = monster.AddComponent<Component::Audio::Sound3DComponent>(
+            std::string(startedPaused ? "MonsterLive" : ""), true, true, 1.0f);
+        sound.SoundSource = "MonsterLive";
         Entity hero = m_Scene->CreateEntity("Hero");
         hero.GetComponent<Core::TransformComponent>().Translation = at + glm::vec3(0.0f, 0.0f, -10.0f);
         hero.AddComponent<HeroComponent>(100.0f, 100.0f, 0.0f);
@@ -105,20 +116,20 @@ TEST_F(SoundPlacementTest, BallsSoundFlatInTheHandAndTheirImpactAndMonstersSound
     } rows[] = {
         {"a Fire ball made in the hand of a hero far to the left",
          [&] {
-             MakeHero({-8.0f, 1.0f, 0.0f});
+             MakeHero(At(-8.0f, 1.0f, 0.0f));
              PressButton(MouseButton::Left);
          },
          "FireballCast x0.9", Placed::Flat},
         {"a Lightning ball made on the left",
          [&] {
-             MakeHero({-8.0f, 1.0f, 0.0f});
+             MakeHero(At(-8.0f, 1.0f, 0.0f));
              Scroll(1.0f);
              PressButton(MouseButton::Left);
          },
          "LightningCast", Placed::Flat},
         {"a Fire ball shot from the left",
          [&] {
-             Entity hero = MakeHero({-8.0f, 1.0f, 0.0f});
+             Entity hero = MakeHero(At(-8.0f, 1.0f, 0.0f));
              PressButton(MouseButton::Left);
              Step(31);
              PlayOut();
@@ -128,33 +139,36 @@ TEST_F(SoundPlacementTest, BallsSoundFlatInTheHandAndTheirImpactAndMonstersSound
          "FireballShoot", Placed::Flat},
         {"a heal ball used on the left",
          [&] {
-             MakeHero({-8.0f, 1.0f, 0.0f});
+             MakeHero(At(-8.0f, 1.0f, 0.0f));
              PressKey(Key::Q);
              PressButton(MouseButton::Right);
          },
          "Healing x5.5", Placed::Flat},
         {"a Fire ball's impact on a monster on the left",
          [&] {
-             StillMonster({-6.0f, 0.7f, 0.0f});
+             StillMonster(At(-6.0f, 0.7f, 0.0f));
              FlyToTheEnd(ShotBall(QuarterTurn));
          },
          "Impact", Placed::Left},
         {"a Fire ball's impact on a monster on the right",
          [&] {
-             StillMonster({6.0f, 0.7f, 0.0f});
+             StillMonster(At(6.0f, 0.7f, 0.0f));
              FlyToTheEnd(ShotBall(-QuarterTurn));
          },
          "Impact", Placed::Right},
-        {"a monster dying on the left", [&] { DyingMonster({-6.0f, 0.0f, 0.0f}); }, "MonsterDeath", Placed::Left},
-        {"a monster dying on the right", [&] { DyingMonster({6.0f, 0.0f, 0.0f}); }, "MonsterDeath", Placed::Right},
-        {"a monster running on the left", [&] { SoundingMonster({-6.0f, 0.0f, 0.0f}); }, "MonsterLive", Placed::Left},
-        {"a monster running on the right", [&] { SoundingMonster({6.0f, 0.0f, 0.0f}); }, "MonsterLive",
+        {"a monster dying on the left", [&] { DyingMonster(At(-6.0f, 0.0f, 0.0f)); }, "MonsterDeath", Placed::Left},
+        {"a monster dying on the right", [&] { DyingMonster(At(6.0f, 0.0f, 0.0f)); }, "MonsterDeath", Placed::Right},
+        {"a monster running on the left", [&] { SoundingMonster(At(-6.0f, 0.0f, 0.0f)); }, "MonsterLive",
+         Placed::Left},
+        {"a monster running on the right", [&] { SoundingMonster(At(6.0f, 0.0f, 0.0f)); }, "MonsterLive",
          Placed::Right},
+        {"a monster on the left starting its own sound", [&] { SoundingMonster(At(-6.0f, 0.0f, 0.0f), false); },
+         "MonsterLive", Placed::Left},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.What);
         m_Scene = std::make_shared<Scene>();
-        SoundEngine::SetListenerPosition({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        SoundEngine::SetListenerPosition(Listener, {0.0f, 0.0f, 1.0f});
         PlayOut();
         row.Happen();
         const TestSupport::Levels levels = TestSupport::MixLevels(0.1f);
