@@ -1,10 +1,28 @@
 // What the game's components hold when nothing has set them: the monster and
 // flicker parameters the editor starts from, a fresh hero, an empty stone.
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "components/GameComponents.h"
+
+namespace {
+
+// One number of a component, as it stands and as the game says it starts.
+struct FieldRow {
+    const char* Field;
+    float Value;
+    float Expected;
+};
+
+void ExpectRows(std::initializer_list<FieldRow> rows)
+{
+    for (const FieldRow& row : rows)
+        EXPECT_EQ(row.Value, row.Expected) << row.Field;
+}
+
+} // namespace
 
 TEST(GameComponentDefaults, EveryNumberStartsAtItsGameValue)
 {
@@ -13,11 +31,7 @@ TEST(GameComponentDefaults, EveryNumberStartsAtItsGameValue)
     const PointLightFlickerComponent flicker;
     const PointLightFlickerComponent tinted(glm::vec3(0.25f, 0.5f, 0.75f));
     const StoneComponent stone;
-    const struct {
-        const char* Field;
-        float Value;
-        float Expected;
-    } rows[] = {
+    ExpectRows({
         {"HeroComponent Hitpoints", hero.Hitpoints, 100.0f},
         {"HeroComponent Mana", hero.Mana, 100.0f},
         {"HeroComponent LockedMana", hero.LockedMana, 0.0f},
@@ -50,9 +64,7 @@ TEST(GameComponentDefaults, EveryNumberStartsAtItsGameValue)
         {"tinted IntensityDelta g", tinted.IntensityDelta.g, 0.0f},
         {"tinted IntensityDelta b", tinted.IntensityDelta.b, 0.0f},
         {"StoneComponent Charge", stone.Charge, 0.0f},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.Value, row.Expected) << row.Field;
+    });
 }
 
 TEST(GameComponentDefaults, NamesStartEmptySoNoSoundPlays)
@@ -76,11 +88,7 @@ TEST(GameComponentDefaults, TheFullConstructorsKeepEveryValueInTheirOrder)
     const MonsterComponent monster("Live", "Death", 64.5f, 15.0f, 2.5f, 122.0f, 3.25f);
     const HeroComponent hero(40.0f, 12.0f, 3.0f);
     const PointLightFlickerComponent flicker(glm::vec3(0.5f, 0.25f, 0.125f), 0.75f, 0.5f, 1.5f, 0.125f);
-    const struct {
-        const char* Field;
-        float Value;
-        float Expected;
-    } rows[] = {
+    ExpectRows({
         {"MonsterComponent Hitpoints", monster.Hitpoints, 64.5f},
         {"MonsterComponent Damage", monster.Damage, 15.0f},
         {"MonsterComponent Speed", monster.Speed, 2.5f},
@@ -100,9 +108,7 @@ TEST(GameComponentDefaults, TheFullConstructorsKeepEveryValueInTheirOrder)
         {"PointLightFlickerComponent IntensityDelta r", flicker.IntensityDelta.r, 0.0f},
         {"PointLightFlickerComponent IntensityDelta g", flicker.IntensityDelta.g, 0.0f},
         {"PointLightFlickerComponent IntensityDelta b", flicker.IntensityDelta.b, 0.0f},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.Value, row.Expected) << row.Field;
+    });
     EXPECT_EQ(monster.LiveSound, "Live");
     EXPECT_EQ(monster.DeathSound, "Death");
 }

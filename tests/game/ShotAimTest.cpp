@@ -2,7 +2,6 @@
 // whatever the entity the hero hangs from is turned by.
 #include <optional>
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "Engine/core/KeyCodes.h"
@@ -11,6 +10,7 @@
 #include "GameWorld.h"
 #include "components/GameComponents.h"
 #include "scripts/HeroScript.h"
+#include "support/VectorNear.h"
 
 using namespace Engine;
 using namespace Engine::Component;
@@ -56,13 +56,6 @@ protected:
     }
 };
 
-void ExpectVelocity(const glm::vec3& velocity, const glm::vec3& expected)
-{
-    EXPECT_NEAR(velocity.x, expected.x, 1e-3f);
-    EXPECT_NEAR(velocity.y, expected.y, 1e-3f);
-    EXPECT_NEAR(velocity.z, expected.z, 1e-3f);
-}
-
 } // namespace
 
 TEST_F(ShotAimTest, AShotBallFliesAtTwentyEightAlongTheHerosOwnTurn)
@@ -78,7 +71,7 @@ TEST_F(ShotAimTest, AShotBallFliesAtTwentyEightAlongTheHerosOwnTurn)
         ReleaseButton(MouseButton::Left);
         const auto* movement = ball.TryGetComponent<Component::Physics::KinematicMovementComponent>();
         ASSERT_NE(movement, nullptr) << "shot";
-        ExpectVelocity(movement->Movement, 28.0f * row.Look);
+        TestSupport::ExpectNear(movement->Movement, 28.0f * row.Look, 1e-3f, "velocity");
     }
 }
 
@@ -97,6 +90,6 @@ TEST_F(ShotAimTest, AStoneLeavesAtTwentyAlongTheHerosOwnTurn)
         ReleaseButton(MouseButton::Left);
         const auto* body = stone.TryGetComponent<Component::Physics::DynamicConvexComponent>();
         ASSERT_TRUE(body && body->Actor) << "thrown";
-        ExpectVelocity(body->Actor->GetLinearVelocity(), 20.0f * row.Look);
+        TestSupport::ExpectNear(body->Actor->GetLinearVelocity(), 20.0f * row.Look, 1e-3f, "velocity");
     }
 }
