@@ -60,22 +60,24 @@ struct HealthItemComponent {};
 // A pick-up worth 30 mana.
 struct ManaItemComponent {};
 
-// One spell ball, held in the hand or flying. For the heal ball, mana per
+// One spell ball, held in the hand or flying; its numbers come from the spell
+// tables (spells/SpellTable.h) when it is made. For the heal ball, mana per
 // second is ChargeTime x ManaCost and Power is hit points per second.
+// Lifetime counts down only once the ball is shot.
 struct MagicBallComponent {
     float Power = 0.0f;
     float ManaCost = 0.0f;
     float ChargeTime = 0.0f;
     float Charge = 0.0f;
-    float Lifetime = 5.0f;
+    float Lifetime = 0.0f;
     std::string CastSound;
     std::string UseSound;
     std::string ImpactSound;
 
     MagicBallComponent() = default;
     MagicBallComponent(std::string castSound, std::string useSound, std::string impactSound, float power,
-                       float manaCost, float chargeTime)
-        : Power(power), ManaCost(manaCost), ChargeTime(chargeTime), CastSound(std::move(castSound)),
+                       float manaCost, float chargeTime, float lifetime)
+        : Power(power), ManaCost(manaCost), ChargeTime(chargeTime), Lifetime(lifetime), CastSound(std::move(castSound)),
           UseSound(std::move(useSound)), ImpactSound(std::move(impactSound))
     {
     }

@@ -3,14 +3,9 @@
 #include "Engine/scene/Components.h"
 #include "components/GameComponents.h"
 #include "scripts/GameSounds.h"
+#include "spells/SpellTable.h"
 
 using namespace Engine::Component;
-
-namespace {
-
-constexpr float ViewRangeGainPerHit = 100.0f;
-
-} // namespace
 
 void MagicBallScript::OnUpdate(float timeStep)
 {
@@ -24,7 +19,7 @@ void MagicBallScript::OnUpdate(float timeStep)
         if (other.IsValid()) {
             if (auto* monster = other.TryGetComponent<MonsterComponent>()) {
                 monster->Hitpoints -= ball->Power;
-                monster->ViewRange += ViewRangeGainPerHit;
+                monster->ViewRange += MagicBallViewRangeGainPerHit;
             }
         }
         const auto* transform = m_Entity.TryGetComponent<Core::TransformComponent>();

@@ -22,10 +22,6 @@ using namespace Engine::Component;
 
 namespace {
 
-constexpr float ShotSpeed = 28.0f;
-constexpr float ThrowSpeed = 20.0f;
-constexpr float TriggerRadiusPerScale = 3.0f;
-
 // Stone rotations: one generator for the whole process, seeded when the first
 // ball or stone is made.
 std::mt19937& StoneRandom()
@@ -88,7 +84,7 @@ Engine::Entity HeroScript::CreateMagicBall(SpellType spell, const glm::vec3& off
         // A ball in the hand neither updates nor hears events until it is shot.
         entity.GetComponent<Core::NativeScriptComponent>().Enabled = false;
     entity.AddComponent<MagicBallComponent>(look->CastSound, look->UseSound, look->ImpactSound, MagicBallPower(spell),
-                                            MagicBallManaCost(spell), MagicBallChargeTime(spell));
+                                            MagicBallManaCost(spell), MagicBallChargeTime(spell), MagicBallLifetime);
     entity.AddComponent<Renderer::PointLightComponent>(look->LightColor, look->Constant, look->Linear, look->Quadratic);
     if (*look->CastSound) {
         auto& sound = PlayOn(entity, look->CastSound);
@@ -116,10 +112,10 @@ void HeroScript::ShootMagicBall(Engine::Entity ball)
     if (!use.empty())
         PlayOn(ball, use);
 
-    const glm::vec3 velocity = Forward(ShotSpeed);
+    const glm::vec3 velocity = Forward(MagicBallShotSpeed);
     const auto transform = ball.GetComponent<Core::TransformComponent>();
     auto actor = Engine::PhysicsAPI::CreateKinematicTriggerSphere(transform.Translation, transform.Rotation,
-                                                                 TriggerRadiusPerScale * transform.Scale.x);
+                                                                 MagicBallTriggerRadiusPerScale * transform.Scale.x);
     if (actor)
         ball.AddComponent<Physics::RigidDynamicComponent>(actor);
     ball.AddOrReplaceComponent<Physics::KinematicMovementComponent>(velocity, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -137,7 +133,7 @@ void HeroScript::ThrowStone(Engine::Entity stone)
     const auto* held = stone.TryGetComponent<StoneComponent>();
     const float charge = held ? held->Charge : 0.0f;
     // A NaN fails the test and counts as a full charge.
-    const float speed = ThrowSpeed * (charge < 1.0f ? charge : 1.0f);
+    const float speed = StoneThrowSpeed * (charge < StoneFullCharge ? charge : StoneFullCharge);
     const glm::vec3 velocity = Forward(speed);
     if (const auto* body = stone.TryGetComponent<Physics::DynamicConvexComponent>(); body && body->Actor)
         body->Actor->SetLinearVelocity(velocity, true);

@@ -243,3 +243,38 @@ TEST_F(GameSceneFileTest, ASceneWrittenDuringPlayComesBackWithoutItsRunTimeEntit
     // Three from the file and the new hero's hand effect.
     EXPECT_EQ(m_Scene->GetRegistry().Alive(), fileEntities + 1);
 }
+
+TEST_F(GameSceneFileTest, AHeroIsReadFreshAndAFlickerWithoutItsRunTimeState)
+{
+    const struct {
+        const char* What;
+        const char* Block;
+    } heroBlocks[] = {
+        {"empty", "{}"},
+        {"with values", "{Hitpoints: 3, Mana: 7, LockedMana: 9}"},
+        {"a block map", "\n      Hitpoints: 40\n      Mana: 12"},
+    };
+    for (const auto& row : heroBlocks) {
+        SCOPED_TRACE(row.What);
+        ASSERT_TRUE(ReadBack(std::string("Scene: Untitled\nEntities:\n  - Entity: 1\n    TagComponent: {Tag: Hero}\n"
+                                         "    HeroComponent: ") +
+                             row.Block + "\n"));
+        const auto& hero = Named(*m_Scene, "Hero").GetComponent<HeroComponent>();
+        EXPECT_EQ(hero.Hitpoints, 100.0f);
+        EXPECT_EQ(hero.Mana, 100.0f);
+        EXPECT_EQ(hero.LockedMana, 0.0f);
+    }
+
+    // A flicker in the middle of a period is written without it and read
+    // back at the start of a new one.
+    m_Scene = std::make_shared<Scene>();
+    Entity torch = m_Scene->CreateEntity("Torch");
+    auto& running =
+        torch.AddComponent<PointLightFlickerComponent>(glm::vec3(1.0f, 0.5f, 0.25f), 0.75f, 0.5f, 1.5f, 0.125f);
+    running.TimeLeft = 0.3f;
+    running.IntensityDelta = {0.1f, -0.2f, 0.3f};
+    ASSERT_TRUE(ReadBack(SceneSerializer(m_Scene).SerializeToText()));
+    const auto& flicker = Named(*m_Scene, "Torch").GetComponent<PointLightFlickerComponent>();
+    EXPECT_EQ(flicker.TimeLeft, 0.0f);
+    EXPECT_EQ(flicker.IntensityDelta, glm::vec3(0.0f, 0.0f, 0.0f));
+}

@@ -1,6 +1,8 @@
 // The HUD overlay on a real application: where its sprites go, how the bars
 // and the monster row follow the game's events, and how it ends the game.
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "Engine/core/KeyCodes.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/WindowEvents.h"
+#include "Engine/renderer/opengl/GlTexture2D.h"
 #include "Engine/scene/Transform.h"
 #include "Engine/scene/components/CoreComponents.h"
 #include "Engine/scene/components/Renderer2DComponents.h"
@@ -204,4 +207,99 @@ TEST_F(HudTest, F2HidesTheDrawingButTheBarsAndIconsKeepFollowingTheEvents)
     MonsterDiedEvent last;
     app->OnEvent(last);
     EXPECT_EQ(ends, std::vector<bool>{true}) << "the hidden HUD still decides the end";
+}
+
+namespace {
+
+Entity Tagged(Registry& registry, const std::string& tag)
+{
+    for (EntityId id : registry.Entities()) {
+        const auto* name = registry.TryGet<TagComponent>(id);
+        if (name && name->Tag == tag)
+            return {id, &registry};
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(HudTest, EverySpriteHasItsParentPlaceSizeAndColourOnASmallWindow)
+{
+    using Engine::Component::Core::ParentComponent;
+    using Engine::Component::Renderer2D::SpriteRendererComponent;
+    // On the 64 x 64 window: the bars' top-left corners 5 pixels in from the
+    // window's (the mana bar's 20 below its top), the first icon's top-right
+    // corner 5 pixels in from the window's.
+    const struct {
+        const char* Tag;
+        const char* Parent; // "" for none
+        glm::vec3 Translation;
+        glm::vec3 Scale;
+        std::optional<glm::vec4> Colour;
+        const char* Texture; // "" for none
+    } rows[] = {
+        {"Crosshair", "", {0, 0, 0}, {20, 20, 1}, glm::vec4(1, 1, 1, 0.4f), "Crosshair"},
+        {"HealthBar", "", {150 - 32 + 5, 32 - 7.5f - 5, 0}, {1, 1, 1}, std::nullopt, ""},
+        {"HealthBar_background", "HealthBar", {0, 0, 0}, {300, 15, 1}, glm::vec4(0.6f, 0.6f, 0.6f, 0.6f), ""},
+        {"HealthBar_health", "HealthBar", {0, 0, -0.1f}, {300, 15, 1}, glm::vec4(0.8f, 0, 0, 0.9f), ""},
+        {"ManaBar", "", {150 - 32 + 5, 32 - 7.5f - 20, 0}, {1, 1, 1}, std::nullopt, ""},
+        {"ManaBar_background", "ManaBar", {0, 0, 0}, {300, 15, 1}, glm::vec4(0.6f, 0.6f, 0.6f, 0.6f), ""},
+        {"ManaBar_mana", "ManaBar", {0, 0, -0.1f}, {300, 15, 1}, glm::vec4(0, 0, 0.8f, 0.9f), ""},
+        {"MonsterDisplay", "", {32 - 5 - 15, 32 - 5 - 15, 0}, {1, 1, 1}, std::nullopt, ""},
+    };
+    Registry& registry = hud->GetRegistry();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Tag);
+        const Entity sprite = Tagged(registry, row.Tag);
+        ASSERT_TRUE(sprite.IsValid());
+        const auto* parent = sprite.TryGetComponent<ParentComponent>();
+        if (*row.Parent) {
+            ASSERT_NE(parent, nullptr);
+            EXPECT_EQ(parent->Parent, Tagged(registry, row.Parent).GetEntityId());
+        } else {
+            EXPECT_EQ(parent, nullptr);
+        }
+        EXPECT_EQ(Transform(sprite).Translation, row.Translation);
+        EXPECT_EQ(Transform(sprite).Scale, row.Scale);
+        const auto* colour = sprite.TryGetComponent<SpriteRendererComponent>();
+        ASSERT_EQ(colour != nullptr, row.Colour.has_value());
+        if (colour) {
+            EXPECT_EQ(colour->Color, *row.Colour);
+        }
+        const auto* texture = sprite.TryGetComponent<SpriteRendererTextureComponent>();
+        ASSERT_EQ(texture && texture->Texture, *row.Texture != '\0');
+        if (*row.Texture) {
+            EXPECT_EQ(texture->Texture->GetName(), row.Texture);
+        }
+    }
+    for (const Entity& icon : hud->GetMonsterDisplay().GetIcons()) {
+        EXPECT_EQ(icon.GetComponent<SpriteRendererComponent>().Color, glm::vec4(1, 1, 1, 0.9f));
+        EXPECT_EQ(icon.GetComponent<SpriteRendererTextureComponent>().Texture->GetName(), "monsterIcon");
+        EXPECT_EQ(icon.GetComponent<ParentComponent>().Parent, hud->GetMonsterDisplay().GetRow().GetEntityId());
+    }
+}
+
+TEST_F(HudTest, TheCrosshairIsItsPictureTwentyPixelsSquareInTheMiddleAtFortyPercent)
+{
+    // The crosshair alone: the bars and the row cross the window's middle.
+    Registry& registry = hud->GetRegistry();
+    std::vector<EntityId> others;
+    for (EntityId id : registry.Entities())
+        if (registry.Get<TagComponent>(id).Tag != "Crosshair")
+            others.push_back(id);
+    for (EntityId id : others)
+        Entity(id, &registry).Destroy();
+    ASSERT_EQ(registry.Alive(), 1u);
+
+    auto probe = new GameTests::PixelProbe(TestApplication::Width, TestApplication::Height);
+    app->PushOverlay(probe);
+    app->RunFrame();
+    // The picture is 20 x 20 texels: one texel to a pixel, centred.
+    const auto expected = GameTests::CentredPictures(TestApplication::Width, TestApplication::Height,
+                                                     {"assets/textures/crosshair.png"}, {0, 0, 0}, 0.4f);
+    EXPECT_EQ(GameTests::CountDifferent(probe->Pixels(), expected), 0);
+    EXPECT_GT(GameTests::CountDifferent(expected, GameTests::CentredPictures(TestApplication::Width,
+                                                                             TestApplication::Height, {}, {0, 0, 0})),
+              20)
+        << "the picture shows";
 }

@@ -201,3 +201,76 @@ INSTANTIATE_TEST_SUITE_P(EvenAndOdd, MenuCursorSerial, ::testing::Values(WindowS
                          [](const ::testing::TestParamInfo<WindowSize>& info) {
                              return std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
                          });
+
+TEST_F(MenuTest, EachKeyDoesItsOneThing)
+{
+    auto& window = static_cast<WindowImpl&>(app->GetWindow());
+    const struct {
+        const char* What;
+        int Key;
+        bool Menu;       // the menu mode flips
+        bool Controls;   // the controls picture flips
+        bool FullScreen; // full-screen mode flips
+        float Exposure;  // the exposure's step
+    } rows[] = {
+        {"Escape", Key::Escape, true, false, false, 0.0f},
+        {"F1", Key::F1, false, true, false, 0.0f},
+        {"F11", Key::F11, false, false, true, 0.0f},
+        {"comma", Key::Comma, false, false, false, -0.1f},
+        {"keypad minus", Key::KeypadSubtract, false, false, false, -0.1f},
+        {"period", Key::Period, false, false, false, 0.1f},
+        {"keypad plus", Key::KeypadAdd, false, false, false, 0.1f},
+        {"F2 (the HUD's)", Key::F2, false, false, false, 0.0f},
+        {"page up", Key::PageUp, false, false, false, 0.0f},
+        {"space", Key::Space, false, false, false, 0.0f},
+        {"W", Key::W, false, false, false, 0.0f},
+    };
+    for (const auto& row : rows) {
+        for (bool repeat : {false, true}) {
+            SCOPED_TRACE(testing::Message() << row.What << (repeat ? ", repeated" : ""));
+            const bool menuBefore = menu->IsMenuOpen();
+            const bool controlsBefore = menu->AreControlsShown();
+            const bool fullBefore = window.IsFullscreen();
+            const float exposureBefore = Renderer::GetSettings().Exposure;
+            EXPECT_FALSE(Press(row.Key, repeat));
+            EXPECT_EQ(menu->IsMenuOpen(), menuBefore != row.Menu);
+            EXPECT_EQ(menu->AreControlsShown(), controlsBefore != row.Controls);
+            EXPECT_EQ(window.IsFullscreen(), fullBefore != row.FullScreen);
+            EXPECT_NEAR(Renderer::GetSettings().Exposure - exposureBefore, row.Exposure, 1e-5f);
+        }
+    }
+    EXPECT_FALSE(window.IsFullscreen()) << "twice F11 is windowed again";
+    Renderer::SetExposure(1.0f);
+}
+
+TEST_F(MenuTest, ClosingTheMenuCapturesTheCursorBeforeTellingTheWorldAndOpeningFreesItAfter)
+{
+    GLFWwindow* window = app->NativeWindow();
+    std::vector<int> cursorAtEvent;
+    world->OnEventHook = [&](Event& event) {
+        if (AsGameEvent<MenuEvent>(event, GameEventType::Menu))
+            cursorAtEvent.push_back(glfwGetInputMode(window, GLFW_CURSOR));
+    };
+    // The world layer captures the cursor when it attaches.
+    app->GetWindow().DisableCursor();
+    const struct {
+        const char* What;
+        bool Repeat;
+        bool Open;
+        int CursorAfter;
+    } rows[] = {
+        {"open", false, true, GLFW_CURSOR_NORMAL},
+        {"close by a repeat", true, false, GLFW_CURSOR_DISABLED},
+        {"open by a repeat", true, true, GLFW_CURSOR_NORMAL},
+        {"close", false, false, GLFW_CURSOR_DISABLED},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.What);
+        cursorAtEvent.clear();
+        Press(Key::Escape, row.Repeat);
+        EXPECT_EQ(menu->IsMenuOpen(), row.Open);
+        // Either way the world hears of it while the cursor is still captured.
+        EXPECT_EQ(cursorAtEvent, std::vector<int>{GLFW_CURSOR_DISABLED});
+        EXPECT_EQ(glfwGetInputMode(window, GLFW_CURSOR), row.CursorAfter);
+    }
+}

@@ -28,7 +28,8 @@ Rgb PixelProbe::At(int x, int y) const
     return m_Pixels.at(static_cast<size_t>(y) * m_Width + x);
 }
 
-std::vector<Rgb> CentredPictures(int width, int height, const std::vector<std::string>& pictures, Rgb background)
+std::vector<Rgb> CentredPictures(int width, int height, const std::vector<std::string>& pictures, Rgb background,
+                                 float opacity)
 {
     std::vector<Rgb> shown(static_cast<size_t>(width) * height, background);
     for (const std::string& path : pictures) {
@@ -46,7 +47,7 @@ std::vector<Rgb> CentredPictures(int width, int height, const std::vector<std::s
                 if (u < 0 || v < 0 || u >= static_cast<int>(image.Width) || v >= static_cast<int>(image.Height))
                     continue;
                 const unsigned char* texel = image.Pixels.get() + (static_cast<size_t>(v) * image.Width + u) * channels;
-                const float a = channels == 4 ? texel[3] / 255.0f : 1.0f;
+                const float a = (channels == 4 ? texel[3] / 255.0f : 1.0f) * opacity;
                 Rgb& pixel = shown[static_cast<size_t>(y) * width + x];
                 auto blend = [a](int top, int under) { return static_cast<int>(std::lround(top * a + under * (1.0f - a))); };
                 pixel = {blend(texel[0], pixel.R), blend(texel[1], pixel.G), blend(texel[2], pixel.B)};

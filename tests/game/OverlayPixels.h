@@ -44,8 +44,9 @@ private:
 
 // What a window of the given size shows when the pictures (files, bottom
 // first) are drawn one texel to a pixel in its centre over the background,
-// each blended by its alpha.
-std::vector<Rgb> CentredPictures(int width, int height, const std::vector<std::string>& pictures, Rgb background);
+// each blended by its alpha times opacity (a sprite's tint alpha).
+std::vector<Rgb> CentredPictures(int width, int height, const std::vector<std::string>& pictures, Rgb background,
+                                 float opacity = 1.0f);
 
 // How many pixels differ by more than the tolerance in a channel.
 int CountDifferent(const std::vector<Rgb>& shown, const std::vector<Rgb>& expected, int tolerance = 3);

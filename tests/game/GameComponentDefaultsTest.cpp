@@ -1,0 +1,114 @@
+// What the game's components hold when nothing has set them: the monster and
+// flicker parameters the editor starts from, a fresh hero, an empty stone.
+#include <initializer_list>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "components/GameComponents.h"
+
+namespace {
+
+// One number of a component, as it stands and as the game says it starts.
+struct FieldRow {
+    const char* Field;
+    float Value;
+    float Expected;
+};
+
+void ExpectRows(std::initializer_list<FieldRow> rows)
+{
+    for (const FieldRow& row : rows)
+        EXPECT_EQ(row.Value, row.Expected) << row.Field;
+}
+
+} // namespace
+
+TEST(GameComponentDefaults, EveryNumberStartsAtItsGameValue)
+{
+    const HeroComponent hero;
+    const MonsterComponent monster;
+    const PointLightFlickerComponent flicker;
+    const PointLightFlickerComponent tinted(glm::vec3(0.25f, 0.5f, 0.75f));
+    const StoneComponent stone;
+    ExpectRows({
+        {"HeroComponent Hitpoints", hero.Hitpoints, 100.0f},
+        {"HeroComponent Mana", hero.Mana, 100.0f},
+        {"HeroComponent LockedMana", hero.LockedMana, 0.0f},
+        {"MonsterComponent Hitpoints", monster.Hitpoints, 100.0f},
+        {"MonsterComponent Damage", monster.Damage, 20.0f},
+        {"MonsterComponent Speed", monster.Speed, 2.0f},
+        {"MonsterComponent ViewRange", monster.ViewRange, 22.0f},
+        {"MonsterComponent HitRange", monster.HitRange, 3.0f},
+        {"PointLightFlickerComponent Color r", flicker.Color.r, 1.0f},
+        {"PointLightFlickerComponent Color g", flicker.Color.g, 1.0f},
+        {"PointLightFlickerComponent Color b", flicker.Color.b, 1.0f},
+        {"PointLightFlickerComponent Duration", flicker.Duration, 1.0f},
+        {"PointLightFlickerComponent DurationVariation", flicker.DurationVariation, 1.0f},
+        {"PointLightFlickerComponent Intensity", flicker.Intensity, 1.2f},
+        {"PointLightFlickerComponent IntensityVariation", flicker.IntensityVariation, 0.2f},
+        {"PointLightFlickerComponent TimeLeft", flicker.TimeLeft, 0.0f},
+        {"PointLightFlickerComponent IntensityDelta r", flicker.IntensityDelta.r, 0.0f},
+        {"PointLightFlickerComponent IntensityDelta g", flicker.IntensityDelta.g, 0.0f},
+        {"PointLightFlickerComponent IntensityDelta b", flicker.IntensityDelta.b, 0.0f},
+        // From a light's colour (as the editor adds it): that colour, the rest as above.
+        {"tinted Color r", tinted.Color.r, 0.25f},
+        {"tinted Color g", tinted.Color.g, 0.5f},
+        {"tinted Color b", tinted.Color.b, 0.75f},
+        {"tinted Duration", tinted.Duration, 1.0f},
+        {"tinted DurationVariation", tinted.DurationVariation, 1.0f},
+        {"tinted Intensity", tinted.Intensity, 1.2f},
+        {"tinted IntensityVariation", tinted.IntensityVariation, 0.2f},
+        {"tinted TimeLeft", tinted.TimeLeft, 0.0f},
+        {"tinted IntensityDelta r", tinted.IntensityDelta.r, 0.0f},
+        {"tinted IntensityDelta g", tinted.IntensityDelta.g, 0.0f},
+        {"tinted IntensityDelta b", tinted.IntensityDelta.b, 0.0f},
+        {"StoneComponent Charge", stone.Charge, 0.0f},
+    });
+}
+
+TEST(GameComponentDefaults, NamesStartEmptySoNoSoundPlays)
+{
+    const MonsterComponent monster;
+    const WalkingSoundComponent walking;
+    const struct {
+        const char* Field;
+        const std::string& Value;
+    } rows[] = {
+        {"MonsterComponent LiveSound", monster.LiveSound},
+        {"MonsterComponent DeathSound", monster.DeathSound},
+        {"WalkingSoundComponent Sound", walking.Sound},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.Value, "") << row.Field;
+}
+
+TEST(GameComponentDefaults, TheFullConstructorsKeepEveryValueInTheirOrder)
+{
+    const MonsterComponent monster("Live", "Death", 64.5f, 15.0f, 2.5f, 122.0f, 3.25f);
+    const HeroComponent hero(40.0f, 12.0f, 3.0f);
+    const PointLightFlickerComponent flicker(glm::vec3(0.5f, 0.25f, 0.125f), 0.75f, 0.5f, 1.5f, 0.125f);
+    ExpectRows({
+        {"MonsterComponent Hitpoints", monster.Hitpoints, 64.5f},
+        {"MonsterComponent Damage", monster.Damage, 15.0f},
+        {"MonsterComponent Speed", monster.Speed, 2.5f},
+        {"MonsterComponent ViewRange", monster.ViewRange, 122.0f},
+        {"MonsterComponent HitRange", monster.HitRange, 3.25f},
+        {"HeroComponent Hitpoints", hero.Hitpoints, 40.0f},
+        {"HeroComponent Mana", hero.Mana, 12.0f},
+        {"HeroComponent LockedMana", hero.LockedMana, 3.0f},
+        {"PointLightFlickerComponent Color r", flicker.Color.r, 0.5f},
+        {"PointLightFlickerComponent Color g", flicker.Color.g, 0.25f},
+        {"PointLightFlickerComponent Color b", flicker.Color.b, 0.125f},
+        {"PointLightFlickerComponent Duration", flicker.Duration, 0.75f},
+        {"PointLightFlickerComponent DurationVariation", flicker.DurationVariation, 0.5f},
+        {"PointLightFlickerComponent Intensity", flicker.Intensity, 1.5f},
+        {"PointLightFlickerComponent IntensityVariation", flicker.IntensityVariation, 0.125f},
+        {"PointLightFlickerComponent TimeLeft", flicker.TimeLeft, 0.0f},
+        {"PointLightFlickerComponent IntensityDelta r", flicker.IntensityDelta.r, 0.0f},
+        {"PointLightFlickerComponent IntensityDelta g", flicker.IntensityDelta.g, 0.0f},
+        {"PointLightFlickerComponent IntensityDelta b", flicker.IntensityDelta.b, 0.0f},
+    });
+    EXPECT_EQ(monster.LiveSound, "Live");
+    EXPECT_EQ(monster.DeathSound, "Death");
+}
