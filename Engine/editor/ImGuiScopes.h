@@ -66,13 +66,22 @@ public:
 // the region has no padding, so its items stand where the window's own would
 // (rows with a label column do not: ImGui indents columns in a region without
 // padding, so keep those above it), and the window's scroll bar becomes the
-// region's.
+// region's. In a window too low for it the region keeps room for a few rows
+// and the window scrolls to reach it, so the list never shrinks to nothing.
 class ScrollingRegion {
 public:
-    ScrollingRegion() { ImGui::BeginChild("##ScrollingRegion", ImVec2(0.0f, 0.0f), false); }
+    ScrollingRegion()
+    {
+        const float least = LeastRows * ImGui::GetFrameHeightWithSpacing();
+        const float height = ImGui::GetContentRegionAvail().y < least ? least : 0.0f;
+        ImGui::BeginChild("##ScrollingRegion", ImVec2(0.0f, height), false);
+    }
     ~ScrollingRegion() { ImGui::EndChild(); }
     ScrollingRegion(const ScrollingRegion&) = delete;
     ScrollingRegion& operator=(const ScrollingRegion&) = delete;
+
+private:
+    static constexpr float LeastRows = 4.0f;
 };
 
 } // namespace EditorUI

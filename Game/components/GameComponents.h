@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "spells/MagicBallFlight.h"
+
 // The game's own components. They are plain data kept in the scene's registry
 // beside the engine's components; every rule lives in the native scripts,
 // which read and write these fields once per fixed step.
@@ -61,7 +63,8 @@ struct HealthItemComponent {};
 struct ManaItemComponent {};
 
 // One spell ball, held in the hand or flying; its numbers come from the spell
-// tables (spells/SpellTable.h) when it is made. For the heal ball, mana per
+// tables (spells/SpellTable.h) when it is made, its lifetime from the flight's
+// (spells/MagicBallFlight.h). For the heal ball, mana per
 // second is ChargeTime x ManaCost and Power is hit points per second.
 // Lifetime counts down only once the ball is shot.
 struct MagicBallComponent {
@@ -69,15 +72,15 @@ struct MagicBallComponent {
     float ManaCost = 0.0f;
     float ChargeTime = 0.0f;
     float Charge = 0.0f;
-    float Lifetime = 0.0f;
+    float Lifetime = MagicBallLifetime;
     std::string CastSound;
     std::string UseSound;
     std::string ImpactSound;
 
     MagicBallComponent() = default;
     MagicBallComponent(std::string castSound, std::string useSound, std::string impactSound, float power,
-                       float manaCost, float chargeTime, float lifetime)
-        : Power(power), ManaCost(manaCost), ChargeTime(chargeTime), Lifetime(lifetime), CastSound(std::move(castSound)),
+                       float manaCost, float chargeTime)
+        : Power(power), ManaCost(manaCost), ChargeTime(chargeTime), CastSound(std::move(castSound)),
           UseSound(std::move(useSound)), ImpactSound(std::move(impactSound))
     {
     }

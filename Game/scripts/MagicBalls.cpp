@@ -84,7 +84,7 @@ Engine::Entity HeroScript::CreateMagicBall(SpellType spell, const glm::vec3& off
         // A ball in the hand neither updates nor hears events until it is shot.
         entity.GetComponent<Core::NativeScriptComponent>().Enabled = false;
     entity.AddComponent<MagicBallComponent>(look->CastSound, look->UseSound, look->ImpactSound, MagicBallPower(spell),
-                                            MagicBallManaCost(spell), MagicBallChargeTime(spell), MagicBallLifetime);
+                                            MagicBallManaCost(spell), MagicBallChargeTime(spell));
     entity.AddComponent<Renderer::PointLightComponent>(look->LightColor, look->Constant, look->Linear, look->Quadratic);
     if (*look->CastSound) {
         auto& sound = PlayOn(entity, look->CastSound);

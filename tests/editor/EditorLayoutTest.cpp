@@ -164,8 +164,18 @@ protected:
         EXPECT_EQ(TestSupport::WindowsInFrontOf(*window, window->Rect()), "") << list << " came to the front";
         const ProbedRow* row = m_Ui->FindRow(entry, list);
         ASSERT_NE(row, nullptr) << entry << " is not listed in " << list << "\n" << m_Ui->Labels();
-        if (!window->InnerClipRect.Contains(ImRect(row->Min, row->Max))) {
-            ImGui::SetScrollY(window, window->Scroll.y + row->Min.y - window->InnerClipRect.Min.y);
+        // The entries scroll in a region of their own below the window's
+        // fixed rows, and in a low window the window scrolls to reach that
+        // region: scroll each until the entry is in view of both.
+        ImGuiWindow* region = window;
+        for (ImGuiWindow* child : window->DC.ChildWindows)
+            if (child->Rect().Min.x <= row->Min.x && row->Min.x < child->Rect().Max.x)
+                region = child;
+        for (ImGuiWindow* scrolled : {region, window, region, window}) {
+            const ProbedRow& shown = m_Ui->Row(entry, list);
+            if (scrolled->InnerClipRect.Contains(ImRect(shown.Min, shown.Max)))
+                continue;
+            ImGui::SetScrollY(scrolled, scrolled->Scroll.y + shown.Min.y - scrolled->InnerClipRect.Min.y);
             m_Ui->Frame(2);
         }
     }
