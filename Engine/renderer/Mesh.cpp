@@ -19,19 +19,17 @@ Vector At(const std::vector<Vector>& list, int32_t index)
     return index >= 0 && static_cast<size_t>(index) < list.size() ? list[index] : Vector(0.0f);
 }
 
-float* Put(float* out, const glm::vec2& v)
+void Append(std::vector<float>& out, const glm::vec2& v)
 {
-    out[0] = v.x;
-    out[1] = v.y;
-    return out + 2;
+    out.push_back(v.x);
+    out.push_back(v.y);
 }
 
-float* Put(float* out, const glm::vec3& v)
+void Append(std::vector<float>& out, const glm::vec3& v)
 {
-    out[0] = v.x;
-    out[1] = v.y;
-    out[2] = v.z;
-    return out + 3;
+    out.push_back(v.x);
+    out.push_back(v.y);
+    out.push_back(v.z);
 }
 
 size_t FaceVertexCount(const std::vector<MeshShape>& shapes)
@@ -89,28 +87,41 @@ void Mesh::Load()
 std::shared_ptr<OpenGL::GlMesh> Mesh::CreateGlMesh() const
 {
     // Every face corner becomes a vertex of its own, so the indices of the
-    // shapes simply count up, shape after shape, in file order. The floats
-    // are written into a list of their final size: a detailed mesh has
-    // millions of corners.
+    // shapes simply count up, shape after shape, in file order. A detailed
+    // mesh has millions of corners: its floats go to the vertex buffer a part
+    // at a time, so that they are never held whole in a list of their own.
+    constexpr size_t PartVertices = 16384;
     const VertexLayout layout = LayoutFor(m_TangentSpace);
     const size_t floatsPerVertex = layout.GetStride() / sizeof(float);
-    std::vector<float> vertices(FaceVertexCount(m_Shapes) * floatsPerVertex);
-    float* out = vertices.data();
+    auto glMesh = std::make_shared<OpenGL::GlMesh>(
+        m_Name, static_cast<uint32_t>(FaceVertexCount(m_Shapes) * layout.GetStride()), layout);
+    std::vector<float> part;
+    part.reserve(PartVertices * floatsPerVertex);
+    uint32_t uploadedBytes = 0;
+    const auto upload = [&] {
+        const auto bytes = static_cast<uint32_t>(part.size() * sizeof(float));
+        glMesh->GetVertexBuffer()->SetData(part.data(), bytes, uploadedBytes);
+        uploadedBytes += bytes;
+        part.clear();
+    };
+
     std::vector<std::pair<uint32_t, uint32_t>> shapeRanges; // first vertex, vertex count
     uint32_t next = 0;
     for (const MeshShape& shape : m_Shapes) {
         const uint32_t first = next;
         for (const MeshFace& face : shape) {
             for (size_t v = 0; v < face.VertexCount; ++v) {
-                out = Put(out, At(m_Positions, face.PositionIndices[v]));
-                out = Put(out, At(m_TexCoords, face.TexCoordIndices[v]));
-                out = Put(out, At(m_Normals, face.NormalIndices[v]));
+                Append(part, At(m_Positions, face.PositionIndices[v]));
+                Append(part, At(m_TexCoords, face.TexCoordIndices[v]));
+                Append(part, At(m_Normals, face.NormalIndices[v]));
                 if (m_TangentSpace) {
                     const int32_t t = v < face.TangentIndices.size() ? face.TangentIndices[v] : -1;
-                    out = Put(out, At(m_Tangents, t));
-                    out = Put(out, At(m_Bitangents, t));
+                    Append(part, At(m_Tangents, t));
+                    Append(part, At(m_Bitangents, t));
                 }
                 ++next;
+                if (part.size() >= PartVertices * floatsPerVertex)
+                    upload();
             }
         }
         // A shape without faces would be an empty submesh that shifts every
@@ -118,8 +129,9 @@ std::shared_ptr<OpenGL::GlMesh> Mesh::CreateGlMesh() const
         if (next > first)
             shapeRanges.emplace_back(first, next - first);
     }
+    if (!part.empty())
+        upload();
 
-    auto glMesh = std::make_shared<OpenGL::GlMesh>(m_Name, vertices, layout);
     std::vector<uint32_t> indices;
     for (const auto& [first, count] : shapeRanges) {
         indices.resize(count);
