@@ -42,14 +42,23 @@ int32_t Rebase(int index, size_t base)
     return index < 0 ? -1 : static_cast<int32_t>(index + base);
 }
 
+// Room for `more` elements at the end of a list the caller may fill file by
+// file: grown the way push_back grows it, but once.
+template <typename T>
+void ReserveMore(std::vector<T>& list, size_t more)
+{
+    if (list.capacity() - list.size() < more)
+        list.reserve(std::max(list.size() + more, 2 * list.capacity()));
+}
+
 struct TangentFrame {
     glm::vec3 Tangent;
     glm::vec3 Bitangent;
 };
 
-// The tangent and bitangent of the triangle (p, uv) at a corner of the given
-// normal. A degenerate triangle gives zero vectors rather than NaN.
-TangentFrame ComputeTangents(const glm::vec3 p[3], const glm::vec2 uv[3], const glm::vec3& normal)
+// The tangent and bitangent of the triangle (p, uv), before they are fitted
+// to the normal of each corner (AtCorner).
+TangentFrame FaceTangents(const glm::vec3 p[3], const glm::vec2 uv[3])
 {
     const glm::vec3 e1 = p[1] - p[0];
     const glm::vec3 e2 = p[2] - p[0];
@@ -68,11 +77,17 @@ TangentFrame ComputeTangents(const glm::vec3 p[3], const glm::vec2 uv[3], const 
         dT2 = 0.0f;
     }
 
-    const glm::vec3 t = k * (e2 * dT1 - e1 * dT2);
-    const glm::vec3 b = k * (e2 * dS1 - e1 * dS2);
+    return {k * (e2 * dT1 - e1 * dT2), k * (e2 * dS1 - e1 * dS2)};
+}
 
-    // Componentwise: each axis is scaled by one minus the square of the
-    // normal's component on that axis.
+// The face's tangent and bitangent at a corner of the given normal:
+// componentwise, each axis scaled by one minus the square of the normal's
+// component on that axis. A degenerate triangle gives zero vectors rather
+// than NaN.
+TangentFrame AtCorner(const TangentFrame& face, const glm::vec3& normal)
+{
+    const glm::vec3& t = face.Tangent;
+    const glm::vec3& b = face.Bitangent;
     return {NormalizeOrZero(t - normal * t * normal), NormalizeOrZero(b - normal * b * normal)};
 }
 
@@ -109,6 +124,9 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
     const size_t normalBase = normals.size();
     const size_t texCoordBase = texCoords.size();
 
+    ReserveMore(positions, positionCount);
+    ReserveMore(texCoords, texCoordCount);
+    ReserveMore(normals, normalCount);
     for (size_t i = 0; i < positionCount; ++i)
         positions.emplace_back(attrib.vertices[3 * i], attrib.vertices[3 * i + 1], attrib.vertices[3 * i + 2]);
     for (size_t i = 0; i < texCoordCount; ++i)
@@ -119,6 +137,7 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
     size_t drawableShapes = 0;
     for (const tinyobj::shape_t& shape : reader.GetShapes()) {
         MeshShape faces;
+        faces.reserve(shape.mesh.num_face_vertices.size());
         size_t dropped = 0;
         size_t offset = 0;
         for (const unsigned char vertexCount : shape.mesh.num_face_vertices) {
@@ -135,7 +154,7 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
                 continue;
             }
 
-            MeshFace face;
+            MeshFace& face = faces.emplace_back();
             face.VertexCount = vertexCount;
             for (size_t v = 0; v < vertexCount; ++v) {
                 const tinyobj::index_t& index = shape.mesh.indices[offset + v];
@@ -143,7 +162,6 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
                 face.NormalIndices.push_back(Rebase(index.normal_index, normalBase));
                 face.TexCoordIndices.push_back(Rebase(index.texcoord_index, texCoordBase));
             }
-            faces.push_back(std::move(face));
             offset += vertexCount;
         }
 
@@ -184,6 +202,12 @@ void ObjectLoader::LoadWithTangents(const std::string& path, std::vector<glm::ve
     const size_t firstNewShape = shapes.size();
     Load(path, positions, normals, texCoords, shapes);
 
+    size_t faceVertices = 0;
+    for (size_t s = firstNewShape; s < shapes.size(); ++s)
+        faceVertices += 3 * shapes[s].size();
+    ReserveMore(tangents, faceVertices);
+    ReserveMore(bitangents, faceVertices);
+
     for (size_t s = firstNewShape; s < shapes.size(); ++s) {
         for (MeshFace& face : shapes[s]) {
             glm::vec3 p[3];
@@ -194,10 +218,11 @@ void ObjectLoader::LoadWithTangents(const std::string& path, std::vector<glm::ve
                 const int32_t t = face.TexCoordIndices[v];
                 uv[v] = t >= 0 ? texCoords[t] : glm::vec2(0.0f);
             }
+            const TangentFrame faceFrame = FaceTangents(p, uv);
             for (int v = 0; v < 3; ++v) {
                 const int32_t n = face.NormalIndices[v];
                 const glm::vec3 normal = n >= 0 ? normals[n] : glm::vec3(0.0f);
-                const TangentFrame frame = ComputeTangents(p, uv, normal);
+                const TangentFrame frame = AtCorner(faceFrame, normal);
                 face.TangentIndices.push_back(static_cast<int32_t>(tangents.size()));
                 tangents.push_back(frame.Tangent);
                 bitangents.push_back(frame.Bitangent);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -195,6 +196,58 @@ TEST_F(MeshTest, ShapesBecomeSubmeshesInFileOrder)
     EXPECT_EQ(Indices(*submeshes[0]), CountingUp(0, 6));
     EXPECT_EQ(Indices(*submeshes[1]), CountingUp(6, 3));
     EXPECT_EQ(mesh.GetPsMesh()->GetIndices(), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 1, 2, 3}));
+}
+
+// More corners than a small mesh has (36,000 in two shapes): every corner,
+// however the vertex buffer is filled, lands at its own place with its own
+// position, texture coordinate and normal.
+TEST_F(MeshTest, ADetailedMeshKeepsEveryCornerInPlace)
+{
+    constexpr int Faces = 12000, FirstShapeFaces = 5000, Corners = 3 * Faces;
+    const auto position = [](int k) { return glm::vec3(float(k), 0.5f * float(k), -float(k)); };
+    const auto texCoord = [](int k) { return glm::vec2(float(k % 1000) / 1000.0f, float(k / 1000) / 100.0f); };
+    const auto normal = [](int k) { return glm::vec3(0.0f, k % 2 ? 1.0f : -1.0f, 0.0f); };
+    std::string text;
+    char line[128];
+    for (int k = 0; k < Corners; ++k) {
+        const glm::vec3 p = position(k);
+        const glm::vec2 uv = texCoord(k);
+        std::snprintf(line, sizeof line, "v %g %g %g\nvt %.6f %.6f\nvn 0 %g 0\n", p.x, p.y, p.z, uv.x, uv.y,
+                      normal(k).y);
+        text += line;
+    }
+    for (int f = 0; f < Faces; ++f) {
+        if (f == 0 || f == FirstShapeFaces)
+            text += f == 0 ? "o first\n" : "o second\n";
+        const int k = 3 * f + 1;
+        std::snprintf(line, sizeof line, "f %d/%d/%d %d/%d/%d %d/%d/%d\n", k, k, k, k + 1, k + 1, k + 1, k + 2, k + 2,
+                      k + 2);
+        text += line;
+    }
+    TestSupport::TempDir dir;
+    const auto path = dir.Write("detailed.obj", text);
+
+    for (bool tangentSpace : {false, true}) {
+        SCOPED_TRACE(tangentSpace ? "with tangents" : "without tangents");
+        Mesh mesh("Detailed", path.string(), tangentSpace);
+        const std::vector<float> floats = VertexFloats(*mesh.GetGlMesh());
+        const size_t perVertex = tangentSpace ? 14 : 8;
+        ASSERT_EQ(floats.size(), Corners * perVertex);
+        int wrong = 0;
+        for (int k = 0; k < Corners; ++k) {
+            const float* f = &floats[k * perVertex];
+            const glm::vec2 uv = texCoord(k);
+            const bool same = glm::vec3(f[0], f[1], f[2]) == position(k) && std::abs(f[3] - uv.x) < 1e-5f &&
+                              std::abs(f[4] - uv.y) < 1e-5f && glm::vec3(f[5], f[6], f[7]) == normal(k);
+            if (!same && wrong++ < 3)
+                ADD_FAILURE() << "corner " << k << " holds " << f[0] << " " << f[3] << " " << f[6];
+        }
+        EXPECT_EQ(wrong, 0);
+        const auto& submeshes = mesh.GetGlMesh()->GetSubmeshes();
+        ASSERT_EQ(submeshes.size(), 2u);
+        EXPECT_EQ(Indices(*submeshes[0]), CountingUp(0, 3 * FirstShapeFaces));
+        EXPECT_EQ(Indices(*submeshes[1]), CountingUp(3 * FirstShapeFaces, 3 * (Faces - FirstShapeFaces)));
+    }
 }
 
 TEST_F(MeshTest, ReloadReadsTheNewFileUnderTheSameName)

@@ -186,7 +186,7 @@ TEST_P(TangentTable, PerCornerTangentAndBitangent)
 
     ASSERT_EQ(tangents.size(), 3u);
     ASSERT_EQ(bitangents.size(), 3u);
-    EXPECT_EQ(mesh.Shapes.at(0).at(0).TangentIndices, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(mesh.Shapes.at(0).at(0).TangentIndices, (Engine::FaceIndices{0, 1, 2}));
     for (int v = 0; v < 3; ++v) {
         ExpectNear(tangents[v], c.Tangent, "tangent");
         ExpectNear(bitangents[v], c.Bitangent, "bitangent");
@@ -228,7 +228,7 @@ TEST(ObjectLoader, TangentIndicesRunOverTheWholeFileAndMissingDataIsTolerated)
                                    tangents, bitangents, mesh.Shapes);
 
     ASSERT_EQ(mesh.Shapes.size(), 2u);
-    EXPECT_EQ(mesh.Shapes[1][1].TangentIndices, (std::vector<int32_t>{6, 7, 8}));
+    EXPECT_EQ(mesh.Shapes[1][1].TangentIndices, (Engine::FaceIndices{6, 7, 8}));
     ASSERT_EQ(tangents.size(), 9u);
     // Without texture coordinates the fallback basis applies: T = E2 = (0, 1, 0).
     ExpectNear(tangents[3], {0, 1, 0}, "tangent");

@@ -14,6 +14,12 @@ GlMesh::GlMesh(const std::string& name, const std::vector<float>& vertices, cons
     m_VertexBuffer->SetLayout(m_Layout);
 }
 
+GlMesh::GlMesh(const std::string& name, uint32_t vertexBytes, const VertexLayout& layout)
+    : m_Name(name), m_VertexBuffer(std::make_shared<GlVertexBuffer>(nullptr, vertexBytes)), m_Layout(layout)
+{
+    m_VertexBuffer->SetLayout(m_Layout);
+}
+
 void GlMesh::AddSubmesh(const std::vector<uint32_t>& indices)
 {
     auto indexBuffer = std::make_shared<GlIndexBuffer>(indices.data(), static_cast<uint32_t>(indices.size()));

@@ -16,6 +16,10 @@ namespace Engine::OpenGL {
 class GlMesh {
 public:
     GlMesh(const std::string& name, const std::vector<float>& vertices, const VertexLayout& layout);
+    // A vertex buffer of vertexBytes that the caller fills part by part
+    // through GetVertexBuffer()->SetData: a detailed mesh's vertices need not
+    // be held whole in memory before they are uploaded.
+    GlMesh(const std::string& name, uint32_t vertexBytes, const VertexLayout& layout);
 
     GlMesh(const GlMesh&) = delete;
     GlMesh& operator=(const GlMesh&) = delete;

@@ -4,15 +4,26 @@
 
 namespace Engine::OpenGL {
 
-GlVertexBuffer::GlVertexBuffer(uint32_t size) : GlVertexBuffer(nullptr, size)
+namespace {
+
+uint32_t CreateArrayBuffer(const void* data, uint32_t size, GLenum usage)
+{
+    uint32_t id = 0;
+    glCreateBuffers(1, &id);
+    glBindBuffer(GL_ARRAY_BUFFER, id);
+    glBufferData(GL_ARRAY_BUFFER, size, data, usage);
+    return id;
+}
+
+} // namespace
+
+GlVertexBuffer::GlVertexBuffer(uint32_t size) : m_RendererID(CreateArrayBuffer(nullptr, size, GL_DYNAMIC_DRAW))
 {
 }
 
 GlVertexBuffer::GlVertexBuffer(const void* data, uint32_t size)
+    : m_RendererID(CreateArrayBuffer(data, size, GL_STATIC_DRAW))
 {
-    glCreateBuffers(1, &m_RendererID);
-    glBindBuffer(GL_ARRAY_BUFFER, m_RendererID);
-    glBufferData(GL_ARRAY_BUFFER, size, data, data ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
 }
 
 GlVertexBuffer::~GlVertexBuffer()

@@ -11,7 +11,8 @@ class GlVertexBuffer {
 public:
     // Storage for data that changes (GL_DYNAMIC_DRAW), contents undefined.
     explicit GlVertexBuffer(uint32_t size);
-    // Storage filled once with size bytes of data (GL_STATIC_DRAW).
+    // Storage filled once with size bytes of data (GL_STATIC_DRAW). Null data
+    // leaves it to be filled part by part with SetData.
     GlVertexBuffer(const void* data, uint32_t size);
     virtual ~GlVertexBuffer();
 
