@@ -88,6 +88,7 @@ TEST(GameComponentDefaults, TheFullConstructorsKeepEveryValueInTheirOrder)
     const MonsterComponent monster("Live", "Death", 64.5f, 15.0f, 2.5f, 122.0f, 3.25f);
     const HeroComponent hero(40.0f, 12.0f, 3.0f);
     const PointLightFlickerComponent flicker(glm::vec3(0.5f, 0.25f, 0.125f), 0.75f, 0.5f, 1.5f, 0.125f);
+    const MagicBallComponent ball("Cast", "Use", "Impact", 30.0f, 20.0f, 1.5f);
     ExpectRows({
         {"MonsterComponent Hitpoints", monster.Hitpoints, 64.5f},
         {"MonsterComponent Damage", monster.Damage, 15.0f},
@@ -108,7 +109,16 @@ TEST(GameComponentDefaults, TheFullConstructorsKeepEveryValueInTheirOrder)
         {"PointLightFlickerComponent IntensityDelta r", flicker.IntensityDelta.r, 0.0f},
         {"PointLightFlickerComponent IntensityDelta g", flicker.IntensityDelta.g, 0.0f},
         {"PointLightFlickerComponent IntensityDelta b", flicker.IntensityDelta.b, 0.0f},
+        // A ball starts uncharged with five seconds to live once shot.
+        {"MagicBallComponent Power", ball.Power, 30.0f},
+        {"MagicBallComponent ManaCost", ball.ManaCost, 20.0f},
+        {"MagicBallComponent ChargeTime", ball.ChargeTime, 1.5f},
+        {"MagicBallComponent Charge", ball.Charge, 0.0f},
+        {"MagicBallComponent Lifetime", ball.Lifetime, 5.0f},
     });
     EXPECT_EQ(monster.LiveSound, "Live");
     EXPECT_EQ(monster.DeathSound, "Death");
+    EXPECT_EQ(ball.CastSound, "Cast");
+    EXPECT_EQ(ball.UseSound, "Use");
+    EXPECT_EQ(ball.ImpactSound, "Impact");
 }
