@@ -66,8 +66,8 @@ public:
 // the region has no padding, so its items stand where the window's own would
 // (rows with a label column do not: ImGui indents columns in a region without
 // padding, so keep those above it), and the window's scroll bar becomes the
-// region's. In a window too low for it the region keeps room for a few rows
-// and the window scrolls to reach it, so the list never shrinks to nothing.
+// region's. In a window too low even for one row the region keeps room for
+// one and the window scrolls to reach it, so the list never shrinks to nothing.
 class ScrollingRegion {
 public:
     ScrollingRegion()
@@ -81,7 +81,7 @@ public:
     ScrollingRegion& operator=(const ScrollingRegion&) = delete;
 
 private:
-    static constexpr float LeastRows = 4.0f;
+    static constexpr float LeastRows = 1.0f;
 };
 
 } // namespace EditorUI
