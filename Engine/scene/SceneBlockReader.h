@@ -25,6 +25,18 @@ namespace Engine {
 //     const float constant = keys.Required<float>("Constant");
 //     const float linear = keys.Required<float>("Linear");
 //     keys.Finish(); // "it has no Constant, Linear has a value of the wrong form"
+//
+// A value that is not finite (nan, inf) meets one of two policies, chosen by
+// what the component can do without it:
+// - An engine block (EngineBlockKeys in SceneDeserializer.cpp, which reads
+//   through Value) refuses that one key with a warning: the field keeps the
+//   value the component was made with, and the block is still added. Every
+//   engine component has a default that draws, collides or plays sensibly.
+// - A game block (Game/scenefile, through Required) counts it as a fault like
+//   a missing key: Finish throws and the block is dropped. A monster or a
+//   flicker with one number made up would play a different game than the file
+//   describes, so it is better left out and named.
+// A reader of a new block takes the policy of its side.
 class SceneBlockReader {
 public:
     explicit SceneBlockReader(YAML::Node block) : m_Block(std::move(block)) {}

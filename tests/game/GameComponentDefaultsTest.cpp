@@ -1,7 +1,7 @@
 // What the game's components hold when nothing has set them: the monster and
 // flicker parameters the editor starts from, a fresh hero, an empty stone.
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,44 @@ namespace {
 
 // One number of a component, as it stands and as the game says it starts.
 struct FieldRow {
-    const char* Field;
+    std::string Field;
     float Value;
     float Expected;
 };
 
-void ExpectRows(std::initializer_list<FieldRow> rows)
+void ExpectRows(const std::vector<FieldRow>& rows)
 {
     for (const FieldRow& row : rows)
         EXPECT_EQ(row.Value, row.Expected) << row.Field;
+}
+
+// What a flicker is made with; it has run no step yet.
+struct FlickerStart {
+    glm::vec3 Color;
+    float Duration;
+    float DurationVariation;
+    float Intensity;
+    float IntensityVariation;
+};
+
+// The rows of a flicker as made: its starting values, and no time left and no
+// change of intensity, so that its first step picks a new target.
+std::vector<FieldRow> FlickerRows(const std::string& name, const PointLightFlickerComponent& flicker,
+                                  const FlickerStart& start)
+{
+    return {
+        {name + " Color r", flicker.Color.r, start.Color.r},
+        {name + " Color g", flicker.Color.g, start.Color.g},
+        {name + " Color b", flicker.Color.b, start.Color.b},
+        {name + " Duration", flicker.Duration, start.Duration},
+        {name + " DurationVariation", flicker.DurationVariation, start.DurationVariation},
+        {name + " Intensity", flicker.Intensity, start.Intensity},
+        {name + " IntensityVariation", flicker.IntensityVariation, start.IntensityVariation},
+        {name + " TimeLeft", flicker.TimeLeft, 0.0f},
+        {name + " IntensityDelta r", flicker.IntensityDelta.r, 0.0f},
+        {name + " IntensityDelta g", flicker.IntensityDelta.g, 0.0f},
+        {name + " IntensityDelta b", flicker.IntensityDelta.b, 0.0f},
+    };
 }
 
 } // namespace
@@ -40,31 +69,14 @@ TEST(GameComponentDefaults, EveryNumberStartsAtItsGameValue)
         {"MonsterComponent Speed", monster.Speed, 2.0f},
         {"MonsterComponent ViewRange", monster.ViewRange, 22.0f},
         {"MonsterComponent HitRange", monster.HitRange, 3.0f},
-        {"PointLightFlickerComponent Color r", flicker.Color.r, 1.0f},
-        {"PointLightFlickerComponent Color g", flicker.Color.g, 1.0f},
-        {"PointLightFlickerComponent Color b", flicker.Color.b, 1.0f},
-        {"PointLightFlickerComponent Duration", flicker.Duration, 1.0f},
-        {"PointLightFlickerComponent DurationVariation", flicker.DurationVariation, 1.0f},
-        {"PointLightFlickerComponent Intensity", flicker.Intensity, 1.2f},
-        {"PointLightFlickerComponent IntensityVariation", flicker.IntensityVariation, 0.2f},
-        {"PointLightFlickerComponent TimeLeft", flicker.TimeLeft, 0.0f},
-        {"PointLightFlickerComponent IntensityDelta r", flicker.IntensityDelta.r, 0.0f},
-        {"PointLightFlickerComponent IntensityDelta g", flicker.IntensityDelta.g, 0.0f},
-        {"PointLightFlickerComponent IntensityDelta b", flicker.IntensityDelta.b, 0.0f},
-        // From a light's colour (as the editor adds it): that colour, the rest as above.
-        {"tinted Color r", tinted.Color.r, 0.25f},
-        {"tinted Color g", tinted.Color.g, 0.5f},
-        {"tinted Color b", tinted.Color.b, 0.75f},
-        {"tinted Duration", tinted.Duration, 1.0f},
-        {"tinted DurationVariation", tinted.DurationVariation, 1.0f},
-        {"tinted Intensity", tinted.Intensity, 1.2f},
-        {"tinted IntensityVariation", tinted.IntensityVariation, 0.2f},
-        {"tinted TimeLeft", tinted.TimeLeft, 0.0f},
-        {"tinted IntensityDelta r", tinted.IntensityDelta.r, 0.0f},
-        {"tinted IntensityDelta g", tinted.IntensityDelta.g, 0.0f},
-        {"tinted IntensityDelta b", tinted.IntensityDelta.b, 0.0f},
         {"StoneComponent Charge", stone.Charge, 0.0f},
     });
+    const FlickerStart gameStart{glm::vec3(1.0f), 1.0f, 1.0f, 1.2f, 0.2f};
+    ExpectRows(FlickerRows("PointLightFlickerComponent", flicker, gameStart));
+    // From a light's colour (as the editor adds it): that colour, the rest as above.
+    FlickerStart tintedStart = gameStart;
+    tintedStart.Color = glm::vec3(0.25f, 0.5f, 0.75f);
+    ExpectRows(FlickerRows("tinted", tinted, tintedStart));
 }
 
 TEST(GameComponentDefaults, NamesStartEmptySoNoSoundPlays)
@@ -98,17 +110,6 @@ TEST(GameComponentDefaults, TheFullConstructorsKeepEveryValueInTheirOrder)
         {"HeroComponent Hitpoints", hero.Hitpoints, 40.0f},
         {"HeroComponent Mana", hero.Mana, 12.0f},
         {"HeroComponent LockedMana", hero.LockedMana, 3.0f},
-        {"PointLightFlickerComponent Color r", flicker.Color.r, 0.5f},
-        {"PointLightFlickerComponent Color g", flicker.Color.g, 0.25f},
-        {"PointLightFlickerComponent Color b", flicker.Color.b, 0.125f},
-        {"PointLightFlickerComponent Duration", flicker.Duration, 0.75f},
-        {"PointLightFlickerComponent DurationVariation", flicker.DurationVariation, 0.5f},
-        {"PointLightFlickerComponent Intensity", flicker.Intensity, 1.5f},
-        {"PointLightFlickerComponent IntensityVariation", flicker.IntensityVariation, 0.125f},
-        {"PointLightFlickerComponent TimeLeft", flicker.TimeLeft, 0.0f},
-        {"PointLightFlickerComponent IntensityDelta r", flicker.IntensityDelta.r, 0.0f},
-        {"PointLightFlickerComponent IntensityDelta g", flicker.IntensityDelta.g, 0.0f},
-        {"PointLightFlickerComponent IntensityDelta b", flicker.IntensityDelta.b, 0.0f},
         // A ball starts uncharged with five seconds to live once shot.
         {"MagicBallComponent Power", ball.Power, 30.0f},
         {"MagicBallComponent ManaCost", ball.ManaCost, 20.0f},
@@ -116,6 +117,7 @@ TEST(GameComponentDefaults, TheFullConstructorsKeepEveryValueInTheirOrder)
         {"MagicBallComponent Charge", ball.Charge, 0.0f},
         {"MagicBallComponent Lifetime", ball.Lifetime, 5.0f},
     });
+    ExpectRows(FlickerRows("PointLightFlickerComponent", flicker, {glm::vec3(0.5f, 0.25f, 0.125f), 0.75f, 0.5f, 1.5f, 0.125f}));
     EXPECT_EQ(monster.LiveSound, "Live");
     EXPECT_EQ(monster.DeathSound, "Death");
     EXPECT_EQ(ball.CastSound, "Cast");
