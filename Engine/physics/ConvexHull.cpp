@@ -1,32 +1,44 @@
-// Convex hulls of many points in two passes: a few thousand points that keep
-// the shape (the farthest along directions spread over the sphere, found in a
-// tree of boxes in n log n), then the incremental hull with a vertex limit
-// over those. The incremental hull alone compares every point with every other
-// while it merges near duplicates, which froze the start for meshes of some
-// ten thousand vertices and more.
+// Convex hulls of many points with a vertex limit, grown from outside in: the
+// exact hull of the corners chosen so far, then for each of its faces the point
+// that stands out farthest beyond it, found in a tree of boxes without looking
+// at every point. The corners that stand out most go in first, until no point
+// stands out by more than a thousandth of the size or the limit is reached.
+// Each round looks at a few hundred faces, so the time is that of building the
+// tree, n log n. (Bullet's incremental hull compares every point with every
+// other while it merges near duplicates, which froze the start for meshes of
+// some ten thousand vertices; over a sample of the points it could miss a low
+// feature on a broad face, and by its own rule it leaves out a corner that is
+// not the farthest along a cone of directions, low bosses among them.)
 
 #include "Engine/physics/ConvexHull.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
+#include <map>
 #include <numeric>
 
-#include <LinearMath/btConvexHull.h>
+#include <LinearMath/btConvexHullComputer.h>
 
 #include <glm/geometric.hpp>
-
-#include "Engine/physics/PhysicsInternal.h"
 
 namespace Engine::Physics::Internal {
 
 namespace {
 
-// The incremental hull gets about this many candidates at most: few enough for
-// its pairwise merging, many enough that the corners it picks from stand within
-// a small fraction of the size from the exact hull.
-constexpr size_t MostCandidates = 2048;
+// Points that lie within this fraction of the diagonal of their box from one
+// plane (or one line, or one place) span no volume.
+constexpr float Flat = 1e-5f;
+
+// A point that stands out of the hull by no more than this fraction of the
+// diagonal of the points' box is left out.
+constexpr float Outstanding = 1e-3f;
+
+// With the point that stands out most, a round also takes those that stand out
+// at least this fraction as far (and lie apart from it): nearly the order of
+// one corner at a time, which spreads the corners of a round body as evenly as
+// the library's own hull does, in a few dozen rounds instead of hundreds.
+constexpr float KeptRise = 0.7f;
 
 // The points in a tree of boxes, each node's points halved between its two
 // children along the longest side of its box: the point farthest along a
@@ -123,79 +135,200 @@ private:
     std::vector<Node> m_Nodes;
 };
 
-// The points farthest along about the given number of directions, spread
-// evenly over the sphere in rings of latitude. The directions are even for
-// the points scaled to a cube (each one divided by the sides of their box), so
-// every part of the hull that stands out keeps a corner, however long or flat
-// the box.
-std::vector<uint32_t> SpreadExtremes(const std::vector<glm::vec3>& points, size_t directions)
-{
-    const PointTree tree(points);
-    const glm::vec3 size = tree.Size(); // no side is 0: the points span a volume
+// The corners of the exact convex hull of the chosen points (indices into the
+// points), and the outward plane of each face: its unit normal and how far
+// along it the face lies.
+struct Face {
+    std::vector<uint32_t> Corners; // in increasing order: the same face gives the same list
+    glm::vec3 Normal{0.0f};
+    float Offset = 0.0f;
+};
 
-    // Rings a step apart hold 2 pi sin(latitude) / step directions each; in
-    // all about 4 pi / step^2, as many as asked for.
-    const double pi = std::numbers::pi;
-    const int rings = std::max(2, static_cast<int>(std::lround(std::sqrt(pi * static_cast<double>(directions) / 4.0))));
-    const double step = pi / rings;
-    std::vector<bool> taken(points.size(), false);
-    std::vector<uint32_t> sources;
-    for (int ring = 0; ring < rings; ++ring) {
-        const double polar = step * (ring + 0.5);
-        const int around = std::max(1, static_cast<int>(std::lround(2.0 * pi * std::sin(polar) / step)));
-        for (int k = 0; k < around; ++k) {
-            const double azimuth = 2.0 * pi * k / around;
-            const glm::vec3 onSphere(static_cast<float>(std::sin(polar) * std::cos(azimuth)),
-                                     static_cast<float>(std::cos(polar)),
-                                     static_cast<float>(std::sin(polar) * std::sin(azimuth)));
-            const uint32_t point = tree.Farthest(onSphere / size);
-            if (!taken[point]) {
-                taken[point] = true;
-                sources.push_back(point);
+struct ExactHull {
+    std::vector<uint32_t> Corners;
+    std::vector<Face> Faces;
+};
+
+ExactHull HullOf(const std::vector<glm::vec3>& points, const std::vector<uint32_t>& chosen)
+{
+    std::vector<glm::vec3> coordinates;
+    coordinates.reserve(chosen.size());
+    for (uint32_t index : chosen)
+        coordinates.push_back(points[index]);
+    btConvexHullComputer computer;
+    computer.compute(&coordinates[0].x, static_cast<int>(sizeof(glm::vec3)), static_cast<int>(coordinates.size()), 0.0f,
+                     0.0f);
+
+    ExactHull hull;
+    hull.Corners.reserve(static_cast<size_t>(computer.vertices.size()));
+    for (int i = 0; i < computer.vertices.size(); ++i)
+        hull.Corners.push_back(chosen[static_cast<size_t>(computer.original_vertex_index[i])]);
+    const auto corner = [&](int vertex) { return points[hull.Corners[static_cast<size_t>(vertex)]]; };
+
+    glm::vec3 centre(0.0f);
+    for (uint32_t index : hull.Corners)
+        centre += points[index];
+    centre /= static_cast<float>(std::max<size_t>(1, hull.Corners.size()));
+
+    for (int index = 0; index < computer.faces.size(); ++index) {
+        // Newell's normal of the face's loop of corners: sound for any flat polygon.
+        const btConvexHullComputer::Edge* first = &computer.edges[computer.faces[index]];
+        const btConvexHullComputer::Edge* edge = first;
+        glm::vec3 normal(0.0f);
+        do {
+            const glm::vec3 a = corner(edge->getSourceVertex()) - centre, b = corner(edge->getTargetVertex()) - centre;
+            normal += glm::vec3((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+            edge = edge->getNextEdgeOfFace();
+        } while (edge != first);
+        const float length = glm::length(normal);
+        if (!(length > 0.0f))
+            continue;
+        normal /= length;
+        if (glm::dot(normal, corner(first->getSourceVertex()) - centre) < 0.0f)
+            normal = -normal;
+        Face face{{}, normal, -std::numeric_limits<float>::infinity()};
+        edge = first;
+        do {
+            face.Offset = std::max(face.Offset, glm::dot(normal, corner(edge->getSourceVertex())));
+            face.Corners.push_back(hull.Corners[static_cast<size_t>(edge->getSourceVertex())]);
+            edge = edge->getNextEdgeOfFace();
+        } while (edge != first);
+        std::sort(face.Corners.begin(), face.Corners.end());
+        hull.Faces.push_back(std::move(face));
+    }
+    return hull;
+}
+
+// Four points far apart, the corners of a first tetrahedron; empty when the
+// points span no volume.
+std::vector<uint32_t> FirstCorners(const std::vector<glm::vec3>& points, const PointTree& tree, float diagonal)
+{
+    // The two farthest apart of the six extremes along the axes.
+    std::vector<uint32_t> extremes;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {-1.0f, 1.0f}) {
+            glm::vec3 direction(0.0f);
+            direction[axis] = sign;
+            extremes.push_back(tree.Farthest(direction));
+        }
+    }
+    uint32_t a = extremes[0], b = extremes[1];
+    for (uint32_t i : extremes) {
+        for (uint32_t j : extremes) {
+            if (glm::length(points[i] - points[j]) > glm::length(points[a] - points[b])) {
+                a = i;
+                b = j;
             }
         }
     }
-    return sources;
-}
+    const float tolerance = diagonal * Flat;
+    const glm::vec3 axis = points[b] - points[a];
+    if (!(glm::length(axis) > tolerance))
+        return {}; // all in one place
 
-// The incremental hull over the chosen points: it starts from four far-apart
-// corners and adds the point farthest outside while it has fewer than
-// maxVertices, so the hull keeps what stands out most.
-std::vector<glm::vec3> LimitedHull(const std::vector<glm::vec3>& points, std::vector<uint32_t> sources,
-                                   uint32_t maxVertices)
-{
-    std::sort(sources.begin(), sources.end()); // the mesh's own order: ties go as they always went
-    std::vector<btVector3> candidates;
-    candidates.reserve(sources.size());
-    for (uint32_t source : sources)
-        candidates.push_back(ToBt(points[source]));
-
-    HullDesc description(QF_TRIANGLES, static_cast<unsigned int>(candidates.size()), candidates.data(),
-                         sizeof(btVector3));
-    description.mMaxVertices = maxVertices;
-    HullLibrary library;
-    HullResult result;
-    std::vector<glm::vec3> hull;
-    if (library.CreateConvexHull(description, result) == QE_OK && result.mNumOutputVertices >= 4) {
-        hull.reserve(result.mNumOutputVertices);
-        for (unsigned int i = 0; i < result.mNumOutputVertices; ++i)
-            hull.push_back(ToGlm(result.m_OutputVertices[i]));
+    // The farthest from the line through them, then from the plane of the three.
+    uint32_t c = a;
+    float farthest = 0.0f;
+    for (uint32_t i = 0; i < points.size(); ++i) {
+        const float off = glm::length(glm::cross(axis, points[i] - points[a]));
+        if (off > farthest) {
+            farthest = off;
+            c = i;
+        }
     }
-    library.ReleaseResult(result);
-    return hull;
+    if (!(farthest / glm::length(axis) > tolerance))
+        return {}; // on one line
+    const glm::vec3 normal = glm::normalize(glm::cross(axis, points[c] - points[a]));
+    uint32_t d = a;
+    farthest = 0.0f;
+    for (uint32_t i = 0; i < points.size(); ++i) {
+        const float off = std::abs(glm::dot(normal, points[i] - points[a]));
+        if (off > farthest) {
+            farthest = off;
+            d = i;
+        }
+    }
+    if (!(farthest > tolerance))
+        return {}; // in one plane
+    return {a, b, c, d};
 }
 
 } // namespace
 
 std::vector<glm::vec3> ReducedConvexHull(const std::vector<glm::vec3>& points, uint32_t maxVertices)
 {
-    if (points.size() < 4)
+    if (points.size() < 4 || maxVertices < 4)
         return {};
-    if (points.size() > MostCandidates)
-        return LimitedHull(points, SpreadExtremes(points, MostCandidates), maxVertices);
-    std::vector<uint32_t> all(points.size());
-    std::iota(all.begin(), all.end(), 0u);
-    return LimitedHull(points, std::move(all), maxVertices);
+    const PointTree tree(points);
+    const float diagonal = glm::length(tree.Size());
+    std::vector<uint32_t> chosen = FirstCorners(points, tree, diagonal);
+    if (chosen.empty())
+        return {};
+
+    // The point farthest beyond each face of the last hull: a face that the
+    // next corner leaves as it was keeps its point without a search.
+    struct Beyond {
+        float Rise = 0.0f;
+        uint32_t Point = 0;
+    };
+    std::map<std::vector<uint32_t>, Beyond> beyond;
+    const float outstanding = diagonal * Outstanding;
+    for (;;) {
+        ExactHull hull = HullOf(points, chosen);
+        chosen = std::move(hull.Corners);
+        if (chosen.size() >= maxVertices)
+            break;
+
+        std::map<std::vector<uint32_t>, Beyond> next;
+        std::vector<std::pair<const Face*, Beyond>> outside;
+        for (const Face& face : hull.Faces) {
+            Beyond found;
+            if (const auto known = beyond.find(face.Corners); known != beyond.end()) {
+                found = known->second;
+            } else {
+                found.Point = tree.Farthest(face.Normal);
+                found.Rise = glm::dot(face.Normal, points[found.Point]) - face.Offset;
+            }
+            next.emplace(face.Corners, found);
+            if (found.Rise > outstanding)
+                outside.emplace_back(&face, found);
+        }
+        beyond = std::move(next);
+        if (outside.empty())
+            break;
+
+        // The point that stands out most goes in, and with it others that stand
+        // out about as far where neither takes away the face the other stands
+        // out of: what adding them one by one would do, in fewer rounds.
+        std::sort(outside.begin(), outside.end(), [](const auto& x, const auto& y) {
+            return x.second.Rise > y.second.Rise || (x.second.Rise == y.second.Rise && x.second.Point < y.second.Point);
+        });
+        const float kept = outside.front().second.Rise * KeptRise;
+        std::vector<std::pair<const Face*, uint32_t>> taken;
+        for (const auto& [face, found] : outside) {
+            if (found.Rise < kept || chosen.size() >= maxVertices)
+                break;
+            const auto sees = [&](const Face& f, uint32_t point) {
+                return glm::dot(f.Normal, points[point]) > f.Offset;
+            };
+            bool apart = true;
+            for (const auto& [otherFace, otherPoint] : taken)
+                apart = apart && otherPoint != found.Point && !sees(*face, otherPoint) && !sees(*otherFace, found.Point);
+            if (!apart)
+                continue;
+            taken.emplace_back(face, found.Point);
+            chosen.push_back(found.Point);
+        }
+    }
+
+    if (chosen.size() < 4)
+        return {};
+    std::sort(chosen.begin(), chosen.end()); // the mesh's own order
+    std::vector<glm::vec3> corners;
+    corners.reserve(chosen.size());
+    for (uint32_t index : chosen)
+        corners.push_back(points[index]);
+    return corners;
 }
 
 } // namespace Engine::Physics::Internal

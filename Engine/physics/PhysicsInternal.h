@@ -94,7 +94,7 @@ void InstallMaterialCombiner();
 struct PsTriangleMesh::Impl {
     std::vector<glm::vec3> Vertices;
     std::vector<uint32_t> Indices; // whole triangles only
-    std::unique_ptr<btTriangleIndexVertexArray> Array;
+    std::unique_ptr<btTriangleIndexVertexArray> Array; // in parts small enough for the tree to number
     std::unique_ptr<btBvhTriangleMeshShape> Tree; // unscaled; shapes scale it
 
     Impl();
