@@ -1,5 +1,7 @@
 // Rows stay inside a narrow window, as the editor's windows are without docking.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -72,4 +74,122 @@ TEST(RowFit, ATextRowBreaksOnlyBetweenItsValues)
     EXPECT_EQ(TestSupport::CutValue(note), "");
     for (const EditorUI::ProbedPart& line : note.Parts)
         EXPECT_LE(line.Max.x, 320.0f - ImGui::GetStyle().WindowPadding.x + 0.5f) << line.Text;
+}
+
+namespace {
+
+std::vector<std::string> WordsOf(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (c != ' ' && c != '\n') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+} // namespace
+
+// Whatever blanks a text holds and however narrow its column, a text row
+// shows the text's words whole and in order, in lines that fit, with no
+// empty line but for a line of the text that holds no word.
+TEST(RowFit, ATextRowBreaksAnyTextIntoWholeWordsInAnyColumn)
+{
+    const std::string texts[] = {
+        "my  level.scene",
+        "/home/developer/levels/my  level  with  double  blanks.scene",
+        "a  b  c   d    e  f  g  h  i  j  k  l  m  n  o  p",
+        "  leading blanks",
+        " x",
+        "trailing blanks  ",
+        "DynamicConvexComponent must be created after the TransformComponent",
+        "Collider must be created after\nthe  MeshComponent.\n\nUpdates",
+        "Überschriften  für  Größenänderungen",
+        "",
+        " ",
+        "   ",
+    };
+    std::string text;
+    float width = 0.0f;
+    float column = 0.0f;
+    ImGuiHarness ui;
+    ui.SetContent(
+        [&] {
+            ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+            ImGui::SetNextWindowSize(ImVec2(width, 600.0f));
+            ImGui::Begin("Narrow", nullptr, ImGuiWindowFlags_NoScrollbar);
+            // The value column ImGui gives a row of this window: what a line may fill.
+            ImGui::PushID("measure");
+            ImGui::Columns(2, nullptr, false);
+            ImGui::SetColumnWidth(0, EditorUI::LabelWidth);
+            ImGui::NextColumn();
+            column = ImGui::GetContentRegionAvail().x;
+            ImGui::Columns(1);
+            ImGui::PopID();
+            EditorUI::TextRow("Save failed", text);
+            ImGui::End();
+        },
+        ImGuiHarness::ContentWindow::None);
+
+    // Every width from narrower than the label column (the value column is
+    // narrower than nothing) to wide enough for most texts on one line, so
+    // that a line fills up at every blank of every text.
+    for (const std::string& value : texts) {
+        text = value;
+        const std::vector<std::string> words = WordsOf(text);
+        size_t hardLinesWithoutWords = 0;
+        for (size_t start = 0; start <= text.size();) {
+            const size_t end = std::min(text.find('\n', start), text.size());
+            hardLinesWithoutWords += WordsOf(text.substr(start, end - start)).empty();
+            start = end + 1;
+        }
+        for (width = 40.0f; width <= 560.0f; width += 1.0f) {
+            ui.Frame();
+            const EditorUI::ProbedRow row = ui.Row("Save failed");
+            SCOPED_TRACE("\"" + text + "\" in a window " + std::to_string(static_cast<int>(width)) + " wide");
+            ASSERT_FALSE(row.Parts.empty());
+            const float right = width - ImGui::GetStyle().WindowPadding.x;
+
+            std::vector<std::string> shown;
+            size_t emptyLines = 0;
+            for (const EditorUI::ProbedPart& line : row.Parts) {
+                const std::vector<std::string> lineWords = WordsOf(line.Text);
+                emptyLines += lineWords.empty();
+                shown.insert(shown.end(), lineWords.begin(), lineWords.end());
+                // Only a single character may be wider (and an empty line starts where the column does).
+                if (lineWords.size() > 1 || (lineWords.size() == 1 && lineWords[0].size() > 2)) {
+                    EXPECT_LE(line.Max.x, right + 0.5f) << "the line \"" << line.Text << "\" is too wide";
+                }
+            }
+            EXPECT_EQ(emptyLines, hardLinesWithoutWords) << "an empty line";
+            // The shown words are the text's, each whole unless wider than the
+            // whole column, when its pieces follow each other.
+            size_t next = 0;
+            for (const std::string& word : words) {
+                if (ImGui::CalcTextSize(word.c_str()).x <= column) {
+                    ASSERT_LT(next, shown.size()) << "missing " << word;
+                    EXPECT_EQ(shown[next], word) << "a word that fits a line is cut or lost";
+                    ++next;
+                    continue;
+                }
+                std::string joined;
+                while (next < shown.size() && joined.size() < word.size())
+                    joined += shown[next++];
+                EXPECT_EQ(joined, word) << "a long word's pieces";
+            }
+            EXPECT_EQ(next, shown.size()) << "more words shown than the text holds";
+            // A text that fits is shown as it is, blanks and all.
+            if (text.find('\n') == std::string::npos && ImGui::CalcTextSize(text.c_str()).x <= column) {
+                ASSERT_EQ(row.Parts.size(), 1u);
+                EXPECT_EQ(row.Parts[0].Text, text);
+            }
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
 }

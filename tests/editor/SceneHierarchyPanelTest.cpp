@@ -1,5 +1,6 @@
 // The scene windows drawn headlessly, driven by clicks, drags and keys at the
 // rows the probe recorded, on a real scene with real physics.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "Engine/scene/Scene.h"
 #include "support/ImGuiHarness.h"
 #include "support/LogCapture.h"
+#include "support/RowsOnScreen.h"
 
 using namespace Engine;
 using namespace Engine::Component::Core;
@@ -113,6 +115,90 @@ TEST_F(ScenePanelTest, AnEmptySceneOffersAddEntityWhichMakesAndSelectsOne)
     EXPECT_EQ(m_Ui.Row("Transform").Value, "closed") << "sections start closed";
     EXPECT_THAT(TreeTags(), ElementsAre("Entity"));
     EXPECT_EQ(m_Ui.FindRow("Add Entity"), nullptr);
+}
+
+// "Add Entity" makes an entity tagged "Entity" with a fresh identifier and
+// selects it: at the origin, or where the spectator camera looks when the
+// scene is seen through it.
+TEST_F(ScenePanelTest, AddEntityPlacesTheNewEntityAtTheOriginOrWhereTheSpectatorLooks)
+{
+    const struct {
+        bool Spectating;
+        glm::vec3 FocalPoint, Placed;
+    } rows[] = {
+        {false, {3.0f, 1.0f, -2.0f}, {0.0f, 0.0f, 0.0f}},
+        {true, {3.0f, 1.0f, -2.0f}, {3.0f, 1.0f, -2.0f}},
+        {true, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Spectating ? "spectating" : "not spectating");
+        m_Scene = std::make_shared<Scene>(SceneContext{64, 64, {}});
+        m_Panel->SetScene(m_Scene);
+        m_Scene->GetSpectatorCamera().FocalPoint = row.FocalPoint;
+        m_Ui.Frame();
+        if (m_Scene->IsSpectating() != row.Spectating)
+            m_Ui.Click(m_Ui.Row("Use Spectator").Center());
+        ASSERT_EQ(m_Scene->IsSpectating(), row.Spectating);
+        m_Ui.Click(m_Ui.Row("Add Entity").Center());
+        ASSERT_EQ(m_Scene->GetRegistry().Alive(), 1u);
+        const Entity added = m_Panel->GetSelection();
+        ASSERT_TRUE(added.IsValid());
+        EXPECT_EQ(added.GetComponent<TagComponent>().Tag, "Entity");
+        EXPECT_NE(added.GetID(), 0u);
+        EXPECT_EQ(added.GetComponent<TransformComponent>().Translation, row.Placed);
+    }
+}
+
+// "Duplicate Entity" copies the entity beside itself, under the same parent,
+// and its children under the copy, each with a fresh identifier; the
+// selection stays on the source.
+TEST_F(ScenePanelTest, DuplicateEntityCopiesItsChildrenUnderTheCopyAndKeepsTheSelection)
+{
+    Entity root = Make("Root", 700);
+    Entity parent = Make("Parent", 701);
+    parent.AddComponent<ParentComponent>(root.GetEntityId());
+    Entity child = Make("Child", 702);
+    child.AddComponent<ParentComponent>(parent.GetEntityId());
+    Inspect(parent);
+    m_Ui.Click(m_Ui.Row("Duplicate Entity").Center());
+    EXPECT_EQ(m_Panel->GetSelection(), parent);
+
+    Registry& registry = m_Scene->GetRegistry();
+    ASSERT_EQ(registry.Alive(), 5u);
+    std::vector<Entity> parents, children;
+    std::vector<std::uint32_t> ids;
+    for (EntityId id : registry.Entities()) {
+        const Entity entity(id, &registry);
+        ids.push_back(entity.GetID());
+        const std::string& tag = entity.GetComponent<TagComponent>().Tag;
+        if (tag == "Parent")
+            parents.push_back(entity);
+        else if (tag == "Child")
+            children.push_back(entity);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "a fresh identifier each";
+    ASSERT_EQ(parents.size(), 2u);
+    ASSERT_EQ(children.size(), 2u);
+    for (const Entity& copy : parents)
+        EXPECT_EQ(copy.GetParent(), root) << "both beside each other under the source's parent";
+    EXPECT_NE(children[0].GetParent(), children[1].GetParent());
+    for (const Entity& copy : children)
+        EXPECT_TRUE(copy.GetParent() == parents[0] || copy.GetParent() == parents[1]);
+}
+
+// A click on a node's arrow opens it and selects it too.
+TEST_F(ScenePanelTest, AClickOnAClosedNodesArrowOpensAndSelectsIt)
+{
+    Entity parent = Make("Parent", 711);
+    Make("Child", 712).AddComponent<ParentComponent>(parent.GetEntityId());
+    m_Ui.Frame();
+    ASSERT_THAT(TreeTags(), ElementsAre("Parent"));
+    const EditorUI::ProbedRow node = RowOf(RowKind::TreeNode, "Parent");
+    EXPECT_EQ(node.Value, "closed");
+    m_Ui.Click({node.Min.x + ImGui::GetFontSize() * 0.5f, node.Center().y});
+    EXPECT_EQ(m_Panel->GetSelection(), parent);
+    EXPECT_THAT(TreeTags(), ElementsAre("Parent", "Child"));
 }
 
 TEST_F(ScenePanelTest, TheTreeListsSiblingsByTheirTextAndAClickSelectsAndDeselects)
@@ -387,6 +473,42 @@ TEST_F(ScenePanelTest, AFailedSaveStaysInViewHoweverTheTreeIsScrolledUntilThatFi
     save();
     EXPECT_TRUE(failures().empty());
     EXPECT_EQ(m_Ui.FindRow("Save failed"), nullptr);
+}
+
+// A user's path may hold two blanks in a row, wherever its row's line fills up.
+TEST_F(ScenePanelTest, AFailedSaveOfAPathWithDoubleBlanksShowsItsRowWhole)
+{
+    std::string target = "/readonly/my  level.scene";
+    m_Panel = std::make_unique<SceneHierarchyPanel>([] {}, [] {}, [&] { m_Panel->ReportSave(target, false); });
+    m_Panel->SetScene(m_Scene);
+    m_Ui.Frame();
+    const auto save = [&](const std::string& path) {
+        target = path;
+        m_Ui.Click(m_Ui.Row("File", "Scene Hierarchy").Center());
+        m_Ui.Click(m_Ui.Row("Save...").Center());
+    };
+    save("/readonly/my  level.scene");
+    EXPECT_EQ(m_Ui.Row("Save failed", "Scene Hierarchy").Value, "/readonly/my  level.scene");
+
+    // Folders of every length, so that the double blank comes where a line is full.
+    std::vector<std::string> paths = {"/readonly/my  level.scene"};
+    for (int length = 1; length <= 160; ++length)
+        paths.push_back("/readonly/" + std::string(static_cast<size_t>(length), 'i') + "/my  level.scene");
+    for (size_t i = 1; i < paths.size(); ++i)
+        m_Panel->ReportSave(paths[i], false);
+    save("/readonly/my  level  with  blanks.scene");
+    paths.push_back("/readonly/my  level  with  blanks.scene");
+
+    std::vector<std::string> shown;
+    for (const EditorUI::ProbedRow& row : m_Ui.Rows()) {
+        if (row.Label != "Save failed")
+            continue;
+        shown.push_back(row.Value);
+        EXPECT_EQ(TestSupport::CutValue(row), "") << row.Value;
+        for (const EditorUI::ProbedPart& line : row.Parts)
+            EXPECT_NE(line.Text.find_first_not_of(' '), std::string::npos) << "an empty line in " << row.Value;
+    }
+    EXPECT_EQ(shown, paths);
 }
 
 TEST_F(ScenePanelTest, ASoundsVolumePlaysOnWhileItsLoopAndSourceRestartIt)

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include "Engine/audio/SoundEngine.h"
 #include "Engine/library/SoundLibrary.h"
 #include "support/LogCapture.h"
+#include "support/Loudness.h"
+#include "support/RunFolder.h"
 #include "support/TempDir.h"
 #include "tools/assetgen/WavWriter.h"
 
@@ -114,6 +117,57 @@ TEST_F(SoundLibraryTest, AnEntryWithoutVolumePlaysAtFullVolume)
     const auto file = m_Dir.Write("s.yaml", "SoundSources:\n  - SoundSource: A\n    Path: " + WriteTone("a.wav") + "\n");
     SoundLibrary::Deserialize(file.string());
     EXPECT_FLOAT_EQ(SoundLibrary::Get("A")->GetDefaultVolume(), 1.0f);
+}
+
+// What a source plays, as a user hears it: the level of the mix over the
+// first tenth of a second of a play from its start.
+float PlayedLevel(const std::shared_ptr<Engine::Audio::SoundSource>& source)
+{
+    Engine::Audio::Sound sound = source->Play2D(false, false, true);
+    const float level = TestSupport::MixLevels(0.1f, SampleRate).Loudest();
+    sound.Stop();
+    sound.Drop();
+    TestSupport::MixLevels(0.05f, SampleRate); // the stop's fade
+    return level;
+}
+
+TEST_F(SoundLibraryTest, EachEntryPlaysAtItsDefaultVolume)
+{
+    // One file each: entries of one file share its default volume.
+    const auto file = m_Dir.Write("s.yaml", "SoundSources:\n"
+                                            "  - {SoundSource: Full, Path: " + WriteTone("full.wav") + "}\n"
+                                            "  - {SoundSource: Half, Path: " + WriteTone("half.wav") + ", Volume: 0.5}\n"
+                                            "  - {SoundSource: Quarter, Path: " + WriteTone("quarter.wav") + ", Volume: 0.25}\n");
+    SoundLibrary::Deserialize(file.string());
+    const float full = PlayedLevel(SoundLibrary::Get("Full"));
+    ASSERT_GT(full, 0.2f) << "a tone of amplitude 0.5 at full volume";
+    const struct {
+        const char* Name;
+        float Volume;
+    } rows[] = {{"Full", 1.0f}, {"Half", 0.5f}, {"Quarter", 0.25f}};
+    for (const auto& row : rows)
+        EXPECT_NEAR(PlayedLevel(SoundLibrary::Get(row.Name)), row.Volume * full, 0.02f * full) << row.Name;
+}
+
+TEST_F(SoundLibraryTest, TheDefaultSoundPlaysAtOneTwentiethOfItsFilesLevel)
+{
+    // A folder with the default sound's file and no library file, so that no
+    // entry shares the default's file (and with it its volume).
+    const std::filesystem::path sounds = m_Dir.Path() / "run" / "assets" / "sounds";
+    std::filesystem::create_directories(sounds);
+    const std::filesystem::path shipped = std::filesystem::path(EV_SOURCE_DIR) / "assets/sounds/lightning-shoot.wav";
+    std::filesystem::copy_file(shipped, sounds / "lightning-shoot.wav");
+    // The same file under another path keeps a volume of its own.
+    std::filesystem::copy_file(shipped, m_Dir.Path() / "whole.wav");
+    const auto whole = std::make_shared<Engine::Audio::SoundSource>("Whole", (m_Dir.Path() / "whole.wav").string(), 1.0f);
+    const float full = PlayedLevel(whole);
+    ASSERT_GT(full, 0.01f);
+    {
+        TestSupport::WorkingFolder run(m_Dir.Path() / "run");
+        TestSupport::LogCapture log; // the missing library file
+        SoundLibrary::Init();
+    }
+    EXPECT_NEAR(PlayedLevel(SoundLibrary::Get("NoSuchSound")), 0.05f * full, 0.002f * full);
 }
 
 // Replacing an entry whose file another entry also plays must not take the

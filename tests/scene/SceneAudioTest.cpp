@@ -57,6 +57,52 @@ TEST_F(SceneAudioTest, EmptyAndUnknownSoundNames)
     EXPECT_TRUE(unknown.AddComponent<Sound2DComponent>("NoSuchSound", true, 0.5f).SoundHandle.IsPlaying());
 }
 
+// The component's volume is what its sound plays at, when the component is
+// made and when an update starts the sound anew, for both kinds of sound.
+TEST_F(SceneAudioTest, TheComponentsVolumeIsTheLevelItsSoundPlaysAt)
+{
+    enum class Kind { Flat, Placed };
+    // The level of the mix over the first fifth of a second of the sound,
+    // started at `made` and, when `updated` is not negative, started anew at that volume.
+    const auto played = [this](Kind kind, float made, float updated) {
+        Entity e = m_Scene->CreateEntity("Speaker");
+        if (kind == Kind::Flat)
+            e.AddComponent<Sound2DComponent>("Tone", true, made);
+        else
+            e.AddComponent<Sound3DComponent>("Tone", true, false, made); // at the listener
+        if (updated >= 0.0f) {
+            if (kind == Kind::Flat) {
+                e.GetComponent<Sound2DComponent>().Volume = updated;
+                e.UpdateComponent<Sound2DComponent>();
+            } else {
+                e.GetComponent<Sound3DComponent>().Volume = updated;
+                e.UpdateComponent<Sound3DComponent>();
+            }
+        }
+        const float level = Loudness(0.2f);
+        e.Destroy();
+        Loudness(0.05f); // the stop's fade
+        return level;
+    };
+    const struct {
+        Kind Sound;
+        float Made, Updated, Heard;
+    } rows[] = {
+        {Kind::Flat, 0.5f, -1.0f, 0.5f},   {Kind::Flat, 0.25f, -1.0f, 0.25f},  {Kind::Flat, 1.0f, 0.5f, 0.5f},
+        {Kind::Flat, 0.25f, 1.0f, 1.0f},   {Kind::Placed, 0.5f, -1.0f, 0.5f},  {Kind::Placed, 0.25f, -1.0f, 0.25f},
+        {Kind::Placed, 1.0f, 0.25f, 0.25f},
+    };
+    const float flat = played(Kind::Flat, 1.0f, -1.0f);
+    const float placed = played(Kind::Placed, 1.0f, -1.0f);
+    ASSERT_GT(flat, 0.01f);
+    ASSERT_GT(placed, 0.01f);
+    for (const auto& row : rows) {
+        const float full = row.Sound == Kind::Flat ? flat : placed;
+        EXPECT_NEAR(played(row.Sound, row.Made, row.Updated), row.Heard * full, 0.02f * full)
+            << (row.Sound == Kind::Flat ? "2-D" : "3-D") << " made at " << row.Made << ", updated to " << row.Updated;
+    }
+}
+
 TEST_F(SceneAudioTest, PausedSound3DStaysSilentUntilResumed)
 {
     Entity e = m_Scene->CreateEntity("Monster");
