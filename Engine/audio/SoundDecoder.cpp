@@ -71,6 +71,22 @@ std::string OpenFailure(int code)
     }
 }
 
+bool HoldsPlainSamples(const SF_INFO& info)
+{
+    switch (info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string TooLong()
 {
     return "it is too long: more than " + std::to_string(MaxSamples) +
@@ -124,9 +140,10 @@ std::optional<DecodedSound> DecodeSoundFile(const std::string& path, int maxChan
         error = "its header gives no channels or a sample rate of 0";
         return std::nullopt;
     }
-    // A length the header gives is refused before anything is decoded; a
-    // compressed file that only estimates it is still held to the limit below.
-    if (info.frames != SF_COUNT_MAX && info.frames > 0 &&
+    // The length of plain samples is known from the header, and one that is
+    // too long is refused before anything is decoded; a compressed file only
+    // estimates it and is held to the limit while it is decoded below.
+    if (HoldsPlainSamples(info) && info.frames > 0 &&
         static_cast<std::uint64_t>(info.frames) * static_cast<std::uint64_t>(info.channels) > MaxSamples) {
         error = TooLong();
         return std::nullopt;
