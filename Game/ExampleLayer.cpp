@@ -1,13 +1,13 @@
 #include "ExampleLayer.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "Engine/core/Application.h"
 #include "Engine/core/FilePicker.h"
 #include "Engine/core/Log.h"
+#include "Engine/core/RegularFile.h"
 #include "Engine/editor/MaterialLibraryPanel.h"
 #include "Engine/editor/MeshLibraryPanel.h"
 #include "Engine/editor/RendererPanel.h"
@@ -30,15 +30,6 @@ bool SameFile(const std::string& a, const std::string& b)
 {
     std::error_code error;
     return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, error) && !error;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& text)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
 }
 
 } // namespace
@@ -217,10 +208,12 @@ void ExampleLayer::SaveScene()
         // Written like the scene itself, through a temporary file: a backup
         // that does not fit (a full disk) leaves no empty or cut-short
         // "<file>.bak", and an older one stays as it was.
-        std::string original;
-        if (!ReadWholeFile(path, original) || !Engine::LibraryFile::Write("Scene", backup, original)) {
-            ENGINE_ERROR("The scene is not saved: {0} was read incompletely and could not be kept as {1}", path,
-                         backup);
+        std::string reason;
+        const std::optional<std::string> original =
+            Engine::RegularFile::ReadText(path, Engine::SceneSerializer::SceneFiles, reason);
+        if (!original || !Engine::LibraryFile::Write("Scene", backup, *original)) {
+            ENGINE_ERROR("The scene is not saved: {0} was read incompletely and could not be kept as {1}{2}", path,
+                         backup, reason.empty() ? "" : " (" + reason + ")");
             ReportSave(path, false);
             return;
         }

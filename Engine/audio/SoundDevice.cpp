@@ -11,6 +11,7 @@
 #include "Engine/audio/SoundDecoder.h"
 #include "Engine/core/FiniteValues.h"
 #include "Engine/core/Log.h"
+#include "Engine/core/StartupReport.h"
 
 namespace Engine::Audio {
 
@@ -156,6 +157,7 @@ SoundSourceId SoundDevice::AcquireSource(const std::string& path)
                      sound->SampleRate);
         if (alGetError() != AL_NO_ERROR) {
             ENGINE_WARN("SoundEngine: OpenAL refused the samples of \"{}\"", path);
+            StartupReport::NotRead(path);
             alDeleteBuffers(1, &file.Buffer);
             file.Buffer = 0;
         } else {
@@ -164,6 +166,7 @@ SoundSourceId SoundDevice::AcquireSource(const std::string& path)
         }
     } else {
         ENGINE_WARN("SoundEngine: cannot read sound file \"{}\": {}", path, error);
+        StartupReport::NotRead(path);
     }
 
     const std::uint32_t id = ++s_LastFileId;

@@ -1,17 +1,20 @@
 #include "Engine/core/ApplicationConfig.h"
 
 #include <cmath>
-#include <filesystem>
 #include <optional>
 #include <type_traits>
 
 #include <yaml-cpp/yaml.h>
 
 #include "Engine/core/Log.h"
+#include "Engine/core/RegularFile.h"
 
 namespace Engine {
 
 namespace {
+
+// A handful of settings: anything this large is not the settings file.
+constexpr FileLimit ConfigFiles{Megabytes(1), "a settings file"};
 
 // An infinite or not-a-number brightness or exposure would blank or burn out
 // every frame, so it is refused like a value of the wrong type.
@@ -64,15 +67,20 @@ ApplicationConfig::ApplicationConfig(std::string path) : Path(std::move(path))
 
 void ApplicationConfig::Load(const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    RegularFile file(path, ConfigFiles);
+    if (file.GetProblem() == RegularFile::Problem::Missing) {
         ENGINE_WARN("{0} not found; using the default settings", path);
+        return;
+    }
+    const std::optional<std::string> text = file.ReadText();
+    if (!text) {
+        ENGINE_WARN("{0} could not be read ({1}); using the default settings", path, file.Reason());
         return;
     }
 
     YAML::Node root;
     try {
-        root = YAML::LoadFile(path);
+        root = YAML::Load(*text);
     } catch (const YAML::Exception& e) {
         ENGINE_WARN("{0} could not be read ({1}); using the default settings", path, e.what());
         return;

@@ -1,7 +1,10 @@
 #include "Engine/core/ImGuiAPI.h"
 
 #include <cfloat>
-#include <filesystem>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
@@ -11,6 +14,7 @@
 
 #include "Engine/core/Application.h"
 #include "Engine/core/Log.h"
+#include "Engine/core/RegularFile.h"
 #include "Engine/core/WindowImpl.h"
 
 namespace Engine {
@@ -24,6 +28,9 @@ struct FontFile {
     float Size;
 };
 
+// The shipped fonts are some hundred kilobytes each.
+constexpr FileLimit FontFiles{Megabytes(32), "a font file"};
+
 constexpr FontFile s_Fonts[] = {
     {"assets/fonts/opensans/OpenSans-Regular.ttf", 18.0f},
     {"assets/fonts/opensans/OpenSans-Bold.ttf", 18.0f},
@@ -34,12 +41,18 @@ constexpr FontFile s_Fonts[] = {
 // font at the same size.
 void AddFont(ImGuiIO& io, const FontFile& font)
 {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(font.Path, error)) {
-        if (io.Fonts->AddFontFromFileTTF(font.Path, font.Size))
+    std::string reason;
+    if (std::optional<std::vector<unsigned char>> bytes = RegularFile::ReadBytes(font.Path, FontFiles, reason)) {
+        // The atlas keeps the data and frees it with ImGui's own allocator.
+        const int size = static_cast<int>(bytes->size());
+        void* data = IM_ALLOC(bytes->size());
+        std::memcpy(data, bytes->data(), bytes->size());
+        if (io.Fonts->AddFontFromMemoryTTF(data, size, font.Size))
             return;
+        reason = "it is not a font ImGui can use";
     }
-    ENGINE_WARN("Font {0} could not be loaded; using ImGui's default font at {1} px", font.Path, font.Size);
+    ENGINE_WARN("Font {0} could not be loaded ({1}); using ImGui's default font at {2} px", font.Path, reason,
+                font.Size);
     ImFontConfig config;
     config.SizePixels = font.Size;
     io.Fonts->AddFontDefault(&config);

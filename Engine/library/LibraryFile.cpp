@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,11 +12,16 @@
 #include <unistd.h>
 
 #include "Engine/core/Log.h"
+#include "Engine/core/RegularFile.h"
 #include "Engine/core/StartupReport.h"
 
 namespace Engine::LibraryFile {
 
 namespace {
+
+// The editor writes a few kilobytes; far more is not a library of this game,
+// and the YAML reader would take many times its size in memory.
+constexpr FileLimit LibraryFiles{Megabytes(64), "a library file"};
 
 // "file:line" for a mark the YAML library gives, or the file alone.
 std::string Where(const std::string& path, const YAML::Mark& mark)
@@ -67,19 +73,16 @@ bool Read(const std::string& library, const std::string& path, const std::string
 {
     ENGINE_INFO("Deserialize {}...\n\tfile: {}", library, path);
 
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        ENGINE_ERROR("{}: {} is a directory; no entries read", library, path);
+    std::string reason;
+    const std::optional<std::string> text = RegularFile::ReadText(path, LibraryFiles, reason);
+    if (!text) {
+        ENGINE_ERROR("{}: cannot open {}: {}; no entries read", library, path, reason);
         StartupReport::NotRead(path);
         return false;
     }
     YAML::Node root;
     try {
-        root = YAML::LoadFile(path);
-    } catch (const YAML::BadFile&) {
-        ENGINE_ERROR("{}: cannot open {}; no entries read", library, path);
-        StartupReport::NotRead(path);
-        return false;
+        root = YAML::Load(*text);
     } catch (const YAML::Exception& e) {
         ENGINE_ERROR("{}: {}: {}; no entries read", library, Where(path, e.mark), e.msg);
         StartupReport::NotRead(path);

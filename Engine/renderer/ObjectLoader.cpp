@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <istream>
+#include <map>
+#include <optional>
+#include <streambuf>
 
 #include <tiny_obj_loader.h>
 
 #include "Engine/core/FiniteValues.h"
 #include "Engine/core/Log.h"
+#include "Engine/core/RegularFile.h"
 #include "Engine/core/StartupReport.h"
 
 namespace Engine {
@@ -91,31 +96,96 @@ TangentFrame AtCorner(const TangentFrame& face, const glm::vec3& normal)
     return {NormalizeOrZero(t - normal * t * normal), NormalizeOrZero(b - normal * b * normal)};
 }
 
+// Far more than the largest meshes a scene holds (a floor of three million
+// triangles is some 150 MB of text), read whole before it is parsed.
+constexpr FileLimit MeshFiles{Megabytes(512), "a mesh file"};
+// A material file holds a few lines per material.
+constexpr FileLimit MtlFiles{Megabytes(16), "a material file"};
+
+// An input stream over text held elsewhere, without a copy of it.
+struct TextStream {
+    struct Buffer : std::streambuf {
+        explicit Buffer(std::string& text) { setg(text.data(), text.data(), text.data() + text.size()); }
+    };
+    explicit TextStream(std::string& text) : Text(text), Stream(&Text) {}
+    Buffer Text;
+    std::istream Stream;
+};
+
+// Reads the MTL files an OBJ names, looked for beside it, only when they are
+// regular files of a sensible size. One that is missing is only warned about
+// (the engine takes its materials from the material library); one that is
+// there but refused is named and listed as not read.
+class MtlFileReader : public tinyobj::MaterialReader {
+public:
+    explicit MtlFileReader(const std::string& objPath) : m_ObjPath(objPath)
+    {
+        const size_t slash = objPath.find_last_of('/');
+        if (slash != std::string::npos)
+            m_Folder = objPath.substr(0, slash + 1);
+    }
+
+    bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
+                    std::map<std::string, int>* materialIds, std::string* warning, std::string* error) override
+    {
+        const std::string path = m_Folder + name;
+        RegularFile file(path, MtlFiles);
+        std::optional<std::string> text = file.ReadText();
+        if (!text) {
+            if (file.GetProblem() == RegularFile::Problem::Missing) {
+                *warning += "material file '" + path + "' not found\n";
+            } else {
+                ENGINE_WARN("ObjectLoader: {}: material file '{}' is not read: {}", m_ObjPath, path, file.Reason());
+                StartupReport::NotRead(path);
+            }
+            return false;
+        }
+        TextStream stream(*text);
+        tinyobj::LoadMtl(materialIds, materials, &stream.Stream, warning, error);
+        return true;
+    }
+
+private:
+    std::string m_ObjPath;
+    std::string m_Folder;
+};
+
 } // namespace
 
 void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positions,
                         std::vector<glm::vec3>& normals, std::vector<glm::vec2>& texCoords,
                         std::vector<MeshShape>& shapes)
 {
-    tinyobj::ObjReaderConfig config;
-    config.triangulate = true;
-    config.vertex_color = true;
-    config.mtl_search_path = "";
+    std::string reason;
+    std::optional<std::string> text = RegularFile::ReadText(path, MeshFiles, reason);
+    if (!text) {
+        ENGINE_ERROR("TinyObjReader: could not read '{}': {}", path, reason);
+        StartupReport::NotRead(path);
+        return;
+    }
 
-    tinyobj::ObjReader reader;
-    const bool parsed = reader.ParseFromFile(path, config);
-    if (!parsed && !reader.Error().empty())
-        ENGINE_ERROR("TinyObjReader: could not read '{}': {}", path, WithoutTrailingLineEnd(reader.Error()));
-    if (!reader.Warning().empty())
-        ENGINE_WARN("ObjectLoader: {}: {}", path, WithoutTrailingLineEnd(reader.Warning()));
+    // The reader's own file form opens the OBJ and its MTL files with plain
+    // streams, which wait for ever on a named pipe and read /dev/zero until
+    // memory runs out; it is handed the text and an MTL reader of ours.
+    TextStream obj(*text);
+    MtlFileReader mtlReader(path);
+    tinyobj::attrib_t attrib;
+    std::vector<tinyobj::shape_t> objShapes;
+    std::vector<tinyobj::material_t> materials;
+    std::string warning, error;
+    const bool parsed = tinyobj::LoadObj(&attrib, &objShapes, &materials, &warning, &error, &obj.Stream, &mtlReader,
+                                         /*triangulate=*/true, /*default_vcols_fallback=*/true);
+    text.reset(); // the lists below may be large too
+    if (!parsed && !error.empty())
+        ENGINE_ERROR("TinyObjReader: could not read '{}': {}", path, WithoutTrailingLineEnd(error));
+    if (!warning.empty())
+        ENGINE_WARN("ObjectLoader: {}: {}", path, WithoutTrailingLineEnd(warning));
     // A parse that stops part way keeps the shapes it had finished but none
     // of the attributes their faces index: take nothing from it.
     if (!parsed) {
         StartupReport::NotRead(path);
         return;
     }
-
-    const tinyobj::attrib_t& attrib = reader.GetAttrib();
     const size_t positionCount = attrib.vertices.size() / 3;
     const size_t normalCount = attrib.normals.size() / 3;
     const size_t texCoordCount = attrib.texcoords.size() / 2;
@@ -135,7 +205,7 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
         normals.emplace_back(attrib.normals[3 * i], attrib.normals[3 * i + 1], attrib.normals[3 * i + 2]);
 
     size_t drawableShapes = 0;
-    for (const tinyobj::shape_t& shape : reader.GetShapes()) {
+    for (const tinyobj::shape_t& shape : objShapes) {
         MeshShape faces;
         faces.reserve(shape.mesh.num_face_vertices.size());
         size_t dropped = 0;

@@ -3,7 +3,6 @@
 // every entity has its place in the world before the handlers build physics
 // actors, controllers, sounds and particle systems from it.
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -153,20 +152,16 @@ bool SceneSerializer::ReadFile(const std::string& path)
 {
     ENGINE_INFO("Deserialize Scene...\n\tfile: {}", path);
 
-    // The YAML reader takes a folder for an empty file, which would pass as an
-    // empty scene read successfully.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        ENGINE_ERROR("Scene file {0} is a folder; nothing is read", path);
+    std::string reason;
+    const std::optional<std::string> text = RegularFile::ReadText(path, SceneFiles, reason);
+    if (!text) {
+        ENGINE_ERROR("Scene file {0} cannot be opened: {1}; nothing is read", path, reason);
         return false;
     }
 
     YAML::Node document;
     try {
-        document = YAML::LoadFile(path);
-    } catch (const YAML::BadFile&) {
-        ENGINE_ERROR("Scene file {0} cannot be opened; nothing is read", path);
-        return false;
+        document = YAML::Load(*text);
     } catch (const YAML::Exception& error) {
         ENGINE_ERROR("Scene file {0}: line {1}: {2}; nothing is read", path, ReadContext::Line(error.mark), error.msg);
         return false;

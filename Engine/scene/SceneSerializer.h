@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Engine/core/RegularFile.h"
 #include "Engine/scene/Entity.h"
 
 namespace YAML {
@@ -28,6 +29,10 @@ public:
     // What the game adds to each entity's map, and reads back from it.
     using GameComponentWriter = std::function<void(YAML::Emitter& out, Entity entity)>;
     using GameComponentReader = std::function<void(Entity entity, const YAML::Node& node)>;
+
+    // A scene of many thousand entities is a few megabytes; the YAML reader
+    // takes many times a file's size in memory.
+    static constexpr FileLimit SceneFiles{Megabytes(128), "a scene file"};
 
     explicit SceneSerializer(std::shared_ptr<Scene> scene);
 

@@ -1,15 +1,30 @@
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <glad/gl.h>
+#include <sys/stat.h>
 
+#include "Engine/audio/SoundEngine.h"
+#include "Engine/audio/SoundSource.h"
+#include "Engine/core/ApplicationConfig.h"
 #include "Engine/core/StartupReport.h"
+#include "Engine/library/LibraryFile.h"
 #include "Engine/renderer/ObjectLoader.h"
 #include "Engine/renderer/opengl/GlShader.h"
 #include "Engine/renderer/opengl/GlTexture2D.h"
+#include "Engine/scene/Scene.h"
+#include "Engine/scene/SceneSerializer.h"
 #include "GlTestHelpers.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
@@ -72,7 +87,72 @@ std::string RandomBytes(size_t count)
     return bytes;
 }
 
-enum class Kind { Shader, FeedbackShader, Mesh, Picture };
+// A 16-bit PCM WAV header for `dataBytes` bytes of samples.
+std::string WavHeader(uint32_t sampleRate, uint16_t channels, uint32_t dataBytes)
+{
+    auto u32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+    };
+    auto u16 = [](uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
+    const uint16_t blockAlign = static_cast<uint16_t>(channels * 2);
+    return "RIFF" + u32(36 + dataBytes) + "WAVEfmt " + u32(16) + u16(1) + u16(channels) + u32(sampleRate) +
+           u32(sampleRate * blockAlign) + u16(blockAlign) + u16(16) + "data" + u32(dataBytes);
+}
+
+// Made in place of the file the row wrote.
+void MakePipe(const std::string& path)
+{
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+}
+
+void LinkToZero(const std::string& path)
+{
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("/dev/zero", path);
+}
+
+// Grown to `bytes` without writing them: the system gives the hole as zeros
+// and keeps no blocks for it.
+std::function<void(const std::string&)> GrownTo(std::uintmax_t bytes)
+{
+    return [bytes](const std::string& path) { std::filesystem::resize_file(path, bytes); };
+}
+
+std::string Beside(const std::string& path, const std::string& name)
+{
+    return (std::filesystem::path(path).parent_path() / name).string();
+}
+
+// Runs `read` here (the GL context is this thread's) and ends the whole test
+// program with a failure if it has not returned in time: a reader that waits
+// on a pipe for ever or reads a device without end must not hang the run.
+void WithinTimeLimit(const std::string& what, const std::function<void()>& read)
+{
+    constexpr auto Limit = std::chrono::seconds(30);
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!finished.wait_for(lock, Limit, [&] { return done; })) {
+            std::fprintf(stderr, "FAILED: reading %s did not return within %lld s\n", what.c_str(),
+                         static_cast<long long>(Limit.count()));
+            std::fflush(stderr);
+            std::_Exit(EXIT_FAILURE);
+        }
+    });
+    read();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+}
+
+enum class Kind { Shader, FeedbackShader, Mesh, Picture, Sound };
 
 // Reads the file as the game does; the reader's own fallback keeps the game
 // going (a shader without a program, a mesh without faces, a white picture).
@@ -103,6 +183,11 @@ void Read(Kind kind, const std::string& name, const std::string& path)
         EXPECT_EQ(texture.GetSpecification().Width, 1u) << "a broken picture shows the white placeholder";
         break;
     }
+    case Kind::Sound: {
+        // As the sound library makes each of its entries.
+        Engine::Audio::SoundSource sound(name, path, 1.0f);
+        break;
+    }
     }
 }
 
@@ -129,6 +214,11 @@ TEST_F(BadAssetFilesTest, EachIsNamedInWordsAndListedByTheStartupReport)
         // empty: no warning at all.
         std::vector<std::string> warning;
         bool listed; // by the start-up report
+        // Run on the path once the content is written: what stands there in
+        // the end (a pipe, a link, a larger file) or beside it.
+        std::function<void(const std::string& path)> make = {};
+        // The file the report lists when it is not the one read (beside it).
+        std::string listedFile = {};
     };
     const std::string vertex = RendererTests::PositionVertexStage;
     const Row rows[] = {
@@ -164,14 +254,46 @@ TEST_F(BadAssetFilesTest, EachIsNamedInWordsAndListedByTheStartupReport)
         {Kind::Picture, "a header that claims 100000 x 100000 pixels", "Wood", "huge.png",
          Png(100000, 100000, PngChunk("IDAT", CopyFromBeforeTheStart)),
          {"Could not load texture file", "the picture is too large: it claims 100000 x 100000 pixels"}, true},
+        // What is not a regular file, or is more than a reader takes, is
+        // refused by name before a byte is read: nothing waits or fills memory.
+        {Kind::Mesh, "a named pipe in place of the OBJ file", "Barrel", "pipe.obj", "",
+         {"TinyObjReader: could not read", "it is a named pipe, not a file"}, true, MakePipe},
+        {Kind::Mesh, "a link to /dev/zero as the OBJ's material file", "Barrel", "with-mtl.obj",
+         "mtllib zero.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
+         {"ObjectLoader: ", "material file", "zero.mtl", "it is a character device, not a file"}, true,
+         [](const std::string& obj) { LinkToZero(Beside(obj, "zero.mtl")); }, "zero.mtl"},
+        {Kind::Picture, "a link to /dev/zero as the picture", "Wood", "zero.png", "",
+         {"Could not load texture file", "it is a character device, not a file"}, true, LinkToZero},
+        {Kind::Picture, "a picture file of 600 MB", "Wood", "vast.png", Png(1, 1, ""),
+         {"Could not load texture file", "it is 629145600 bytes, larger than the 512 MB a picture file may hold"},
+         true, GrownTo(600ull * 1024 * 1024)},
+        {Kind::Shader, "a named pipe in place of the shader file", "Lit", "pipe.glsl", "",
+         {"Could not read from file", "it is a named pipe, not a file"}, true, MakePipe},
+        {Kind::Sound, "a named pipe in place of the sound file", "Impact", "pipe.wav", "",
+         {"cannot read sound file", "it is a named pipe, not a file"}, true, MakePipe},
+        // Sound files the decoder cannot use, each with the reason in words.
+        {Kind::Sound, "a sample rate of 0", "Impact", "rate0.wav", WavHeader(0, 1, 200) + std::string(200, '\0'),
+         {"cannot read sound file", "its header gives a sample rate or a number of channels of 0"}, true},
+        {Kind::Sound, "an MP3 frame header without frames, named .wav", "Impact", "mpeg.wav",
+         std::string("\xff\xfb\x90\xc4", 4) + std::string(2000, '\0'),
+         {"cannot read sound file", "its data cannot be decoded (a compressed file, such as an MP3"}, true},
+        {Kind::Sound, "a WAV without samples", "Impact", "empty.wav", WavHeader(44100, 1, 0),
+         {"cannot read sound file", "it holds no samples"}, true},
+        {Kind::Sound, "ten minutes and a second of 48 kHz stereo", "Impact", "long.wav",
+         WavHeader(48000, 2, 601u * 48000 * 4), {"cannot read sound file", "it is too long: more than 57600000 samples"},
+         true, GrownTo(44 + 601ull * 48000 * 4)},
     };
+    ASSERT_TRUE(Engine::SoundEngine::InitLoopback(48000));
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.file) + ": " + row.wrong);
         const std::string path = dir.Write(row.file, row.content).string();
+        if (row.make)
+            row.make(path);
+        const std::string listed = row.listedFile.empty() ? path : Beside(path, row.listedFile);
 
         StartupReport::Begin();
         TestSupport::LogCapture log;
-        Read(row.kind, row.name, path);
+        WithinTimeLimit(path, [&] { Read(row.kind, row.name, path); });
 
         if (row.warning.empty()) {
             EXPECT_TRUE(log.Warnings().empty()) << log.Text();
@@ -181,12 +303,66 @@ TEST_F(BadAssetFilesTest, EachIsNamedInWordsAndListedByTheStartupReport)
             EXPECT_TRUE(OneLineHasAll(log.Warnings(), parts)) << log.Text();
         }
 
-        EXPECT_EQ(StartupReport::Missing(), row.listed ? std::vector<std::string>{path} : std::vector<std::string>{});
+        EXPECT_EQ(StartupReport::Missing(), row.listed ? std::vector<std::string>{listed} : std::vector<std::string>{});
         StartupReport::Finish();
         if (row.listed)
-            EXPECT_TRUE(log.Contains(spdlog::level::warn, "the game goes on without: " + path)) << log.Text();
+            EXPECT_TRUE(log.Contains(spdlog::level::warn, "the game goes on without: " + listed)) << log.Text();
         else
             EXPECT_TRUE(log.Contains(spdlog::level::info, "Files loaded successfully!")) << log.Text();
+    }
+    Engine::SoundEngine::Shutdown();
+    StartupReport::Begin();
+}
+
+// The files read as YAML (the libraries, the scene, the settings) the same
+// way: a pipe or a device in a file's place is named with what it is, within
+// a time limit of the test's own; the libraries and the scene are listed by
+// the start-up report (the settings are read before it starts).
+TEST(BadAssetFiles, AYamlReaderRefusesAPipeOrADeviceAtOnce)
+{
+    struct Reader {
+        const char* what;
+        std::function<void(const std::string& path)> read;
+        const char* line; // part of the warning or error line
+        bool listed;
+    };
+    const Reader readers[] = {
+        {"a library file",
+         [](const std::string& path) {
+             Engine::LibraryFile::Read("MeshLibrary", path, "Meshes", "Mesh", [](const YAML::Node&) {});
+         },
+         "MeshLibrary: cannot open", true},
+        {"a scene file",
+         [](const std::string& path) {
+             Engine::SceneSerializer(std::make_shared<Engine::Scene>(Engine::SceneContext{})).Deserialize(path);
+         },
+         "Scene file", true},
+        {"the settings file", [](const std::string& path) { Engine::ApplicationConfig config(path); },
+         "using the default settings", false},
+    };
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* reason;
+    } kinds[] = {
+        {"a named pipe", MakePipe, "it is a named pipe, not a file"},
+        {"a link to /dev/zero", LinkToZero, "it is a character device, not a file"},
+    };
+    TestSupport::TempDir dir;
+    for (const Reader& reader : readers) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(reader.what) + " that is " + kind.what);
+            const std::string path = (dir.Path() / "file.yaml").string();
+            kind.make(path);
+
+            StartupReport::Begin();
+            TestSupport::LogCapture log;
+            WithinTimeLimit(path, [&] { reader.read(path); });
+            EXPECT_TRUE(OneLineHasAll(log.Warnings(), {reader.line, path, kind.reason})) << log.Text();
+            EXPECT_EQ(StartupReport::Missing(),
+                      reader.listed ? std::vector<std::string>{path} : std::vector<std::string>{});
+            std::filesystem::remove(path);
+        }
     }
     StartupReport::Begin();
 }

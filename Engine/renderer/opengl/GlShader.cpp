@@ -1,18 +1,20 @@
 #include "Engine/renderer/opengl/GlShader.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include <glad/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "Engine/core/Log.h"
+#include "Engine/core/RegularFile.h"
 #include "Engine/core/StartupReport.h"
 
 namespace Engine::OpenGL {
 
 namespace {
+
+// The engine's shaders are a few kilobytes of text each.
+constexpr FileLimit ShaderFiles{Megabytes(4), "a shader file"};
 
 // The driver's info log of a shader or program; "" when it gives none.
 template <typename GetLength, typename GetLog>
@@ -144,36 +146,17 @@ void GlShader::SetMat4(const std::string& name, const glm::mat4& value)
 
 std::optional<std::string> GlShader::ReadFile(const std::string& filepath)
 {
-    std::ifstream in(filepath, std::ios::in | std::ios::binary);
-    if (!in) {
-        ENGINE_ERROR("Could not open file '{0}'", filepath);
-        StartupReport::NotRead(filepath);
-        return std::nullopt;
-    }
-    // On Linux a directory opens as a stream and claims a size of 2^63-1.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(filepath, error)) {
-        ENGINE_ERROR("Could not read from file '{0}'", filepath);
-        StartupReport::NotRead(filepath);
-        return std::nullopt;
-    }
-
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) {
-        ENGINE_ERROR("Could not read from file '{0}'", filepath);
-        StartupReport::NotRead(filepath);
-        return std::nullopt;
-    }
-    std::string text(static_cast<size_t>(size), '\0');
-    in.seekg(0, std::ios::beg);
-    in.read(text.data(), size);
-    if (in.gcount() != size) {
-        ENGINE_ERROR("Could not read from file '{0}'", filepath);
-        StartupReport::NotRead(filepath);
-        return std::nullopt;
-    }
-    return text;
+    RegularFile file(filepath, ShaderFiles);
+    std::optional<std::string> text = file.ReadText();
+    if (text)
+        return text;
+    const RegularFile::Problem problem = file.GetProblem();
+    if (problem == RegularFile::Problem::Missing || problem == RegularFile::Problem::CannotOpen)
+        ENGINE_ERROR("Could not open file '{0}': {1}", filepath, file.Reason());
+    else
+        ENGINE_ERROR("Could not read from file '{0}': {1}", filepath, file.Reason());
+    StartupReport::NotRead(filepath);
+    return std::nullopt;
 }
 
 ShaderSections GlShader::PreProcess(const std::string& source)

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glad/gl.h>
 #include <stb_image.h>
 
+#include "Engine/core/RegularFile.h"
 #include "Engine/renderer/opengl/ImageFailure.h"
 #include "Engine/renderer/opengl/JpegTables.h"
 
@@ -24,6 +23,9 @@ namespace {
 // more, which would be decoded for seconds before the upload refused it.
 constexpr int MaxSide = 16384;
 constexpr long long MaxPixels = 64ll * 1024 * 1024;
+// Twice what the largest picture takes decoded: room for any file format that
+// stores it plainly, and far more than a compressed one needs.
+constexpr FileLimit PictureFiles{Megabytes(512), "a picture file"};
 
 // What stb_image's failure means, in words. It gives up on some broken files
 // (a 16-bit PNG whose pixel data is short, for one) without a reason of its
@@ -81,19 +83,10 @@ uint32_t ImageFile::DataFormat() const
 ImageFile ImageFile::Load(const std::string& path, std::string& error)
 {
     ImageFile image;
-    std::error_code ignored;
-    std::ifstream file(path, std::ios::binary);
-    if (!file || std::filesystem::is_directory(path, ignored)) {
-        error = "the file cannot be opened";
+    std::optional<std::vector<stbi_uc>> read = RegularFile::ReadBytes(path, PictureFiles, error);
+    if (!read)
         return image;
-    }
-    std::vector<stbi_uc> bytes;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } catch (const std::exception& failure) {
-        error = failure.what();
-        return image;
-    }
+    const std::vector<stbi_uc>& bytes = *read;
     if (!JpegHuffmanTablesFit(bytes.data(), bytes.size())) {
         error = "a JPEG Huffman table with more than 256 codes";
         return image;
