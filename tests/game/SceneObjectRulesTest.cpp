@@ -154,8 +154,8 @@ TEST_F(PointLightFlickerScriptRampTest, EachPeriodStartsAtTheBaseColourAndRampsL
         {{1.0f, 0.5f, 0.25f}, 0.5f, 1.5f},
         {{0.2f, 0.4f, 1.0f}, 0.25f, 0.6f},
         {{0.8f, 0.8f, 0.8f}, 1.0f, 1.0f},
-        {{1.0f, 0.5f, 0.25f}, 0.4f, 1.5f, 0.2f},
         {{0.2f, 0.4f, 1.0f}, 0.25f, 0.6f, 0.0f, 0.1f, {0.6f, -0.3f, 0.3f}},
+        {{1.0f, 0.5f, 0.25f}, 0.4f, 1.5f, 0.2f},
     };
     const float step = 1.0f / 60.0f;
     for (const Row& row : rows) {
