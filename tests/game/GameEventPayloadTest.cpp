@@ -61,11 +61,11 @@ protected:
     }
 
     // A hero without its script (so that only the monster raises events).
-    Entity StruckHero(const glm::vec3& at, float hitpoints)
+    Entity StruckHero(const glm::vec3& at, float hitpoints, float mana = 100.0f, float lockedMana = 0.0f)
     {
         Entity hero = m_Scene->CreateEntity("Hero");
         hero.GetComponent<Core::TransformComponent>().Translation = at;
-        hero.AddComponent<HeroComponent>(hitpoints, 100.0f, 0.0f);
+        hero.AddComponent<HeroComponent>(hitpoints, mana, lockedMana);
         return hero;
     }
 
@@ -97,6 +97,28 @@ TEST_F(GameEventPayloadTest, EachRaiserPutsItsValueInItsEvent)
              Step();
          },
          "Mana 40.0833, Health 55"},
+        {"a Fire charge with Heal chosen: the mana after the charging step, locked part and all",
+         [&] {
+             Entity hero = MakeHero();
+             hero.GetComponent<HeroComponent>().Hitpoints = 60.0f;
+             hero.GetComponent<HeroComponent>().Mana = 50.0f;
+             PressKey(Key::Q); // Heal in the other hand
+             PressButton(MouseButton::Left);
+             Step(); // a thirtieth of the cost of 12 spent, 11.6 still locked, no regeneration
+         },
+         "Mana 49.6, Health 60"},
+        {"healing beside a cast held uncharged: the mana and the health after the drain",
+         [&] {
+             Entity hero = MakeHero();
+             hero.GetComponent<HeroComponent>().Hitpoints = 60.0f;
+             hero.GetComponent<HeroComponent>().Mana = 50.0f;
+             PressKey(Key::Q);
+             PressButton(MouseButton::Left); // 12 locked
+             m_Input.Release(MouseButton::Left); // up without a release: the ball waits in the hand
+             PressButton(MouseButton::Right);
+             Step(); // 10 mana and 5 hit points a second
+         },
+         "Mana 49.8333, Health 60.0833"},
         {"a strike carries the hit points left, below 0 too",
          [&] {
              StruckHero({2.0f, 0.0f, 0.0f}, 10.0f);
@@ -111,6 +133,13 @@ TEST_F(GameEventPayloadTest, EachRaiserPutsItsValueInItsEvent)
              Step();
          },
          "Health 130"},
+        {"a strike on a hero with mana spent and locked carries its hit points",
+         [&] {
+             StruckHero({2.0f, 0.0f, 0.0f}, 70.0f, 40.0f, 12.0f);
+             MakeMonster({0.0f, 0.0f, 0.0f});
+             Step();
+         },
+         "Health 50"},
         {"a death carries nothing",
          [&] {
              MakeMonster({0.0f, 0.0f, 0.0f}).GetComponent<MonsterComponent>().Hitpoints = 0.0f;

@@ -53,6 +53,17 @@ TEST_F(HeroScriptChargeTest, AnAttackBallReservesItsCostChargesInItsTimeAndGlows
         PressButton(MouseButton::Left);
         EXPECT_FALSE(script.GetAttackBall().IsValid());
         ReleaseButton(MouseButton::Left);
+        // Exactly the cost is enough, and only the mana counts, not what is
+        // already locked of it.
+        resources.Mana = row.Cost;
+        resources.LockedMana = 5.0f;
+        PressButton(MouseButton::Left);
+        EXPECT_TRUE(script.GetAttackBall().IsValid());
+        EXPECT_EQ(resources.LockedMana, 5.0f + row.Cost);
+        ReleaseButton(MouseButton::Left);
+        EXPECT_FALSE(script.GetAttackBall().IsValid());
+        EXPECT_EQ(resources.LockedMana, 5.0f);
+        resources.LockedMana = 0.0f;
 
         resources.Mana = 50.0f;
         PressButton(MouseButton::Left);
@@ -100,12 +111,19 @@ TEST_F(HeroScriptChargeTest, ASupportBallDrainsItsChargeTimeTimesItsCostAndHeals
     struct Row {
         const char* Spell;
         int Key;
+        bool FireCharging; // the left button held on a Fire ball too
+        int Steps;
         float ManaPerSecond; // negative: drained
         float HitpointsPerSecond;
+        float LockedPerSecond;
     };
     const Row rows[] = {
-        {"Light", Key::E, 5.0f, 0.0f}, // free while held: mana regenerates
-        {"Heal", Key::Q, -10.0f, 5.0f},
+        {"Light", Key::E, false, 30, 5.0f, 0.0f, 0.0f}, // free while held: mana regenerates
+        {"Heal", Key::Q, false, 30, -10.0f, 5.0f, 0.0f},
+        // Fire charges at 12 mana per half second out of its lock; only the
+        // right button decides whether mana regenerates as well.
+        {"Light beside a Fire charge", Key::E, true, 15, 5.0f - 24.0f, 0.0f, -24.0f},
+        {"Heal beside a Fire charge", Key::Q, true, 15, -10.0f - 24.0f, 5.0f, -24.0f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Spell);
@@ -115,12 +133,18 @@ TEST_F(HeroScriptChargeTest, ASupportBallDrainsItsChargeTimeTimesItsCostAndHeals
         auto& resources = hero.GetComponent<HeroComponent>();
         resources.Mana = 50.0f;
         resources.Hitpoints = 50.0f;
+        if (row.FireCharging)
+            PressButton(MouseButton::Left);
+        const float locked = resources.LockedMana;
+        EXPECT_EQ(locked, row.FireCharging ? 12.0f : 0.0f);
         PressButton(MouseButton::Right);
         EXPECT_EQ(resources.Mana, 50.0f) << "pressing costs nothing";
-        const int steps = 30;
-        Step(steps);
-        EXPECT_NEAR(resources.Mana, 50.0f + row.ManaPerSecond * steps * Step60, 1e-3f);
-        EXPECT_NEAR(resources.Hitpoints, 50.0f + row.HitpointsPerSecond * steps * Step60, 1e-3f);
+        Step(row.Steps);
+        EXPECT_NEAR(resources.Mana, 50.0f + row.ManaPerSecond * row.Steps * Step60, 1e-3f);
+        EXPECT_NEAR(resources.Hitpoints, 50.0f + row.HitpointsPerSecond * row.Steps * Step60, 1e-3f);
+        EXPECT_NEAR(resources.LockedMana, locked + row.LockedPerSecond * row.Steps * Step60, 1e-3f);
         ReleaseButton(MouseButton::Right);
+        if (row.FireCharging)
+            ReleaseButton(MouseButton::Left);
     }
 }

@@ -1,6 +1,9 @@
 // The hero's hands against a real scene: mana accounting of casts, charges,
 // cancels and discards in 32-bit floats, the support drain, regeneration and
 // the reports, and which entities each spell change leaves.
+#include <algorithm>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "Engine/core/KeyCodes.h"
@@ -17,8 +20,12 @@ using GameTest::GameWorldTest;
 namespace {
 
 struct ChargeRow {
+    const char* What;
     bool Lightning;
     int Steps;
+    std::optional<float> ChargeTime; // in place of the spell's, set on the new ball
+    float Mana, LockedMana;          // before the cast
+    bool HealChosen;                 // a support ball in the other hand, not used
     bool Shot;
 };
 
@@ -28,42 +35,62 @@ class HeroScriptTest : public GameWorldTest {};
 
 TEST_F(HeroScriptTest, ReleasingBeforeFullChargeRefundsAndAFullBallIsShot)
 {
-    const ChargeRow rows[] = {{false, 15, false}, {false, 29, false}, {false, 30, true},
-                              {true, 48, false},  {true, 49, true}};
+    const float step = 1.0f / 60.0f;
+    const ChargeRow rows[] = {
+        {"Fire, half charged", false, 15, {}, 50.0f, 0.0f, false, false},
+        {"Fire, a step short", false, 29, {}, 50.0f, 0.0f, false, false},
+        {"Fire, full", false, 30, {}, 50.0f, 0.0f, false, true},
+        {"Lightning, a step short", true, 48, {}, 50.0f, 0.0f, false, false},
+        {"Lightning, full", true, 49, {}, 50.0f, 0.0f, false, true},
+        // Away from rest: mana spent, some already locked, the other hand busy.
+        {"Fire, half charged, beside a lock and a heal ball", false, 15, {}, 30.0f, 5.0f, true, false},
+        {"Lightning, full, beside a lock and a heal ball", true, 49, {}, 40.0f, 5.0f, true, true},
+        // A charge time of one step fills the ball to exactly 1, which is not above 1.
+        {"a charge of exactly 1 is cancelled", false, 1, step, 50.0f, 0.0f, false, false},
+    };
     for (const ChargeRow& row : rows) {
-        SCOPED_TRACE(testing::Message() << (row.Lightning ? "Lightning " : "Fire ") << row.Steps);
+        SCOPED_TRACE(row.What);
         Entity hero = MakeHero();
         HeroScript& script = ScriptOf(hero);
         if (row.Lightning)
             Scroll(1.0f);
+        if (row.HealChosen)
+            PressKey(Key::Q);
         ASSERT_EQ(script.GetAttackType(), row.Lightning ? SpellType::Lightning : SpellType::Fire);
         auto& resources = hero.GetComponent<HeroComponent>();
-        resources.Mana = 50.0f;
+        resources.Hitpoints = 70.0f;
+        resources.Mana = row.Mana;
+        resources.LockedMana = row.LockedMana;
+        const float cost = row.Lightning ? 18.0f : 12.0f;
 
         PressButton(MouseButton::Left);
         Entity ball = script.GetAttackBall();
         ASSERT_TRUE(ball.IsValid());
-        const SpellType spell = row.Lightning ? SpellType::Lightning : SpellType::Fire;
-        EXPECT_EQ(resources.LockedMana, MagicBallManaCost(spell));
+        EXPECT_EQ(resources.LockedMana, row.LockedMana + cost);
+        if (row.ChargeTime)
+            ball.GetComponent<MagicBallComponent>().ChargeTime = *row.ChargeTime;
         Step(row.Steps);
         const float charge = ball.GetComponent<MagicBallComponent>().Charge;
         EXPECT_EQ(charge > 1.0f, row.Shot) << charge;
         ReleaseButton(MouseButton::Left);
 
         EXPECT_FALSE(script.GetAttackBall());
+        EXPECT_EQ(resources.Hitpoints, 70.0f);
         if (row.Shot) {
             ASSERT_TRUE(ball.IsValid());
             EXPECT_FALSE(ball.HasComponent<Core::ParentComponent>());
             EXPECT_TRUE(ball.HasComponent<Component::Physics::RigidDynamicComponent>());
             EXPECT_TRUE(ball.GetComponent<Core::NativeScriptComponent>().Enabled);
             // A full charge spends the whole cost, and the last step's overshoot.
-            EXPECT_NEAR(resources.Mana, 50.0f - charge * MagicBallManaCost(spell), 1e-3f);
+            EXPECT_NEAR(resources.Mana, row.Mana - charge * cost, 1e-3f);
+            // The overshoot comes out of the lock too; that step's upkeep keeps it at 0 or above.
+            EXPECT_NEAR(resources.LockedMana, std::max(row.LockedMana + cost - charge * cost, 0.0f), 1e-3f);
             ball.Destroy();
         } else {
             EXPECT_FALSE(ball.IsValid());
             // Back to the values before the cast, within the steps' float rounding.
-            EXPECT_NEAR(resources.Mana, 50.0f, 1e-4f);
-            EXPECT_NEAR(resources.LockedMana, 0.0f, 1e-5f);
+            EXPECT_NEAR(resources.Mana, row.Mana, 1e-4f);
+            EXPECT_NEAR(resources.LockedMana, row.LockedMana, 1e-5f);
         }
         hero.Destroy();
     }

@@ -1,6 +1,7 @@
 // Shot balls and thrown stones in a real scene with real physics: where they
 // fly, what a hit does, and when an untouched ball ends.
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include <glm/geometric.hpp>
@@ -75,17 +76,34 @@ TEST_F(MagicBallTest, AShotBallFliesAlongTheHerosLookAndHitsAMonster)
     EXPECT_LT(Loudness(0.5f), 1e-4f); // and only once
 }
 
-TEST_F(MagicBallTest, AHitTakesTheBallsPowerNotItsCost)
+TEST_F(MagicBallTest, AHitTakesTheBallsPowerNotItsCostAndAddsAHundredToTheViewRange)
 {
-    Entity monster = MakeMonster({-10.0f, 0.7f, 0.0f}, false);
-    Entity ball = ShootFire();
-    auto& values = ball.GetComponent<MagicBallComponent>();
-    values.Power = 7.0f;
-    ASSERT_EQ(values.ManaCost, 12.0f);
-    for (int i = 0; i < 60 && ball.IsValid(); ++i)
-        Step();
-    EXPECT_FALSE(ball.IsValid());
-    EXPECT_EQ(monster.GetComponent<MonsterComponent>().Hitpoints, 100.0f - 7.0f);
+    struct Row {
+        const char* What;
+        float Hitpoints, ViewRange; // the monster's before the hit
+        float HitpointsAfter, ViewRangeAfter;
+    };
+    const Row rows[] = {
+        {"a fresh monster", 100.0f, 22.0f, 93.0f, 122.0f},
+        {"one hurt before and already roused", 40.0f, 60.0f, 33.0f, 160.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        m_Scene = std::make_shared<Scene>();
+        Entity monster = MakeMonster({-10.0f, 0.7f, 0.0f}, false);
+        auto& struck = monster.GetComponent<MonsterComponent>();
+        struck.Hitpoints = row.Hitpoints;
+        struck.ViewRange = row.ViewRange;
+        Entity ball = ShootFire();
+        auto& values = ball.GetComponent<MagicBallComponent>();
+        values.Power = 7.0f;
+        ASSERT_EQ(values.ManaCost, 12.0f);
+        for (int i = 0; i < 60 && ball.IsValid(); ++i)
+            Step();
+        EXPECT_FALSE(ball.IsValid());
+        EXPECT_EQ(struck.Hitpoints, row.HitpointsAfter);
+        EXPECT_EQ(struck.ViewRange, row.ViewRangeAfter);
+    }
 }
 
 TEST_F(MagicBallTest, AWallEndsTheBallWithoutDamage)
@@ -146,7 +164,8 @@ TEST_F(MagicBallTest, AStoneFallsAtChargeZeroAndLeavesAtTwentyTimesItsChargeUpTo
         int Held; // fixed steps with the button down
         float Speed;
     };
-    for (const Row row : {Row{0, 0.0f}, Row{30, 10.0f}, Row{60, 20.0f}, Row{90, 20.0f}}) {
+    // A step short of a second, a second, and longer.
+    for (const Row row : {Row{0, 0.0f}, Row{30, 10.0f}, Row{59, 20.0f * 59.0f / 60.0f}, Row{60, 20.0f}, Row{90, 20.0f}}) {
         SCOPED_TRACE(row.Held);
         m_Scene = std::make_shared<Scene>();
         Entity hero = MakeHero({0.0f, 5.0f, 0.0f});

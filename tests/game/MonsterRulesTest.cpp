@@ -72,6 +72,9 @@ TEST_F(MonsterScriptStrikeTest, AStrikeTakesTheDamageKnocksTheMonsterFiveUnitsBa
         bool Struck;
         float HitpointsAfter; // also the reported value, not limited
         glm::vec3 KnockedTo;
+        float HitRange = 3.0f;
+        float ViewRange = 22.0f;
+        bool Chasing = true;
     };
     const Row rows[] = {
         {{2.9f, 0.0f, 0.0f}, 20.0f, 100.0f, true, true, 80.0f, {-5.0f, 0.0f, 0.0f}},
@@ -81,6 +84,14 @@ TEST_F(MonsterScriptStrikeTest, AStrikeTakesTheDamageKnocksTheMonsterFiveUnitsBa
         {{0.0f, 0.0f, 2.0f}, 20.0f, 100.0f, false, true, 80.0f, {0.0f, 0.0f, 0.0f}},
         {{3.0f, 0.0f, 0.0f}, 20.0f, 100.0f, true, false, 100.0f, {0.0f, 0.0f, 0.0f}},
         {{1.8f, 2.4f, 0.0f}, 20.0f, 100.0f, true, false, 100.0f, {0.0f, 0.0f, 0.0f}},
+        // The monster's own hit range, just inside and at it, and a short one.
+        {{4.9f, 0.0f, 0.0f}, 20.0f, 100.0f, true, true, 80.0f, {-5.0f, 0.0f, 0.0f}, 5.0f},
+        {{5.0f, 0.0f, 0.0f}, 20.0f, 100.0f, true, false, 100.0f, {0.0f, 0.0f, 0.0f}, 5.0f},
+        {{2.0f, 0.0f, 0.0f}, 20.0f, 100.0f, true, false, 100.0f, {0.0f, 0.0f, 0.0f}, 1.5f},
+        // Chase or stop is decided from where the monster stood before the
+        // knock-back took it 7.9 units away.
+        {{2.9f, 0.0f, 0.0f}, 20.0f, 100.0f, true, true, 80.0f, {-5.0f, 0.0f, 0.0f}, 3.0f, 6.0f, true},
+        {{2.9f, 0.0f, 0.0f}, 20.0f, 100.0f, true, true, 80.0f, {-5.0f, 0.0f, 0.0f}, 3.0f, 2.9f, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "hero at " << row.Hero.x << " " << row.Hero.y << " " << row.Hero.z);
@@ -88,7 +99,10 @@ TEST_F(MonsterScriptStrikeTest, AStrikeTakesTheDamageKnocksTheMonsterFiveUnitsBa
         m_Raised.clear();
         Entity hero = PlainHero(*m_Scene, row.Hero, row.HeroHitpoints);
         Entity monster = MakeMonster({0.0f, 0.0f, 0.0f});
-        monster.GetComponent<MonsterComponent>().Damage = row.Damage;
+        auto& parameters = monster.GetComponent<MonsterComponent>();
+        parameters.Damage = row.Damage;
+        parameters.HitRange = row.HitRange;
+        parameters.ViewRange = row.ViewRange;
         if (!row.Actor)
             monster.RemoveComponent<Component::Physics::RigidDynamicComponent>();
         Step();
@@ -104,8 +118,8 @@ TEST_F(MonsterScriptStrikeTest, AStrikeTakesTheDamageKnocksTheMonsterFiveUnitsBa
             ExpectNear(pose.Position, row.KnockedTo, 1e-4f, "the body with it");
             ExpectFacing(pose.Rotation, glm::normalize(row.Hero), "facing the hero");
         }
-        // A strike does not end the chase: every hero here is well within the view range.
-        EXPECT_TRUE(monster.HasComponent<Component::Physics::KinematicMovementComponent>());
+        // A strike does not end the chase.
+        EXPECT_EQ(monster.HasComponent<Component::Physics::KinematicMovementComponent>(), row.Chasing);
     }
 }
 

@@ -114,6 +114,9 @@ TEST_F(WalkingSoundScriptLevelTest, FootstepsPlayAtTheVolumeAndSpeedOfTheCharact
         {"jumping", true, true, true, false, 0.0f, 1.0f, ""},
         {"running", true, false, true, false, 0.3f, 1.5f, "Footsteps x1.5"},
         {"running crouched", true, false, true, true, 0.3f, 1.5f, "Footsteps x1.5"},
+        {"standing with Shift held", false, false, true, false, 0.0f, 1.5f, ""},
+        {"standing crouched", false, false, false, true, 0.0f, 0.5f, ""},
+        {"jumping from a crouch", true, true, false, true, 0.0f, 0.5f, ""},
         {"walking again", true, false, false, false, 0.2f, 1.0f, "Footsteps"},
     };
     for (const Row& row : rows) {
@@ -143,34 +146,59 @@ TEST_F(PointLightFlickerScriptRampTest, EachPeriodStartsAtTheBaseColourAndRampsL
         glm::vec3 Color;
         float Duration;
         float Intensity;
+        float DurationVariation = 0.0f; // drawn lengths: the ramp spreads over the one drawn
+        float TimeLeft = 0.0f;          // loaded in the middle of a period
+        glm::vec3 IntensityDelta{0.0f};
     };
     const Row rows[] = {
         {{1.0f, 0.5f, 0.25f}, 0.5f, 1.5f},
         {{0.2f, 0.4f, 1.0f}, 0.25f, 0.6f},
         {{0.8f, 0.8f, 0.8f}, 1.0f, 1.0f},
+        {{0.2f, 0.4f, 1.0f}, 0.25f, 0.6f, 0.0f, 0.1f, {0.6f, -0.3f, 0.3f}},
+        {{1.0f, 0.5f, 0.25f}, 0.4f, 1.5f, 0.2f},
     };
     const float step = 1.0f / 60.0f;
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "duration " << row.Duration << " intensity " << row.Intensity);
+        SCOPED_TRACE(testing::Message() << "duration " << row.Duration << " intensity " << row.Intensity
+                                        << " variation " << row.DurationVariation << " left " << row.TimeLeft);
         m_Scene = std::make_shared<Scene>();
         Entity torch = m_Scene->CreateEntity("Torch");
-        const auto& light = torch.AddComponent<Renderer::PointLightComponent>(glm::vec3(9.0f), 1.0f, 0.4f, 0.1f);
-        // Without variation every period is the same.
-        torch.AddComponent<PointLightFlickerComponent>(row.Color, row.Duration, 0.0f, row.Intensity, 0.0f);
+        const glm::vec3 lit(9.0f);
+        const auto& light = torch.AddComponent<Renderer::PointLightComponent>(lit, 1.0f, 0.4f, 0.1f);
+        // Without intensity variation every period ramps to the same target.
+        auto& flicker =
+            torch.AddComponent<PointLightFlickerComponent>(row.Color, row.Duration, row.DurationVariation,
+                                                           row.Intensity, 0.0f);
+        flicker.TimeLeft = row.TimeLeft;
+        flicker.IntensityDelta = row.IntensityDelta;
         BindScript<PointLightFlickerScript>(torch, "PointLightFlickerComponent");
-        const auto& flicker = torch.GetComponent<PointLightFlickerComponent>();
 
-        const int steps = static_cast<int>(std::lround(row.Duration / step));
+        if (row.TimeLeft > 0.0f) {
+            // The period under way goes on from the light's own colour.
+            Step();
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(light.Color[c], lit[c] + step * row.IntensityDelta[c], 1e-5f);
+            EXPECT_NEAR(flicker.TimeLeft, row.TimeLeft - step, 1e-6f);
+            while (flicker.TimeLeft > 0.0f)
+                Step();
+        }
         for (int period = 0; period < 2; ++period) {
             SCOPED_TRACE(period);
             Step(); // a new period: the base colour, not yet ramped
+            // A drawn length of 0 or less ends the period at once.
+            while (flicker.TimeLeft <= 0.0f)
+                Step();
             EXPECT_EQ(light.Color, row.Color);
-            EXPECT_NEAR(flicker.TimeLeft, row.Duration, 1e-6f);
+            const float length = flicker.TimeLeft;
+            if (row.DurationVariation == 0.0f) {
+                EXPECT_NEAR(length, row.Duration, 1e-6f);
+            }
             for (int c = 0; c < 3; ++c)
-                EXPECT_NEAR(flicker.IntensityDelta[c], row.Color[c] * (row.Intensity - 1.0f) / row.Duration, 1e-5f);
+                EXPECT_NEAR(flicker.IntensityDelta[c], row.Color[c] * (row.Intensity - 1.0f) / length, 1e-5f);
+            const int steps = static_cast<int>(length / step);
             for (int k = 1; k < steps; ++k) {
                 Step();
-                const float ramped = 1.0f + (row.Intensity - 1.0f) * k * step / row.Duration;
+                const float ramped = 1.0f + (row.Intensity - 1.0f) * k * step / length;
                 for (int c = 0; c < 3; ++c)
                     ASSERT_NEAR(light.Color[c], row.Color[c] * ramped, 1e-4f) << "step " << k;
             }

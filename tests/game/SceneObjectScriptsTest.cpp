@@ -33,6 +33,10 @@ TEST_F(ItemScriptTest, AnItemIsPickedUpFromCloseAboveAndGivesWhatItMarks)
         {{0.0f, 1.8f, 0.0f}, true, false, true},   {{1.8f, 0.0f, 0.0f}, true, false, false},
         {{0.0f, 1.95f, 0.0f}, true, false, false}, {{0.0f, -1.0f, 0.0f}, false, true, false},
         {{0.3f, 1.0f, 0.3f}, false, true, true},   {{0.0f, 1.0f, 0.0f}, true, true, true},
+        // At the edges: the float 1.9 is a little below the reach of 1.9, a
+        // thousandth more is beyond it; a thousandth above the item is above it.
+        {{0.0f, 1.9f, 0.0f}, true, false, true},   {{0.0f, 1.901f, 0.0f}, true, false, false},
+        {{1.0f, 0.001f, 0.0f}, false, true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.Hero.x << " " << row.Hero.y << " " << row.Health << row.Mana);

@@ -247,3 +247,44 @@ TEST_F(ControllerTest, AThinCeilingJustAboveTheCrouchedHeadKeepsItCrouched)
     EXPECT_TRUE(Controller(walker).Crouching);
     EXPECT_NEAR(Height(walker), 1.2f, 1e-5f);
 }
+
+TEST_F(ControllerTest, TheGroundTestReachesElevenHundredthsBelowTheCapsuleStraightUnderItsCentre)
+{
+    // A ledge whose top is at y = 0 and whose edge runs along x = 0; beyond it
+    // nothing. The ray goes down from the capsule's centre, half the current
+    // height plus 0.11: a capsule whose centre has passed the edge finds no
+    // ground, even with its rim still over the ledge.
+    StaticBox("Ledge", {2.0f, 0.5f, 2.0f}, {-2.0f, -0.5f, 0.0f});
+    struct Row {
+        const char* What;
+        bool Crouching;
+        float X;   // of the centre
+        float Gap; // between the bottom of the capsule and the ledge's top
+        bool Jumps;
+    };
+    const Row rows[] = {
+        {"standing, just within reach", false, -1.0f, 0.10f, true},
+        {"standing, just out of reach", false, -1.0f, 0.12f, false},
+        {"crouched, just within reach", true, -1.0f, 0.10f, true},
+        {"crouched, just out of reach", true, -1.0f, 0.12f, false},
+        {"centre just inside the edge", false, -0.01f, 0.05f, true},
+        {"centre just past the edge", false, 0.01f, 0.05f, false},
+        {"crouched, centre just past the edge", true, 0.01f, 0.0f, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        Entity walker = Walker("Jumper", row.X, 0.0f);
+        auto& controller = Controller(walker);
+        const float height = row.Crouching ? 1.2f : 2.0f;
+        if (row.Crouching) {
+            controller.Controller->Resize(1.2f - 2.0f * 0.3f);
+            controller.Crouching = true;
+        }
+        ASSERT_NEAR(Height(walker), height, 1e-5f);
+        controller.Controller->SetPosition({row.X, row.Gap + height * 0.5f, 0.0});
+        controller.Jump = -2.0f;
+        PressSpace();
+        EXPECT_EQ(controller.Jump, row.Jumps ? 2.0f : -2.0f);
+        walker.Destroy();
+    }
+}
