@@ -117,13 +117,17 @@ bool HeldByUser(const ImGuiWindow& window)
 // Where a window the user placed shows in a display of that size: where the
 // user put it, pulled in (and if need be made smaller) just enough to lie
 // wholly on the screen below the game's status strip, its title bar whole.
+// Never smaller than ImGui lets a window be, or ImGui's correction would look
+// like the user's hand.
 Rect OnScreen(ImVec2 pos, ImVec2 size, bool collapsed, ImVec2 display)
 {
+    const ImVec2 least = ImGui::GetStyle().WindowMinSize;
     const float top = std::min(HudStripHeight, std::floor(display.y / 4.0f));
-    const ImVec2 shrunk(std::min(size.x, display.x), std::min(size.y, display.y - top));
+    const ImVec2 shrunk(std::max(least.x, std::min(size.x, display.x)),
+                        std::max(least.y, std::min(size.y, display.y - top)));
     const float shownHeight = collapsed ? std::min(TitleBarHeight, shrunk.y) : shrunk.y;
-    const ImVec2 pulled(std::clamp(pos.x, 0.0f, display.x - shrunk.x),
-                        std::clamp(pos.y, top, display.y - shownHeight));
+    const ImVec2 pulled(std::clamp(pos.x, 0.0f, std::max(0.0f, display.x - shrunk.x)),
+                        std::clamp(pos.y, top, std::max(top, display.y - shownHeight)));
     return {ImFloor(pulled), ImFloor(shrunk)};
 }
 
@@ -131,9 +135,12 @@ Rect OnScreen(ImVec2 pos, ImVec2 size, bool collapsed, ImVec2 display)
 // where the user put it when the hand has moved it since the last frame.
 void KeepUserPlacement(Placement& known, const char* title, ImGuiWindow* window, ImVec2 display, bool chosen)
 {
-    if (window && HeldByUser(*window))
+    // Left to the user's hand while it holds the window; and a minimised
+    // window has no room to lay anything out in.
+    if ((window && HeldByUser(*window)) || display.x <= 0.0f || display.y <= 0.0f)
         return;
-    if (window && (!known.Placed || !(Same(window->Pos, known.Pos) && Same(window->SizeFull, known.Size)))) {
+    const bool movedSince = window && known.Placed && !(Same(window->Pos, known.Pos) && Same(window->SizeFull, known.Size));
+    if (window && (movedSince || !known.KnowsUserRect)) {
         known.UserPos = window->Pos;
         known.UserSize = window->SizeFull;
         known.KnowsUserRect = true;

@@ -395,6 +395,16 @@ TEST_F(EditorLayoutTest, AMovedWindowPulledInByASmallerWindowShowsItsTitleBarAnd
         EXPECT_EQ(Describe(Named("Renderer")->Rect()), put) << "grown again from " << when;
     }
 
+    // Minimised, and made smaller than the window itself: it comes back where
+    // it was put all the same.
+    for (const ImVec2 odd : {ImVec2(0.0f, 0.0f), ImVec2(100.0f, 60.0f)}) {
+        m_Ui->SetDisplay(odd);
+        m_Ui->Frame(2);
+        m_Ui->SetDisplay(ImVec2(Sizes[2].Width, Sizes[2].Height));
+        m_Ui->Frame(2);
+        EXPECT_EQ(Describe(Named("Renderer")->Rect()), put) << "after a display of " << odd.x << " x " << odd.y;
+    }
+
     // Closed while small and started again at the size it was put at, the
     // program shows it where the user put it.
     m_Ui->SetDisplay(ImVec2(Sizes[0].Width, Sizes[0].Height));
