@@ -21,6 +21,42 @@ constexpr float RendererHeight = 200.0f;
 // hide the title bar of the next), each scrolling its entries.
 constexpr float RendererShare = 0.25f;
 constexpr float ListCount = 4.0f;
+// A list window's parts in the editor's fonts: its title bar and menu bar,
+// the heading (24-pixel font) and one entry (18-pixel font), each with the
+// spacing below it.
+constexpr float ListBars = 2.0f * TitleBarHeight;
+constexpr float ListHeading = 28.0f;
+constexpr float ListEntry = 22.0f;
+// The lists take from "Renderer" what they need to show their heading and
+// first entry, as long as it keeps this much: its heading and a row.
+constexpr float RendererLeast = 100.0f;
+// In a window lower still, the lists' padding above and below their entries
+// shrinks to this, so that each shows a whole entry as its list is scrolled.
+constexpr float TightListPadding = 2.0f;
+
+float ListHeightShowingFirstEntry()
+{
+    return ListBars + 2.0f * StandardWindowPadding.y + ListHeading + ListEntry;
+}
+
+float ListHeightShowingAnEntry()
+{
+    return ListBars + 2.0f * TightListPadding + ListEntry;
+}
+
+// The height of each list in the right column, below the HUD's strip.
+float ListHeight(float below)
+{
+    const float renderer = std::floor(std::min(RendererHeight, below * RendererShare));
+    const float shared = std::floor((below - renderer) / ListCount);
+    if (shared >= ListHeightShowingFirstEntry())
+        return shared;
+    if (below - ListCount * ListHeightShowingFirstEntry() >= RendererLeast)
+        return ListHeightShowingFirstEntry();
+    // Never so tall that "Renderer" is pushed off the screen.
+    const float mostEach = std::floor((below - TitleBarHeight) / ListCount);
+    return std::min(std::max(shared, ListHeightShowingAnEntry()), mostEach);
+}
 
 // What an open library editor needs to show its rows of the shipped libraries
 // whole: the longest names, paths and filter names, each beside its label.
@@ -83,8 +119,7 @@ Rect GameRect(WindowPlacement placement, ImVec2 display, bool open)
     const float editorsTop = top + hierarchy;
     const float entityTop = editorsTop + 4.0f * TitleBarHeight;
 
-    const float renderer = std::floor(std::min(RendererHeight, below * RendererShare));
-    const float list = std::floor((below - renderer) / ListCount);
+    const float list = ListHeight(below);
     const auto listTop = [&](float index) { return top + index * list; };
     const float rendererTop = listTop(ListCount);
 
@@ -115,6 +150,19 @@ Rect GameRect(WindowPlacement placement, ImVec2 display, bool open)
     const EditorSize wanted = OpenEditorSize(placement);
     const float y = std::max(top, std::min(slot, height - wanted.Height));
     return Whole(0.0f, y, std::min(width, std::max(column, wanted.Width)), height - y);
+}
+
+ImVec2 GameWindowPadding(WindowPlacement placement, ImVec2 display)
+{
+    const bool list = placement == WindowPlacement::MaterialLibrary || placement == WindowPlacement::ShaderLibrary ||
+                      placement == WindowPlacement::TextureLibrary || placement == WindowPlacement::MeshLibrary;
+    if (!list)
+        return StandardWindowPadding;
+    const float height = display.y > 0.0f ? display.y : DefaultHeight;
+    const float below = height - std::min(HudStripHeight, std::floor(height / 4.0f));
+    if (ListHeight(below) >= ListHeightShowingFirstEntry())
+        return StandardWindowPadding;
+    return {StandardWindowPadding.x, TightListPadding};
 }
 
 Rect EditorOnlyRect(WindowPlacement placement, ImVec2 display)

@@ -62,6 +62,9 @@ constexpr float HudStripHeight = 40.0f;
 // editors' title bars are stacked this far apart.
 constexpr float TitleBarHeight = 24.0f;
 
+// ImGui's padding inside a window, which the editor keeps.
+inline const ImVec2 StandardWindowPadding{8.0f, 8.0f};
+
 struct Rect {
     ImVec2 Min;
     ImVec2 Size;
@@ -75,6 +78,11 @@ bool StartsAsTitleBar(WindowPlacement placement);
 // left column when collapsed, and as wide and as tall as its rows need when
 // open (moved up when the space below its title bar is too short).
 Rect GameRect(WindowPlacement placement, ImVec2 display, bool open = true);
+
+// The padding inside the window in the game's layout for a display of that
+// size: ImGui's, but for the lists in a window too low for each to show its
+// heading and an entry, which keep little above and below their entries.
+ImVec2 GameWindowPadding(WindowPlacement placement, ImVec2 display);
 
 // Every window open side by side in four columns, roomy enough for all rows,
 // for a host that shows only the editor; cut to the display.

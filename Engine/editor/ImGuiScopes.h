@@ -15,6 +15,11 @@ public:
         : m_Visible(ImGui::Begin(name, open, flags))
     {
     }
+    // With that padding inside the window (not in what opens from it).
+    WindowScope(const char* name, bool* open, ImGuiWindowFlags flags, ImVec2 padding)
+        : m_Visible(BeginPadded(name, open, flags, padding))
+    {
+    }
     ~WindowScope() { ImGui::End(); }
     WindowScope(const WindowScope&) = delete;
     WindowScope& operator=(const WindowScope&) = delete;
@@ -22,6 +27,14 @@ public:
     bool Visible() const { return m_Visible; }
 
 private:
+    static bool BeginPadded(const char* name, bool* open, ImGuiWindowFlags flags, ImVec2 padding)
+    {
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, padding);
+        const bool visible = ImGui::Begin(name, open, flags);
+        ImGui::PopStyleVar();
+        return visible;
+    }
+
     bool m_Visible;
 };
 
@@ -66,22 +79,20 @@ public:
 // the region has no padding, so its items stand where the window's own would
 // (rows with a label column do not: ImGui indents columns in a region without
 // padding, so keep those above it), and the window's scroll bar becomes the
-// region's. In a window too low even for one row the region keeps room for
-// one and the window scrolls to reach it, so the list never shrinks to nothing.
+// region's. In a window too low even for one entry of a list (a line of text)
+// the region keeps room for one and the window scrolls to reach it, so the
+// list never shrinks to nothing.
 class ScrollingRegion {
 public:
     ScrollingRegion()
     {
-        const float least = LeastRows * ImGui::GetFrameHeightWithSpacing();
+        const float least = ImGui::GetTextLineHeightWithSpacing();
         const float height = ImGui::GetContentRegionAvail().y < least ? least : 0.0f;
         ImGui::BeginChild("##ScrollingRegion", ImVec2(0.0f, height), false);
     }
     ~ScrollingRegion() { ImGui::EndChild(); }
     ScrollingRegion(const ScrollingRegion&) = delete;
     ScrollingRegion& operator=(const ScrollingRegion&) = delete;
-
-private:
-    static constexpr float LeastRows = 1.0f;
 };
 
 } // namespace EditorUI

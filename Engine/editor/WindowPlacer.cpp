@@ -1,11 +1,14 @@
 #include "Engine/editor/WindowPlacer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
 
 #include <imgui_internal.h>
+
+#include "Engine/core/Log.h"
 
 namespace EditorLayout {
 
@@ -13,13 +16,18 @@ namespace {
 
 constexpr const char* SettingsType = "EditorLayout";
 
-// What this side knows of one window: where it last put it, and whether the
-// user has moved or sized it since.
+// What this side knows of one window: where it last put it or saw it, and
+// whether the user has moved or sized it since, and if so where the user put
+// it (a smaller window shows it pulled in from there, a larger one there
+// again).
 struct Placement {
     bool Placed = false;
     ImVec2 Pos;
     ImVec2 Size;
     bool MovedByUser = false;
+    bool KnowsUserRect = false;
+    ImVec2 UserPos;
+    ImVec2 UserSize;
 };
 
 // The windows of the current ImGui context, by title. Map nodes stay where
@@ -35,18 +43,43 @@ void* OpenEntry(ImGuiContext*, ImGuiSettingsHandler*, const char* name)
     return &Placements()[name];
 }
 
+bool ReadPair(const char* line, const char* format, ImVec2* value)
+{
+    float x = 0.0f, y = 0.0f;
+    if (std::sscanf(line, format, &x, &y) != 2 || !std::isfinite(x) || !std::isfinite(y))
+        return false;
+    *value = ImVec2(x, y);
+    return true;
+}
+
 void ReadLine(ImGuiContext*, ImGuiSettingsHandler*, void* entry, const char* line)
 {
+    Placement& placement = *static_cast<Placement*>(entry);
     int moved = 0;
-    if (std::sscanf(line, "MovedByUser=%d", &moved) == 1)
-        static_cast<Placement*>(entry)->MovedByUser = moved != 0;
+    ImVec2 pair;
+    if (std::sscanf(line, "MovedByUser=%d", &moved) == 1) {
+        placement.MovedByUser = moved != 0;
+    } else if (ReadPair(line, "Pos=%f,%f", &pair)) {
+        placement.UserPos = pair;
+    } else if (ReadPair(line, "Size=%f,%f", &pair) && pair.x > 0.0f && pair.y > 0.0f) {
+        placement.UserSize = pair;
+        placement.KnowsUserRect = true;
+    } else if (line[0] != '\0') {
+        ENGINE_WARN("imgui.ini: the editor's layout line \"{0}\" is not understood and is left out", line);
+    }
 }
 
 void WriteAll(ImGuiContext*, ImGuiSettingsHandler* handler, ImGuiTextBuffer* out)
 {
     for (const auto& [title, placement] : Placements()) {
-        if (placement.MovedByUser)
-            out->appendf("[%s][%s]\nMovedByUser=1\n\n", handler->TypeName, title.c_str());
+        if (!placement.MovedByUser)
+            continue;
+        out->appendf("[%s][%s]\nMovedByUser=1\n", handler->TypeName, title.c_str());
+        if (placement.KnowsUserRect)
+            out->appendf("Pos=%d,%d\nSize=%d,%d\n", static_cast<int>(placement.UserPos.x),
+                         static_cast<int>(placement.UserPos.y), static_cast<int>(placement.UserSize.x),
+                         static_cast<int>(placement.UserSize.y));
+        out->append("\n");
     }
 }
 
@@ -61,27 +94,75 @@ bool Same(const ImVec2& a, const ImVec2& b)
 }
 
 // What the window shows this frame: collapsed or open. ImGui applies a click
-// on the title bar's arrow in the next Begin.
+// on the title bar's arrow in the next Begin; a window not made yet in this
+// context shows what the settings file kept.
 bool WillBeCollapsed(const char* title, const ImGuiWindow* window)
 {
     if (window)
         return window->Collapsed != window->WantCollapseToggle;
     const ImGuiWindowSettings* settings = ImGui::FindWindowSettings(ImHashStr(title));
-    return settings ? settings->Collapsed : true;
+    return settings && settings->Collapsed;
 }
 
-// Moves (and if need be shrinks) a window the user placed so that it lies
-// wholly on the screen below the game's status strip.
-void BringOnScreen(const ImGuiWindow& window, ImVec2 display)
+// Whether the user's hand is on the window now: dragging it by its title bar
+// or by an edge or a corner. The window is left to the hand meanwhile.
+bool HeldByUser(const ImGuiWindow& window)
 {
-    const float top = std::min(HudStripHeight, display.y / 4.0f);
-    const ImVec2 size(std::min(window.SizeFull.x, display.x), std::min(window.SizeFull.y, display.y - top));
-    const ImVec2 pos(std::clamp(window.Pos.x, 0.0f, display.x - size.x),
-                     std::clamp(window.Pos.y, top, display.y - size.y));
-    if (Same(pos, window.Pos) && Same(size, window.SizeFull))
+    const ImGuiContext& context = *ImGui::GetCurrentContext();
+    if (context.MovingWindow && context.MovingWindow->RootWindow == &window)
+        return true;
+    return context.ActiveId != 0 && context.ActiveIdWindow == &window;
+}
+
+// Where a window the user placed shows in a display of that size: where the
+// user put it, pulled in (and if need be made smaller) just enough to lie
+// wholly on the screen below the game's status strip, its title bar whole.
+// Never smaller than ImGui lets a window be, or ImGui's correction would look
+// like the user's hand.
+Rect OnScreen(ImVec2 pos, ImVec2 size, bool collapsed, ImVec2 display)
+{
+    const ImVec2 least = ImGui::GetStyle().WindowMinSize;
+    const float top = std::min(HudStripHeight, std::floor(display.y / 4.0f));
+    const ImVec2 shrunk(std::max(least.x, std::min(size.x, display.x)),
+                        std::max(least.y, std::min(size.y, display.y - top)));
+    const float shownHeight = collapsed ? std::min(TitleBarHeight, shrunk.y) : shrunk.y;
+    const ImVec2 pulled(std::clamp(pos.x, 0.0f, std::max(0.0f, display.x - shrunk.x)),
+                        std::clamp(pos.y, top, std::max(top, display.y - shownHeight)));
+    return {ImFloor(pulled), ImFloor(shrunk)};
+}
+
+// Shows a window the user has placed where OnScreen says, taking note of
+// where the user put it when the hand has moved it since the last frame.
+void KeepUserPlacement(Placement& known, const char* title, ImGuiWindow* window, ImVec2 display, bool chosen)
+{
+    // Left to the user's hand while it holds the window; and a minimised
+    // window has no room to lay anything out in.
+    if ((window && HeldByUser(*window)) || display.x <= 0.0f || display.y <= 0.0f)
         return;
-    ImGui::SetNextWindowPos(ImFloor(pos), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImFloor(size), ImGuiCond_Always);
+    const bool movedSince = window && known.Placed && !(Same(window->Pos, known.Pos) && Same(window->SizeFull, known.Size));
+    if (window && (movedSince || !known.KnowsUserRect)) {
+        known.UserPos = window->Pos;
+        known.UserSize = window->SizeFull;
+        known.KnowsUserRect = true;
+    } else if (!known.KnowsUserRect) {
+        // Moved in an earlier run that kept no rectangle of its own: where
+        // ImGui's settings put the window.
+        const ImGuiWindowSettings* settings = ImGui::FindWindowSettings(ImHashStr(title));
+        if (!settings || settings->Size.x <= 0 || settings->Size.y <= 0)
+            return;
+        known.UserPos = ImVec2(settings->Pos.x, settings->Pos.y);
+        known.UserSize = ImVec2(settings->Size.x, settings->Size.y);
+        known.KnowsUserRect = true;
+    }
+    const bool collapsed = !chosen && WillBeCollapsed(title, window);
+    const Rect shown = OnScreen(known.UserPos, known.UserSize, collapsed, display);
+    if (!window || !Same(window->Pos, shown.Min) || !Same(window->SizeFull, shown.Size)) {
+        ImGui::SetNextWindowPos(shown.Min, ImGuiCond_Always);
+        ImGui::SetNextWindowSize(shown.Size, ImGuiCond_Always);
+    }
+    known.Placed = true;
+    known.Pos = shown.Min;
+    known.Size = shown.Size;
 }
 
 } // namespace
@@ -109,10 +190,18 @@ bool MovedByUser(const char* title)
     return found != Placements().end() && found->second.MovedByUser;
 }
 
+ImVec2 WindowPadding(WindowPlacement placement)
+{
+    if (!LibraryWindowsStartCollapsed())
+        return ImGui::GetStyle().WindowPadding;
+    return GameWindowPadding(placement, ImGui::GetIO().DisplaySize);
+}
+
 void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
 {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const bool titleBarFirst = LibraryWindowsStartCollapsed() && StartsAsTitleBar(placement);
+    ImGuiWindow* window = ImGui::FindWindowByName(title);
     if (titleBarFirst)
         ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
     // A chosen entry's editor comes to the front, open, whatever lay over it.
@@ -129,22 +218,26 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
 
     InstallSettings();
     Placement& known = Placements()[title];
-    ImGuiWindow* window = ImGui::FindWindowByName(title);
     // Anything but this side moves a window only by the user's hand: a drag
     // of its title bar or of an edge or a corner.
     if (window && known.Placed && !known.MovedByUser && !(Same(window->Pos, known.Pos) && Same(window->SizeFull, known.Size)))
         known.MovedByUser = true;
 
     if (known.MovedByUser) {
-        if (chosen && window)
-            BringOnScreen(*window, display);
+        KeepUserPlacement(known, title, window, display, chosen);
         return;
     }
-    const bool open = !titleBarFirst || chosen || !WillBeCollapsed(title, window);
+    // A window the user has not placed starts as on a first run, whether
+    // the settings file kept it open or collapsed.
+    if (!window && !chosen)
+        ImGui::SetNextWindowCollapsed(titleBarFirst, ImGuiCond_Always);
+    const bool open = !titleBarFirst || chosen || (window && !WillBeCollapsed(title, window));
     const Rect rect = GameRect(placement, display, open);
     ImGui::SetNextWindowPos(rect.Min, ImGuiCond_Always);
     ImGui::SetNextWindowSize(rect.Size, ImGuiCond_Always);
-    known = {true, rect.Min, rect.Size, false};
+    known.Placed = true;
+    known.Pos = rect.Min;
+    known.Size = rect.Size;
 }
 
 } // namespace EditorLayout

@@ -5,15 +5,21 @@
 // Puts the editor's windows where the layout says, frame by frame, for the
 // window size of that frame, so that they follow the game's window when it
 // is resized or goes full screen. A window that the user has moved or sized
-// is left where the user put it from then on, as ImGui keeps it; that it was
-// moved is kept in ImGui's settings file too, so the next start leaves it
-// there as well.
+// is left where the user put it from then on; in a window too small for it
+// there it is pulled in (and made smaller) just enough to lie wholly on the
+// screen, and goes back when the window grows again. Where the user put it is
+// kept in ImGui's settings file too, so the next start leaves it there as
+// well; every other window starts as on a first run.
 namespace EditorLayout {
 
 // For the next ImGui::Begin of the window of that title. `chosen`: an entry
 // of its list has just been chosen, so the window opens now (a library
-// editor), and one the user has placed is brought back wholly on screen.
+// editor).
 void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen = false);
+
+// The padding inside the window of that placement in the current layout,
+// for its ImGui::Begin (see GameWindowPadding).
+ImVec2 WindowPadding(WindowPlacement placement);
 
 // Adds the editor's section to the current ImGui context's settings file.
 // Call it before the context's first frame, which reads the file; calling it

@@ -308,15 +308,15 @@ TEST_F(EditorLayoutTest, WindowsFollowTheWindowsSizeUntilTheUserMovesOrSizesThem
     }
 
     // The user drags "Renderer" by its title bar and sizes "Entity" by its
-    // corner: both stay as the user left them through the next resizes, and
-    // the others go on following.
+    // corner: both stay as the user left them through the next resizes to
+    // sizes they fit in, and the others go on following.
     m_Ui->SetDisplay(ImVec2(Sizes[2].Width, Sizes[2].Height));
     m_Ui->Frame(2);
     const ImRect renderer = Named("Renderer")->Rect();
     const ImVec2 title(renderer.Min.x + 60.0f, renderer.Min.y + 8.0f);
-    m_Ui->Drag(title, ImVec2(-300.0f, -250.0f));
+    m_Ui->Drag(title, ImVec2(-320.0f, -250.0f));
     const ImRect entity = Named("Entity")->Rect();
-    m_Ui->Drag(ImVec2(entity.Max.x - 3.0f, entity.Max.y - 3.0f), ImVec2(60.0f, -40.0f));
+    m_Ui->Drag(ImVec2(entity.Max.x - 3.0f, entity.Max.y - 3.0f), ImVec2(60.0f, -150.0f));
     const std::string moved = Describe(Named("Renderer")->Rect());
     const std::string sized = Describe(Named("Entity")->Rect());
     ASSERT_NE(moved, Describe(renderer)) << "the drag did not move the window";
@@ -336,5 +336,145 @@ TEST_F(EditorLayoutTest, WindowsFollowTheWindowsSizeUntilTheUserMovesOrSizesThem
     EXPECT_EQ(settings.find("[EditorLayout][Mesh Library]"), std::string::npos) << settings;
     Open(Sizes[3], settings);
     EXPECT_EQ(Describe(Named("Renderer")->Rect()), moved);
+    EXPECT_EQ(Describe(Named("Entity")->Rect()), sized);
     EXPECT_EQ(Describe(ShownRect(*Named("Mesh Library"))), Describe(fresh[3][8]));
+}
+
+TEST_F(EditorLayoutTest, ARestartShowsTheFreshLayoutButForTheWindowsTheUserPlaced)
+{
+    for (const Display display : {Sizes[0], Sizes[2]}) {
+        const std::string when = std::to_string(static_cast<int>(display.Width));
+        Open(display);
+        std::vector<std::string> fresh;
+        for (const std::string& name : Windows)
+            fresh.push_back(Describe(ShownRect(*Named(name))) + (Named(name)->Collapsed ? " collapsed" : ""));
+
+        // The Texture editor left open with nothing chosen, the inspector
+        // collapsed: the settings file keeps both, as ImGui writes it.
+        ShowEntry("Texture Library (2D)", "ArenaFloor");
+        m_Ui->Click(m_Ui->Row("ArenaFloor", "Texture Library (2D)").Center());
+        m_Ui->Click(m_Ui->Row("ArenaFloor", "Texture Library (2D)").Center());
+        ASSERT_FALSE(Named("Texture")->Collapsed) << when;
+        ASSERT_NE(m_Ui->FindRow("Add Texture", "Texture"), nullptr) << when;
+        ImGui::SetWindowCollapsed("Entity", true);
+        m_Ui->Frame();
+        const std::string settings = ImGui::SaveIniSettingsToMemory();
+        ASSERT_NE(settings.find("[Window][Texture]"), std::string::npos) << settings;
+
+        Open(display, settings);
+        for (size_t i = 0; i < Windows.size(); ++i)
+            EXPECT_EQ(Describe(ShownRect(*Named(Windows[i]))) + (Named(Windows[i])->Collapsed ? " collapsed" : ""),
+                      fresh[i])
+                << when << ": " << Windows[i] << " after a restart";
+        ExpectOnScreenAndReachable(display, when + " after a restart");
+    }
+}
+
+TEST_F(EditorLayoutTest, AMovedWindowPulledInByASmallerWindowShowsItsTitleBarAndGoesBackWhenItGrows)
+{
+    // "Renderer" dragged by its title bar to (660, 572) at 1280 x 750.
+    Open(Sizes[2]);
+    const ImRect before = Named("Renderer")->Rect();
+    m_Ui->Drag(ImVec2(before.Min.x + 60.0f, before.Min.y + 8.0f), ImVec2(660.0f - before.Min.x, 572.0f - before.Min.y));
+    const std::string put = Describe(Named("Renderer")->Rect());
+    ASSERT_EQ(Named("Renderer")->Pos.x, 660.0f) << put;
+    ASSERT_EQ(Named("Renderer")->Pos.y, 572.0f) << put;
+
+    for (const Display smaller : {Sizes[0], Sizes[1]}) {
+        const std::string when = std::to_string(static_cast<int>(smaller.Width));
+        m_Ui->SetDisplay(ImVec2(smaller.Width, smaller.Height));
+        m_Ui->Frame(2);
+        const ImGuiWindow* renderer = Named("Renderer");
+        const ImRect screen(0.0f, HudStrip, smaller.Width, smaller.Height);
+        EXPECT_TRUE(screen.Contains(renderer->TitleBarRect()))
+            << when << ": the title bar shows only in part, at " << Describe(renderer->TitleBarRect());
+        EXPECT_TRUE(screen.Contains(renderer->Rect())) << when << ": at " << Describe(renderer->Rect());
+
+        m_Ui->SetDisplay(ImVec2(Sizes[2].Width, Sizes[2].Height));
+        m_Ui->Frame(2);
+        EXPECT_EQ(Describe(Named("Renderer")->Rect()), put) << "grown again from " << when;
+    }
+
+    // Minimised, and made smaller than the window itself: it comes back where
+    // it was put all the same.
+    for (const ImVec2 odd : {ImVec2(0.0f, 0.0f), ImVec2(100.0f, 60.0f)}) {
+        m_Ui->SetDisplay(odd);
+        m_Ui->Frame(2);
+        m_Ui->SetDisplay(ImVec2(Sizes[2].Width, Sizes[2].Height));
+        m_Ui->Frame(2);
+        EXPECT_EQ(Describe(Named("Renderer")->Rect()), put) << "after a display of " << odd.x << " x " << odd.y;
+    }
+
+    // Closed while small and started again at the size it was put at, the
+    // program shows it where the user put it.
+    m_Ui->SetDisplay(ImVec2(Sizes[0].Width, Sizes[0].Height));
+    m_Ui->Frame(2);
+    const std::string settings = ImGui::SaveIniSettingsToMemory();
+    Open(Sizes[2], settings);
+    EXPECT_EQ(Describe(Named("Renderer")->Rect()), put) << settings;
+}
+
+namespace {
+
+const char* const Lists[] = {"Material Library", "Shader Library", "Texture Library (2D)", "Mesh Library"};
+
+// The region in which a list's entries scroll.
+ImGuiWindow* EntriesOf(const ImGuiWindow& list)
+{
+    return list.DC.ChildWindows.Size == 1 ? list.DC.ChildWindows[0] : nullptr;
+}
+
+} // namespace
+
+TEST_F(EditorLayoutTest, EveryListShowsAWholeEntryAt960x600AndReachesOneByTheWheelAt640x400)
+{
+    // Whether the entry shows whole, in the region and to the user.
+    const auto shownWhole = [](const ImGuiWindow& list, const ProbedRow& row) {
+        const ImRect area(row.Min, row.Max);
+        const ImGuiWindow* region = EntriesOf(list);
+        return region && region->InnerClipRect.Contains(area) && TestSupport::WindowsInFrontOf(list, area) == "";
+    };
+
+    Open(Sizes[1]);
+    for (const char* name : Lists) {
+        const ImGuiWindow* list = Named(name);
+        const ImGuiWindow* region = EntriesOf(*list);
+        ASSERT_NE(region, nullptr) << name;
+        EXPECT_EQ(list->Scroll.y, 0.0f) << name;
+        int whole = 0;
+        for (const ProbedRow& row : m_Ui->Rows())
+            if (row.Window == name && row.Kind == RowKind::ListEntry && shownWhole(*list, row))
+                ++whole;
+        EXPECT_GE(whole, 1) << "960 x 600: " << name << " shows no whole entry in " << Describe(region->InnerClipRect);
+    }
+
+    // At 640 x 400, from a fresh start, with the pointer over the list and
+    // the wheel alone.
+    for (const char* name : Lists) {
+        Open(Sizes[0]);
+        const ImGuiWindow* list = Named(name);
+        const ImGuiWindow* region = EntriesOf(*list);
+        ASSERT_NE(region, nullptr) << name;
+        const ImRect shown = region->InnerClipRect;
+        ASSERT_GT(shown.GetHeight(), 0.0f) << name;
+        m_Ui->MoveMouse(shown.GetCenter());
+        const ProbedRow* chosen = nullptr;
+        for (int step = 0; step < 40 && !chosen; ++step) {
+            for (const ProbedRow& row : m_Ui->Rows())
+                if (row.Window == name && row.Kind == RowKind::ListEntry && shownWhole(*Named(name), row)) {
+                    chosen = &row;
+                    break;
+                }
+            if (!chosen) {
+                m_Ui->Wheel(-1.0f);
+                m_Ui->Frame();
+            }
+        }
+        ASSERT_NE(chosen, nullptr) << "640 x 400: the wheel brings no whole entry of " << name << " into view in "
+                                   << Describe(shown);
+        const std::string entry = chosen->Label;
+        m_Ui->Click(chosen->Center());
+        EXPECT_EQ(m_Ui->Row(entry, name).Value, "selected") << name << " / " << entry;
+        EXPECT_EQ(Named(name)->Scroll.y, 0.0f) << name;
+    }
 }
