@@ -7,6 +7,8 @@
 
 #include <imgui_internal.h>
 
+#include "Engine/editor/LeftColumn.h"
+
 namespace EditorLayout {
 
 namespace {
@@ -135,13 +137,16 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
     if (window && known.Placed && !known.MovedByUser && !(Same(window->Pos, known.Pos) && Same(window->SizeFull, known.Size)))
         known.MovedByUser = true;
 
+    // One window of the left column is open, the one chosen last.
+    if (titleBarFirst || placement == WindowPlacement::Entity)
+        LeftColumn::Settle(placement, window, chosen, !WillBeCollapsed(title, window), known.MovedByUser);
+
     if (known.MovedByUser) {
         if (chosen && window)
             BringOnScreen(*window, display);
         return;
     }
-    const bool open = !titleBarFirst || chosen || !WillBeCollapsed(title, window);
-    const Rect rect = GameRect(placement, display, open);
+    const Rect rect = GameRect(placement, display, LeftColumn::LaidOutOpen());
     ImGui::SetNextWindowPos(rect.Min, ImGuiCond_Always);
     ImGui::SetNextWindowSize(rect.Size, ImGuiCond_Always);
     known = {true, rect.Min, rect.Size, false};
