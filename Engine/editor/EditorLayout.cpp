@@ -14,6 +14,11 @@ constexpr float RowsWidth = 320.0f;
 constexpr float MostOfSmallWindow = 0.4f;
 // The part of the left column's height that the hierarchy takes.
 constexpr float HierarchyShare = 0.4f;
+// What the hierarchy keeps when an open editor takes height from it: its
+// title and menu bars, the scene's rows and the first entries of its tree.
+constexpr float LeastHierarchyHeight = 180.0f;
+// The title bars of the library editors other than the open one.
+constexpr float OtherTitleBars = 3.0f * TitleBarHeight;
 // "Renderer": its heading and four rows.
 constexpr float RendererHeight = 200.0f;
 // Its share of the right column in a window too low for that; the lists
@@ -106,7 +111,7 @@ bool StartsAsTitleBar(WindowPlacement placement)
     return EditorIndex(placement) >= 0;
 }
 
-Rect GameRect(WindowPlacement placement, ImVec2 display, bool open)
+Rect GameRect(WindowPlacement placement, ImVec2 display, WindowPlacement open)
 {
     const float width = display.x > 0.0f ? display.x : DefaultWidth;
     const float height = display.y > 0.0f ? display.y : DefaultHeight;
@@ -119,13 +124,25 @@ Rect GameRect(WindowPlacement placement, ImVec2 display, bool open)
     const float editorsTop = top + hierarchy;
     const float entityTop = editorsTop + 4.0f * TitleBarHeight;
 
+    // The title bars' stack starts higher when the open editor needs more
+    // room than lies below the hierarchy.
+    const int openIndex = EditorIndex(open);
+    float stackTop = editorsTop;
+    bool overColumn = false;
+    if (openIndex >= 0) {
+        stackTop = std::min(editorsTop, height - OtherTitleBars - OpenEditorSize(open).Height);
+        overColumn = stackTop < top + LeastHierarchyHeight;
+        if (overColumn)
+            stackTop = editorsTop;
+    }
+
     const float list = ListHeight(below);
     const auto listTop = [&](float index) { return top + index * list; };
     const float rendererTop = listTop(ListCount);
 
     switch (placement) {
     case WindowPlacement::SceneHierarchy:
-        return Whole(0.0f, top, column, hierarchy);
+        return Whole(0.0f, top, column, stackTop - top);
     case WindowPlacement::Entity:
         return Whole(0.0f, entityTop, column, height - entityTop);
     case WindowPlacement::MaterialLibrary:
@@ -142,14 +159,21 @@ Rect GameRect(WindowPlacement placement, ImVec2 display, bool open)
         break;
     }
 
-    // A library editor: its title bar's slot, and when open from there down
-    // to the bottom, starting higher when that is too short for its rows.
-    const float slot = editorsTop + static_cast<float>(EditorIndex(placement)) * TitleBarHeight;
-    if (!open)
-        return Whole(0.0f, slot, column, height - slot);
-    const EditorSize wanted = OpenEditorSize(placement);
-    const float y = std::max(top, std::min(slot, height - wanted.Height));
-    return Whole(0.0f, y, std::min(width, std::max(column, wanted.Width)), height - y);
+    // A library editor.
+    const int index = EditorIndex(placement);
+    const float slot = stackTop + static_cast<float>(index) * TitleBarHeight;
+    const float barsAfter = static_cast<float>(3 - index) * TitleBarHeight;
+    if (index == openIndex) {
+        const float editorWidth = std::min(right, std::max(column, OpenEditorSize(placement).Width));
+        if (overColumn)
+            return Whole(0.0f, top, editorWidth, below);
+        return Whole(0.0f, slot, editorWidth, height - barsAfter - slot);
+    }
+    // A title bar: in its place above the open editor, at the foot of the
+    // column below it. It keeps the height it opens to: ImGui would make a
+    // bar at the foot taller than the room below it anyway.
+    const float y = openIndex >= 0 && !overColumn && index > openIndex ? height - barsAfter - TitleBarHeight : slot;
+    return Whole(0.0f, y, column, std::max(height - y, OpenEditorSize(placement).Height));
 }
 
 ImVec2 GameWindowPadding(WindowPlacement placement, ImVec2 display)

@@ -5,9 +5,11 @@
 // Where the editor's windows go, worked out for the size of the window they
 // share with the game, in two columns at the window's sides, so that the
 // middle shows the game:
-//   left:  "Scene Hierarchy", below it the four library editors (each starts
-//          as its title bar, and opens over what lies below and beside it
-//          when an entry of its list is chosen), and the "Entity" inspector;
+//   left:  "Scene Hierarchy", below it the title bars of the four library
+//          editors, and below them the "Entity" inspector; one window of the
+//          column is open under the hierarchy, the one chosen last (an entry
+//          of a list opens its editor, an entity of the tree the inspector;
+//          LeftColumn.h), and the title bars never lie over it;
 //   right: the four library lists and "Renderer".
 // A strip at the top is kept free for the game's status bars (health and mana
 // at the left, the monsters still to beat at the right). Each column is a
@@ -74,10 +76,16 @@ struct Rect {
 bool StartsAsTitleBar(WindowPlacement placement);
 
 // The window's place and size in the game's layout for a display of that
-// size, in whole pixels. A library editor is given as its title bar in the
-// left column when collapsed, and as wide and as tall as its rows need when
-// open (moved up when the space below its title bar is too short).
-Rect GameRect(WindowPlacement placement, ImVec2 display, bool open = true);
+// size, in whole pixels, with `open` the one window of the left column that
+// is open below the hierarchy: a library editor, or Entity (the inspector,
+// and every editor a title bar). An open editor stands in its title bar's
+// place, as tall as its rows need, the title bars after it at the foot of the
+// column; the hierarchy gives up the height the editor needs, but never more
+// than leaves it its scene rows and some of its tree: in a window too low for
+// that, the editor covers the whole column instead. An open editor is as wide
+// as its rows need but never reaches the right column, where the list it was
+// chosen from lies.
+Rect GameRect(WindowPlacement placement, ImVec2 display, WindowPlacement open = WindowPlacement::Entity);
 
 // The padding inside the window in the game's layout for a display of that
 // size: ImGui's, but for the lists in a window too low for each to show its

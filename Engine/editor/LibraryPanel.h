@@ -134,10 +134,11 @@ void LibraryPanel<Asset>::OnImGuiDraw()
     if (!m_Open.IsOpen())
         return;
 
-    // Choosing an entry opens its editor in front of the other windows, in
-    // this frame and the next: ImGui brings the clicked list to the front at
-    // the end of the frame of the click.
-    const bool chosen = m_Selection && m_Selection != selectedBefore;
+    // Choosing an entry (or choosing the selected one again, which clears
+    // the selection and shows the add button) opens its editor in front of
+    // the other windows, in this frame and the next: ImGui brings the clicked
+    // list to the front at the end of the frame of the click.
+    const bool chosen = m_Selection != selectedBefore;
     EditorLayout::PlaceNextWindow(m_Windows.EditorPlacement, m_Windows.EditorTitle.c_str(),
                                   chosen || m_ChosenLastFrame);
     m_ChosenLastFrame = chosen;

@@ -74,7 +74,12 @@ void SceneHierarchyPanel::DrawHierarchyWindow()
     m_Tree.Reset();
     for (Engine::EntityId id : registry.Entities())
         m_Tree.AddEntity({id, &registry});
+    const Engine::EntityId before = m_Selection.GetEntityId();
     m_Tree.Draw(m_Selection);
+    // This frame and the next: ImGui brings the clicked hierarchy to the
+    // front at the end of the frame of the click.
+    if (m_Selection.GetEntityId() != before)
+        m_InspectorChosenFrames = 2;
 }
 
 void SceneHierarchyPanel::DrawMenuBar()
@@ -99,7 +104,9 @@ void SceneHierarchyPanel::DrawMainCameraRow()
 
 void SceneHierarchyPanel::DrawEntityWindow()
 {
-    EditorLayout::PlaceNextWindow(EditorLayout::Entity, "Entity");
+    EditorLayout::PlaceNextWindow(EditorLayout::Entity, "Entity", m_InspectorChosenFrames > 0);
+    if (m_InspectorChosenFrames > 0)
+        --m_InspectorChosenFrames;
     EditorUI::WindowScope window("Entity");
     DropStaleSelection();
     if (!IsNull(m_Selection.GetEntityId())) {

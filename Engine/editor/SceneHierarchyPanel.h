@@ -107,4 +107,7 @@ private:
     Engine::Entity m_Selection;
     GameComponentUI m_GameUI;
     SaveFailures m_SaveFailures;
+    // Frames left in which the inspector is brought to the front, open: an
+    // entity chosen in the tree shows at once, in front of any library editor.
+    int m_InspectorChosenFrames = 0;
 };

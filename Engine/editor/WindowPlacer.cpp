@@ -9,6 +9,7 @@
 #include <imgui_internal.h>
 
 #include "Engine/core/Log.h"
+#include "Engine/editor/LeftColumn.h"
 
 namespace EditorLayout {
 
@@ -223,6 +224,10 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
     if (window && known.Placed && !known.MovedByUser && !(Same(window->Pos, known.Pos) && Same(window->SizeFull, known.Size)))
         known.MovedByUser = true;
 
+    // One window of the left column is open, the one chosen last.
+    if (titleBarFirst || placement == WindowPlacement::Entity)
+        LeftColumn::Settle(placement, window, chosen, !WillBeCollapsed(title, window), known.MovedByUser);
+
     if (known.MovedByUser) {
         KeepUserPlacement(known, title, window, display, chosen);
         return;
@@ -231,8 +236,7 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
     // the settings file kept it open or collapsed.
     if (!window && !chosen)
         ImGui::SetNextWindowCollapsed(titleBarFirst, ImGuiCond_Always);
-    const bool open = !titleBarFirst || chosen || (window && !WillBeCollapsed(title, window));
-    const Rect rect = GameRect(placement, display, open);
+    const Rect rect = GameRect(placement, display, LeftColumn::LaidOutOpen());
     ImGui::SetNextWindowPos(rect.Min, ImGuiCond_Always);
     ImGui::SetNextWindowSize(rect.Size, ImGuiCond_Always);
     known.Placed = true;

@@ -2,8 +2,10 @@
 // every window size the windows start on the screen below the HUD's strip
 // and leave the middle of a large window to the game; a library editor
 // chosen from its list comes to the front, open, with its rows in view and
-// its labels and values whole; the windows follow a change of the window's
-// size until the user moves one.
+// its labels and values whole, and so does the inspector of an entity chosen
+// after it; no title bar lies over what is open, and nothing of a chosen
+// editor under the pointer that chose it; the windows follow a change of the
+// window's size until the user moves one.
 #include <algorithm>
 #include <memory>
 #include <sstream>
@@ -21,6 +23,7 @@
 #include "Engine/editor/ShaderLibraryPanel.h"
 #include "Engine/editor/Texture2DLibraryPanel.h"
 #include "Engine/editor/WindowPlacer.h"
+#include "Engine/library/MeshLibrary.h"
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/EntityCreation.h"
@@ -39,6 +42,9 @@ const std::vector<std::string> Windows = {
     "Scene Hierarchy", "Entity", "Material Library", "Material", "Shader Library", "Shader",
     "Texture Library (2D)", "Texture", "Mesh Library", "Mesh", "Renderer",
 };
+
+const char* const LibraryEditors[] = {"Material", "Texture", "Shader", "Mesh"};
+const char* const LeftColumnWindows[] = {"Scene Hierarchy", "Material", "Texture", "Shader", "Mesh", "Entity"};
 
 // The HUD's bars and icons lie in the top 40 pixels of the game's window.
 constexpr float HudStrip = 40.0f;
@@ -162,22 +168,127 @@ protected:
         ASSERT_LT(y, window->Rect().Max.y) << list << " is wholly covered";
         m_Ui->Click(ImVec2(x, y));
         EXPECT_EQ(TestSupport::WindowsInFrontOf(*window, window->Rect()), "") << list << " came to the front";
-        const ProbedRow* row = m_Ui->FindRow(entry, list);
-        ASSERT_NE(row, nullptr) << entry << " is not listed in " << list << "\n" << m_Ui->Labels();
-        // The entries scroll in a region of their own below the window's
-        // fixed rows, and in a low window the window scrolls to reach that
-        // region: scroll each until the entry is in view of both.
+        ScrollIntoView(entry, list);
+    }
+
+    // The entries of a list and the hierarchy's tree scroll in a region of
+    // their own below the window's fixed rows, and in a low window the window
+    // scrolls to reach that region: scroll each until the row is in view of
+    // both.
+    void ScrollIntoView(const std::string& label, const std::string& windowName)
+    {
+        ImGuiWindow* window = Named(windowName);
+        ASSERT_NE(window, nullptr) << windowName;
+        const ProbedRow* row = m_Ui->FindRow(label, windowName);
+        ASSERT_NE(row, nullptr) << label << " is not in " << windowName << "\n" << m_Ui->Labels();
         ImGuiWindow* region = window;
         for (ImGuiWindow* child : window->DC.ChildWindows)
             if (child->Rect().Min.x <= row->Min.x && row->Min.x < child->Rect().Max.x)
                 region = child;
         for (ImGuiWindow* scrolled : {region, window, region, window}) {
-            const ProbedRow& shown = m_Ui->Row(entry, list);
+            const ProbedRow& shown = m_Ui->Row(label, windowName);
             if (scrolled->InnerClipRect.Contains(ImRect(shown.Min, shown.Max)))
                 continue;
             ImGui::SetScrollY(scrolled, scrolled->Scroll.y + shown.Min.y - scrolled->InnerClipRect.Min.y);
             m_Ui->Frame(2);
         }
+    }
+
+    // The library editor that shows open, or "".
+    static std::string OpenEditor()
+    {
+        std::string open;
+        for (const char* editor : LibraryEditors)
+            if (!Named(editor)->Collapsed)
+                open += (open.empty() ? "" : ", ") + std::string(editor);
+        return open;
+    }
+
+    // Opens or collapses a library editor with the arrow of its title bar.
+    void ClickTitleBarArrow(const std::string& editor)
+    {
+        // The windows drawn before the one that changed follow a frame later.
+        m_Ui->Frame(2);
+        const ImGuiWindow* window = Named(editor);
+        ASSERT_NE(window, nullptr) << editor;
+        const ImRect bar = window->TitleBarRect();
+        const ImGuiStyle& style = ImGui::GetStyle();
+        m_Ui->Click(ImVec2(bar.Min.x + style.FramePadding.x + ImGui::GetFontSize() * 0.5f, bar.GetCenter().y));
+    }
+
+    // Clicks the entity in the tree, as a user would: where the open editor
+    // covers the whole column (a window too low for both), the user first
+    // collapses it with its title bar's arrow.
+    void ChooseEntity(const std::string& tag)
+    {
+        const ImGuiWindow* hierarchy = Named("Scene Hierarchy");
+        ASSERT_NE(hierarchy, nullptr);
+        if (TestSupport::WindowsInFrontOf(*hierarchy, hierarchy->TitleBarRect()) != "") {
+            for (const char* editor : LibraryEditors) {
+                if (!Named(editor)->Collapsed) {
+                    ClickTitleBarArrow(editor);
+                    break;
+                }
+            }
+        }
+        ScrollIntoView(tag, "Scene Hierarchy");
+        const ProbedRow row = m_Ui->Row(tag, "Scene Hierarchy");
+        ASSERT_EQ(TestSupport::WindowsInFrontOf(*hierarchy, ImRect(row.Min, row.Max)), "") << tag << " is covered";
+        m_Ui->Click(row.Center());
+    }
+
+    // No window lies over a title bar of the left column, but the open
+    // library editor hides the inspector it stands in for wholly, and so
+    // every window of the column where it covers the whole column (in a
+    // window too low for it beside the hierarchy).
+    static void ExpectNoTitleBarPartlyCovered(const std::string& when)
+    {
+        const std::string open = OpenEditor();
+        const ImRect hierarchyBar = Named("Scene Hierarchy")->TitleBarRect();
+        const ImGuiContext& context = *ImGui::GetCurrentContext();
+        for (const char* name : LeftColumnWindows) {
+            const ImGuiWindow* window = Named(name);
+            const ImRect bar = window->TitleBarRect();
+            bool behind = true;
+            for (const ImGuiWindow* other : context.Windows) {
+                if (other == window) {
+                    behind = false;
+                    continue;
+                }
+                if (behind || !other->Active || other->Hidden || (other->Flags & ImGuiWindowFlags_ChildWindow))
+                    continue;
+                const ImRect over = ShownRect(*other);
+                const bool hides = other->Name == open && (over.Contains(hierarchyBar) || std::string(name) == "Entity");
+                EXPECT_FALSE(over.Overlaps(bar) && !(hides && over.Contains(bar)))
+                    << when << ": " << other->Name << " at " << Describe(over) << " lies over the title bar of " << name
+                    << " at " << Describe(bar);
+            }
+        }
+    }
+
+    // The inspector of that entity is open and in front: no window lies over
+    // it, every row of it in view is covered by nothing, and every library
+    // editor stands as its title bar.
+    static void ExpectInspectorInFront(const std::string& tag, const std::string& when, const TestSupport::ImGuiHarness& ui)
+    {
+        const ImGuiWindow* entity = Named("Entity");
+        ASSERT_NE(entity, nullptr);
+        EXPECT_FALSE(entity->Collapsed) << when;
+        EXPECT_EQ(TestSupport::WindowsInFrontOf(*entity, entity->Rect()), "") << when << ": over the inspector";
+        EXPECT_EQ(OpenEditor(), "") << when;
+        const ProbedRow* tagRow = ui.FindRow("Tag", "Entity");
+        ASSERT_NE(tagRow, nullptr) << when << "\n" << ui.Labels();
+        EXPECT_EQ(tagRow->Value, tag) << when;
+        int shown = 0;
+        for (const ProbedRow& row : ui.Rows()) {
+            const ImRect area(row.Min, row.Max);
+            if (row.Window != "Entity" || !entity->InnerClipRect.Contains(area))
+                continue;
+            ++shown;
+            EXPECT_EQ(TestSupport::WindowsInFrontOf(*entity, area), "") << when << ": " << row.Label;
+        }
+        EXPECT_GE(shown, 3) << when << ": Tag, ID and Serializable at least";
+        ExpectNoTitleBarPartlyCovered(when);
     }
 
     // Chooses the list's entry and checks its editor: the front window among
@@ -205,7 +316,8 @@ protected:
                 continue;
             ++rows;
             const ImRect area(row.Min, row.Max);
-            EXPECT_TRUE(window->InnerClipRect.Contains(area)) << when << ": " << row.Label << " is out of view";
+            EXPECT_TRUE(window->InnerClipRect.Contains(area)) << when << ": " << row.Label << " at " << Describe(area)
+                                                              << " is out of view of " << Describe(window->InnerClipRect);
             EXPECT_EQ(TestSupport::WindowsInFrontOf(*window, area), "") << when << ": " << row.Label;
             EXPECT_EQ(TestSupport::CutLabel(row), "") << when << ": " << row.Label;
             if (display.Width >= 1280.0f) {
@@ -476,5 +588,126 @@ TEST_F(EditorLayoutTest, EveryListShowsAWholeEntryAt960x600AndReachesOneByTheWhe
         m_Ui->Click(chosen->Center());
         EXPECT_EQ(m_Ui->Row(entry, name).Value, "selected") << name << " / " << entry;
         EXPECT_EQ(Named(name)->Scroll.y, 0.0f) << name;
+    }
+}
+
+// What the user chose last, an entry of a list or an entity of the tree, is
+// the one window open below the hierarchy, in front, its rows covered by
+// nothing: an entity chosen after entries shows its inspector, whatever
+// editors were open.
+TEST_F(EditorLayoutTest, AnEntityChosenAfterAnEntryShowsItsInspectorInFrontAtEverySize)
+{
+    struct Entry {
+        const char *List, *Name, *Editor;
+    };
+    const Entry entries[] = {{"Material Library", "ArenaFloor", "Material"},
+                             {"Texture Library (2D)", "ArenaFloor", "Texture"},
+                             {"Shader Library", "LitShader", "Shader"},
+                             {"Mesh Library", "Arena", "Mesh"}};
+    for (const Display display : Sizes) {
+        Open(display);
+        const std::string size = std::to_string(static_cast<int>(display.Width)) + " x " +
+                                 std::to_string(static_cast<int>(display.Height));
+        // Each entry, then an entity (two in turn: a click on the selected one
+        // would deselect it).
+        const char* tags[] = {"Arena", "Head"};
+        int turn = 0;
+        for (const Entry& entry : entries) {
+            ShowEntry(entry.List, entry.Name);
+            m_Ui->Click(m_Ui->Row(entry.Name, entry.List).Center());
+            ASSERT_EQ(OpenEditor(), entry.Editor) << size;
+            const char* tag = tags[turn++ % 2];
+            ChooseEntity(tag);
+            ExpectInspectorInFront(tag, size + ", " + tag + " after " + entry.Editor, *m_Ui);
+        }
+        // All four editors chosen one after the other, then an entity.
+        for (const Entry& entry : entries) {
+            ShowEntry(entry.List, entry.Name);
+            m_Ui->Click(m_Ui->Row(entry.Name, entry.List).Center());
+        }
+        EXPECT_EQ(OpenEditor(), "Mesh") << size << ": only the one chosen last stays open";
+        const char* tag = tags[turn++ % 2];
+        ChooseEntity(tag);
+        ExpectInspectorInFront(tag, size + ", " + tag + " after all four", *m_Ui);
+    }
+}
+
+// Editors opened one after the other and collapsed leave no title bar over
+// the rows of the one in front, nor over part of another title bar.
+TEST_F(EditorLayoutTest, TitleBarsNeverLieOverTheOpenEditorOrEachOther)
+{
+    for (const Display display : Sizes) {
+        Open(display);
+        const std::string size = std::to_string(static_cast<int>(display.Width)) + " x " +
+                                 std::to_string(static_cast<int>(display.Height));
+        ExpectChosenEditorInFront(display, "Material Library", "ArenaFloor", "Material");
+        ExpectNoTitleBarPartlyCovered(size + ", Material");
+        ExpectChosenEditorInFront(display, "Texture Library (2D)", "ArenaFloor", "Texture");
+        ExpectNoTitleBarPartlyCovered(size + ", Texture");
+        ExpectChosenEditorInFront(display, "Shader Library", "LitShader", "Shader");
+        ExpectNoTitleBarPartlyCovered(size + ", Shader");
+        ExpectChosenEditorInFront(display, "Mesh Library", "Arena", "Mesh");
+        ExpectNoTitleBarPartlyCovered(size + ", Mesh");
+        EXPECT_EQ(OpenEditor(), "Mesh") << size;
+
+        // Collapsed, the last one leaves the inspector open; a title bar's
+        // arrow opens its editor again, and it alone.
+        ClickTitleBarArrow("Mesh");
+        EXPECT_EQ(OpenEditor(), "") << size;
+        EXPECT_EQ(TestSupport::WindowsInFrontOf(*Named("Entity"), Named("Entity")->Rect()), "") << size;
+        ExpectNoTitleBarPartlyCovered(size + ", all collapsed");
+        ClickTitleBarArrow("Material");
+        m_Ui->Frame(2);
+        EXPECT_EQ(OpenEditor(), "Material") << size;
+        const ImGuiWindow* material = Named("Material");
+        EXPECT_EQ(TestSupport::WindowsInFrontOf(*material, material->Rect()), "") << size;
+        ExpectNoTitleBarPartlyCovered(size + ", Material by its arrow");
+    }
+}
+
+// The pointer that chose an entry finds nothing of its editor under it, so
+// the second click of a double-click removes nothing and changes nothing.
+TEST_F(EditorLayoutTest, NothingOfAChosenEditorLiesUnderThePointerThatChoseIt)
+{
+    struct Entry {
+        const char *List, *Name, *Editor;
+    };
+    const Entry entries[] = {{"Mesh Library", "Cube", "Mesh"},
+                             {"Material Library", "ArenaFloor", "Material"},
+                             {"Texture Library (2D)", "ArenaFloor", "Texture"},
+                             {"Shader Library", "LitShader", "Shader"}};
+    const auto listed = [&](const std::string& list) {
+        std::vector<std::string> names;
+        for (const ProbedRow& row : m_Ui->Rows())
+            if (row.Window == list && row.Kind == RowKind::ListEntry)
+                names.push_back(row.Label);
+        return names;
+    };
+    for (const Display display : Sizes) {
+        Open(display);
+        for (const Entry& entry : entries) {
+            const std::string when = std::to_string(static_cast<int>(display.Width)) + " x " +
+                                     std::to_string(static_cast<int>(display.Height)) + ", " + entry.Name;
+            ShowEntry(entry.List, entry.Name);
+            const ImVec2 pointer = m_Ui->Row(entry.Name, entry.List).Center();
+            m_Ui->Click(pointer);
+            const ImGuiWindow* editor = Named(entry.Editor);
+            ASSERT_FALSE(editor->Collapsed) << when;
+            EXPECT_FALSE(editor->Rect().Contains(pointer)) << when << ": " << entry.Editor << " at "
+                                                           << Describe(editor->Rect()) << " lies under the pointer";
+            for (const ProbedRow& row : m_Ui->Rows()) {
+                if (row.Window == entry.Editor) {
+                    EXPECT_FALSE(ImRect(row.Min, row.Max).Contains(pointer)) << when << ": " << row.Label;
+                }
+            }
+            m_Ui->Click(pointer); // deselected again
+
+            const std::vector<std::string> before = listed(entry.List);
+            m_Ui->DoubleClick(pointer);
+            m_Ui->Frame(2);
+            EXPECT_EQ(listed(entry.List), before) << when << ": a double-click changed the list";
+            EXPECT_NE(m_Ui->FindRow(entry.Name, entry.List), nullptr) << when << ": removed by a double-click";
+        }
+        EXPECT_EQ(MeshLibrary::s_Meshes.count("Cube"), 1u);
     }
 }

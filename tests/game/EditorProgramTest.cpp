@@ -533,3 +533,64 @@ TEST_F(EditorProgramSerial, AMaterialChosenFromItsListShowsItsRowsOnTheScreenAtO
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << m_Program->Output();
 }
+
+namespace {
+
+constexpr int TreeNodeRow = static_cast<int>(EditorUI::RowKind::TreeNode);
+constexpr int SectionRow = static_cast<int>(EditorUI::RowKind::Section);
+
+} // namespace
+
+// An entity clicked in the tree after a material was chosen shows its
+// inspector at once, in front of the material editor it opened over: the
+// title of its "Transform" section, read from the screen, is a section
+// header with its title in it.
+TEST_F(EditorProgramSerial, AnEntityChosenAfterAMaterialShowsItsInspectorOnTheScreenAtOnce)
+{
+    m_Folder.Write("config.yaml", "window: {width: 1280, height: 750}\n");
+    m_Folder.Write("assets/scenes/test.scene", std::string(StartScene) + R"(  - Entity: 5102
+    TagComponent: {Tag: Player}
+    TransformComponent: {Translation: [0, 0, 0], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
+)");
+    ASSERT_TRUE(Start());
+    const auto listed = [](const Frame& frame) {
+        return frame.Find("ArenaFloor", ListEntryRow, "Material Library") != nullptr;
+    };
+    m_Input->Key(F4, true);
+    Frame frame = WaitFor(listed, 120s);
+    m_Input->Key(F4, false);
+    ASSERT_TRUE(listed(frame)) << TestSupport::ReadFile(RowFile()) << m_Program->Output();
+    Tap(Escape);
+    frame = WaitFor([](const Frame& now) { return now.SeesPointer; });
+    ASSERT_TRUE(frame.SeesPointer) << "Escape did not free the pointer";
+
+    ASSERT_TRUE(ClickRow("ArenaFloor", ListEntryRow, "Material Library"));
+    ASSERT_TRUE(Settled([](const Frame& now) -> std::optional<Rect> {
+                    const Row* row = now.Find("Ambient", -1, "Material");
+                    return row ? std::optional<Rect>(row->Area) : std::nullopt;
+                }).has_value())
+        << "the material editor did not open";
+    Shot("material-then-player-1");
+    ASSERT_TRUE(ClickRow("Player", TreeNodeRow, "Scene Hierarchy"));
+
+    const auto section = [](const Frame& now) -> std::optional<Rect> {
+        const Row* tag = now.Find("Tag", -1, "Entity");
+        const Row* row = now.Find("Transform", SectionRow, "Entity");
+        return tag && tag->Value == "Player" && row ? std::optional<Rect>(row->Area) : std::nullopt;
+    };
+    const std::optional<Rect> title = Settled(section);
+    ASSERT_TRUE(title.has_value()) << "the inspector shows no Player\n" << TestSupport::ReadFile(RowFile());
+    frame = Frames(2);
+    EXPECT_EQ(frame.Find("Ambient", -1, "Material"), nullptr) << "the material editor stays open";
+    const TestSupport::Picture picture = m_X.Capture(m_Window);
+    Shot("material-then-player-2");
+    ASSERT_FALSE(picture.Empty());
+    // The header's left part holds its title: the header's colour with
+    // light glyphs in it, where the material editor would show its labels
+    // over the window's background.
+    const Counted header = Count(picture, {title->X0, title->Y0, title->X0 + 140.0f, title->Y1});
+    EXPECT_GT(header.Field * 2, header.All) << "the Transform section's header is not in view";
+    EXPECT_GT(header.Glyph, 10) << "the Transform section's header shows no title";
+
+    ExpectCleanExitOnClose();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Engine/editor/EditorLayout.h"
+
+struct ImGuiWindow;
+
+// The rule of the game layout's left column: below "Scene Hierarchy" one
+// window is open, the one the user chose last, and the library editors that
+// are not it stand as their title bars. Choosing an entry of a list opens its
+// editor (and so does opening its title bar); choosing an entity in the tree,
+// or collapsing the open editor, leaves the "Entity" inspector the open one.
+// So what the user chose last is in view and in front, and nothing stays open
+// over it that the user did not ask for after it.
+namespace EditorLayout::LeftColumn {
+
+// The window of the column that is open: a library editor, or Entity.
+WindowPlacement Open();
+
+// Where the layout lays the column out from: the open window, or Entity when
+// the open editor is one the user has moved out of the column.
+WindowPlacement LaidOutOpen();
+
+// Called before the Begin of a window of the column (a library editor or the
+// inspector). `chosen`: the user has just chosen it; `willShowOpen`: whether
+// ImGui would show it open this frame; `movedByUser`: it lies where the user
+// put it. A library editor that would show open but is not the open one of
+// the column is collapsed to its title bar here; while an editor is the open
+// one, the inspector lies behind every window, so that the title bars at the
+// foot of the column show over it.
+void Settle(WindowPlacement placement, ImGuiWindow* window, bool chosen, bool willShowOpen, bool movedByUser);
+
+} // namespace EditorLayout::LeftColumn
