@@ -67,6 +67,8 @@ Application::Application(const DisplaySettings& display, const WindowSettings& w
     SoundLibrary::Init();
     ShadowMap::Init();
     ParticleSystem::Init();
+    // Only now is every texture a material may name registered.
+    MaterialLibrary::ReportNamesNotHeld();
 
     m_LayerStack = std::make_unique<LayerStack>();
 }

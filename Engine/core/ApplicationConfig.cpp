@@ -8,6 +8,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/core/RegularFile.h"
+#include "Engine/core/YamlError.h"
 
 namespace Engine {
 
@@ -43,6 +44,16 @@ void CheckWindowSize(const std::string& path, const char* key, int& value, int f
     ENGINE_WARN("{0}: window/{1} {2} is out of range (1..{3}); using {4}", path, key, value,
                 ApplicationConfig::MaxWindowSize, fallback);
     value = fallback;
+}
+
+// A brightness or exposure of 0 or below is what the file asks for, and kept,
+// but it draws everything it scales black: the player is told why.
+void WarnIfDark(const std::string& path, const char* key, float value, const char* what)
+{
+    if (value > 0.0f)
+        return;
+    ENGINE_WARN("{0}: application/{1} is {2}, which turns {3} black (it takes a number above 0, 1 by default)", path,
+                key, value, what);
 }
 
 // The named map of the root, when present and a map.
@@ -82,7 +93,8 @@ void ApplicationConfig::Load(const std::string& path)
     try {
         root = YAML::Load(*text);
     } catch (const YAML::Exception& e) {
-        ENGINE_WARN("{0} could not be read ({1}); using the default settings", path, e.what());
+        ENGINE_WARN("{0} could not be read (line {1}: {2}); using the default settings", path,
+                    e.mark.is_null() ? 0 : e.mark.line + 1, YamlErrorInWords(e));
         return;
     }
     if (root.IsNull()) {
@@ -98,6 +110,9 @@ void ApplicationConfig::Load(const std::string& path)
         ReadValue(*application, "application", "brightness", path, Brightness);
         ReadValue(*application, "application", "brightness2D", path, Brightness2D);
         ReadValue(*application, "application", "exposure", path, Exposure);
+        WarnIfDark(path, "brightness", Brightness, "the 3-D world");
+        WarnIfDark(path, "brightness2D", Brightness2D, "the HUD and the menu");
+        WarnIfDark(path, "exposure", Exposure, "the 3-D world");
     }
 
     if (auto window = Section(root, "window", path)) {

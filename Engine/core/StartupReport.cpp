@@ -10,8 +10,22 @@ namespace {
 
 struct State {
     std::vector<std::string> Missing;
+    std::vector<std::string> PartlyRead;
     bool Finished = false;
 };
+
+bool Holds(const std::vector<std::string>& list, const std::string& what)
+{
+    return std::find(list.begin(), list.end(), what) != list.end();
+}
+
+std::string Joined(const std::vector<std::string>& list)
+{
+    std::string joined;
+    for (const std::string& what : list)
+        joined += (joined.empty() ? "" : ", ") + what;
+    return joined;
+}
 
 State& Report()
 {
@@ -31,8 +45,20 @@ void StartupReport::NotRead(const std::string& what)
     State& report = Report();
     if (report.Finished)
         return;
-    if (std::find(report.Missing.begin(), report.Missing.end(), what) == report.Missing.end())
-        report.Missing.push_back(what);
+    if (Holds(report.Missing, what))
+        return;
+    report.Missing.push_back(what);
+    // Not read at all, in the end: not listed twice.
+    report.PartlyRead.erase(std::remove(report.PartlyRead.begin(), report.PartlyRead.end(), what),
+                            report.PartlyRead.end());
+}
+
+void StartupReport::ReadInPart(const std::string& what)
+{
+    State& report = Report();
+    if (report.Finished || Holds(report.Missing, what) || Holds(report.PartlyRead, what))
+        return;
+    report.PartlyRead.push_back(what);
 }
 
 void StartupReport::Finish()
@@ -41,19 +67,27 @@ void StartupReport::Finish()
     if (report.Finished)
         return;
     report.Finished = true;
-    if (report.Missing.empty()) {
+    if (report.Missing.empty() && report.PartlyRead.empty()) {
         ENGINE_INFO("Files loaded successfully!");
         return;
     }
     std::string list;
-    for (const std::string& what : report.Missing)
-        list += (list.empty() ? "" : ", ") + what;
-    ENGINE_WARN("Not every file could be read at start (see the lines above), the game goes on without: {0}", list);
+    if (!report.Missing.empty())
+        list = "the game goes on without: " + Joined(report.Missing);
+    if (!report.PartlyRead.empty())
+        list += (list.empty() ? "the game goes on with these read in part: " : "; read in part: ") +
+                Joined(report.PartlyRead);
+    ENGINE_WARN("Not every file could be read at start (see the lines above), {0}", list);
 }
 
 std::vector<std::string> StartupReport::Missing()
 {
     return Report().Missing;
+}
+
+std::vector<std::string> StartupReport::PartlyRead()
+{
+    return Report().PartlyRead;
 }
 
 } // namespace Engine

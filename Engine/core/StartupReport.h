@@ -6,7 +6,7 @@
 namespace Engine {
 
 // What could not be read while the program starts. Every reader names the
-// file it could not read (or read only in part); when the main loop starts the
+// file it could not read, or read only in part; when the main loop starts the
 // application sums it up in one line, so a player is not told that all went
 // well when a library or the start scene was missing.
 class StartupReport {
@@ -15,12 +15,16 @@ public:
     static void Begin();
     // Collected until Finish; later calls (an editor action, a test) are not.
     static void NotRead(const std::string& what);
-    // Logs "Files loaded successfully!" when everything was read, otherwise
-    // one line that names what was not. Only the first call logs.
+    // A file the game uses, but not all of it (a face it dropped, a picture it
+    // left blank). A file also not read is listed as not read only.
+    static void ReadInPart(const std::string& what);
+    // Logs "Files loaded successfully!" when everything was read whole,
+    // otherwise one line that names what was not. Only the first call logs.
     static void Finish();
 
     // What was collected, each once, in the order first named.
     static std::vector<std::string> Missing();
+    static std::vector<std::string> PartlyRead();
 };
 
 } // namespace Engine

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "Engine/core/Log.h"
 #include "Engine/core/RegularFile.h"
 #include "Engine/core/StartupReport.h"
+#include "Engine/core/YamlError.h"
 
 namespace Engine::LibraryFile {
 
@@ -66,10 +70,75 @@ std::string EntryName(const YAML::Node& entry, std::size_t place, const std::str
     return name;
 }
 
+// The library files read in part or not at all (a parse error, a skipped
+// entry): saving over one would lose what reading left out.
+std::set<std::string>& ReadIncompletely()
+{
+    static std::set<std::string> paths;
+    return paths;
+}
+
+std::string Key(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    return error ? path : canonical.string();
+}
+
+// Marks the file as read in part (or not) until it is read whole or saved.
+void NoteIncomplete(const std::string& path, bool incomplete)
+{
+    if (incomplete)
+        ReadIncompletely().insert(Key(path));
+    else
+        ReadIncompletely().erase(Key(path));
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Before a file read in part is replaced, what it held is kept beside it as
+// "<file>.bak" (written as safely as the file itself). False when that could
+// not be done: the save must not go on.
+bool KeepWhatReadingLeftOut(const std::string& library, const std::string& path)
+{
+    std::error_code error;
+    if (ReadIncompletely().count(Key(path)) == 0 || !std::filesystem::is_regular_file(path, error))
+        return true;
+    const std::string backup = path + ".bak";
+    std::string original;
+    if (!ReadWholeFile(path, original) || !Write(library, backup, original)) {
+        ENGINE_ERROR("{}: not saved: {} was read in part and could not be kept as {}; the file is left as it was",
+                     library, path, backup);
+        return false;
+    }
+    ENGINE_WARN("{}: {} was read in part; the file as it was is kept as {}", library, path, backup);
+    return true;
+}
+
+// An empty library is read without complaint by the rules of the format, but
+// at start it leaves every name to its default (every material grey, every
+// mesh a cube): say so, and count the file as not read.
+void ReportNoEntries(const std::string& library, const std::string& path, const std::string& why)
+{
+    ENGINE_WARN("{}: {} {}: the library has no entries, so every name asked of it gets its default", library, path,
+                why);
+    StartupReport::NotRead(path);
+}
+
 } // namespace
 
-bool Read(const std::string& library, const std::string& path, const std::string& sequenceKey,
-          const std::string& nameKey, const std::function<void(const YAML::Node& entry)>& readEntry)
+namespace {
+
+bool ReadEntries(const std::string& library, const std::string& path, const std::string& sequenceKey,
+                 const std::string& nameKey, const std::function<void(const YAML::Node& entry)>& readEntry,
+                 bool& skipped)
 {
     ENGINE_INFO("Deserialize {}...\n\tfile: {}", library, path);
 
@@ -84,7 +153,7 @@ bool Read(const std::string& library, const std::string& path, const std::string
     try {
         root = YAML::Load(*text);
     } catch (const YAML::Exception& e) {
-        ENGINE_ERROR("{}: {}: {}; no entries read", library, Where(path, e.mark), e.msg);
+        ENGINE_ERROR("{}: {}: {}; no entries read", library, Where(path, e.mark), YamlErrorInWords(e));
         StartupReport::NotRead(path);
         return false;
     }
@@ -95,9 +164,15 @@ bool Read(const std::string& library, const std::string& path, const std::string
     }
 
     // Looked up through a const node: a missing key must not be inserted.
-    const YAML::Node sequence = std::as_const(root)[sequenceKey];
-    if (!sequence.IsDefined() || sequence.IsNull())
+    if (root.IsNull()) {
+        ReportNoEntries(library, path, "is empty");
         return true;
+    }
+    const YAML::Node sequence = std::as_const(root)[sequenceKey];
+    if (!sequence.IsDefined() || sequence.IsNull() || (sequence.IsSequence() && sequence.size() == 0)) {
+        ReportNoEntries(library, path, "holds no \"" + sequenceKey + "\" entries");
+        return true;
+    }
     if (!sequence.IsSequence()) {
         ENGINE_ERROR("{}: {}: \"{}\" is not a sequence; no entries read", library, Where(path, sequence.Mark()),
                      sequenceKey);
@@ -105,7 +180,6 @@ bool Read(const std::string& library, const std::string& path, const std::string
         return false;
     }
 
-    bool skipped = false;
     std::size_t place = 0;
     for (const YAML::Node& entry : sequence) {
         ++place;
@@ -131,6 +205,17 @@ bool Read(const std::string& library, const std::string& path, const std::string
     if (skipped)
         StartupReport::NotRead("entries of " + path);
     return true;
+}
+
+} // namespace
+
+bool Read(const std::string& library, const std::string& path, const std::string& sequenceKey,
+          const std::string& nameKey, const std::function<void(const YAML::Node& entry)>& readEntry)
+{
+    bool skipped = false;
+    const bool read = ReadEntries(library, path, sequenceKey, nameKey, readEntry, skipped);
+    NoteIncomplete(path, !read || skipped);
+    return read;
 }
 
 bool Write(const std::string& library, const std::string& path, const std::string& text)
@@ -205,8 +290,10 @@ bool WriteLibrary(const std::string& library, const std::string& path, const std
     out << YAML::Key << sequenceKey << YAML::Value << YAML::BeginSeq;
     writeEntries(out);
     out << YAML::EndSeq << YAML::EndMap;
-    if (!Write(library, path, out))
+    if (!KeepWhatReadingLeftOut(library, path) || !Write(library, path, out))
         return false;
+    // The file now holds the library as it is, and the backup what it held.
+    NoteIncomplete(path, false);
     ENGINE_INFO("{} written to {}", library, path);
     return true;
 }

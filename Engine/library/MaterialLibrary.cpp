@@ -2,11 +2,16 @@
 
 #include <cstdint>
 
+#include "Engine/core/Log.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/LibraryEntry.h"
 #include "Engine/library/LibraryFile.h"
+#include "Engine/library/ShaderLibrary.h"
+#include "Engine/library/Texture2DLibrary.h"
 #include "Engine/library/YamlFloat.h"
 #include "Engine/library/YamlVectors.h"
+#include "Engine/renderer/opengl/GlShader.h"
+#include "Engine/renderer/opengl/GlTexture2D.h"
 
 using Engine::Material;
 using Engine::MaterialProperties;
@@ -25,12 +30,46 @@ void MaterialLibrary::Init()
     Deserialize("assets/MaterialLibrary.yaml");
 }
 
+namespace {
+
+// The file each material entry was last read from, for ReportNamesNotHeld.
+std::map<std::string, std::string> s_ReadFrom;
+
+} // namespace
+
 void MaterialLibrary::Deserialize(const std::string& path)
 {
-    Engine::LibraryFile::Read("MaterialLibrary", path, "Materials", "Material", [](const YAML::Node& entry) {
-        if (const auto properties = DeserializeMaterial(entry))
+    Engine::LibraryFile::Read("MaterialLibrary", path, "Materials", "Material", [&](const YAML::Node& entry) {
+        if (const auto properties = DeserializeMaterial(entry)) {
             Add(*properties);
+            s_ReadFrom[properties->Name] = path;
+        }
     });
+}
+
+void MaterialLibrary::ReportNamesNotHeld()
+{
+    for (const auto& [name, material] : s_Materials) {
+        const auto file = s_ReadFrom.find(name);
+        if (file == s_ReadFrom.end())
+            continue; // made in the editor, not read
+        const bool shaderHeld = ShaderLibrary::s_Shaders.count(material->ShaderName) != 0 ||
+                                (ShaderLibrary::s_DefaultShader &&
+                                 ShaderLibrary::s_DefaultShader->GetName() == material->ShaderName);
+        if (!shaderHeld)
+            ENGINE_WARN("MaterialLibrary: {}: material \"{}\" names the shader \"{}\", which the shader library does "
+                        "not hold; it is drawn with the default shader",
+                        file->second, name, material->ShaderName);
+        for (const auto& [slot, texture] : material->Textures) {
+            const bool textureHeld = Texture2DLibrary::s_Textures.count(texture) != 0 ||
+                                     (Texture2DLibrary::s_DefaultTexture &&
+                                      Texture2DLibrary::s_DefaultTexture->GetName() == texture);
+            if (!textureHeld)
+                ENGINE_WARN("MaterialLibrary: {}: material \"{}\" names the texture \"{}\" in slot {}, which the "
+                            "texture library does not hold; the default texture (white) is bound there",
+                            file->second, name, texture, slot);
+        }
+    }
 }
 
 std::shared_ptr<MaterialProperties> MaterialLibrary::DeserializeMaterial(const YAML::Node& entry)

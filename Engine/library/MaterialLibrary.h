@@ -25,6 +25,13 @@ public:
     // Deserialize reports with the file and line before it skips the entry.
     static std::shared_ptr<Engine::MaterialProperties> DeserializeMaterial(const YAML::Node& entry);
 
+    // Warns once of every shader and texture a material names that the shader
+    // and texture libraries do not hold (binding it then quietly uses their
+    // defaults), naming the file the material was read from. Called once all
+    // of them are filled: framebuffers such as the shadow map's register
+    // their textures only after the libraries are read.
+    static void ReportNamesNotHeld();
+
     static std::shared_ptr<Engine::Material> Get(const std::string& name);
     static std::vector<std::string> GetNames();
     // Makes the material and stores it under its name, replacing an entry of

@@ -9,6 +9,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/physics/ConvexHull.h"
+#include "Engine/physics/FlatPoints.h"
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/physics/PhysicsInternal.h"
 #include "Engine/physics/PsMesh.h"
@@ -101,7 +102,7 @@ std::shared_ptr<PsConvexMesh> PhysicsAPI::CreateConvexMesh(const PsMesh& mesh)
         return nullptr;
     }
     if (!SpansVolume(points)) {
-        ENGINE_WARN("PhysicsAPI: cannot cook a convex mesh from {0} vertices in one plane", points.size());
+        ENGINE_WARN("PhysicsAPI: cannot cook a convex mesh: {0}", Internal::FlatPointsInWords(points));
         return nullptr;
     }
 
@@ -121,8 +122,9 @@ std::shared_ptr<PsTriangleMesh> PhysicsAPI::CreateTriangleMesh(const PsMesh& mes
     impl->Indices.resize(size_t(mesh.GetTriangleCount()) * 3); // an incomplete last triangle is dropped
 
     if (impl->Vertices.empty() || impl->Indices.empty()) {
-        ENGINE_WARN("PhysicsAPI: cannot cook a triangle mesh from {0} vertices and {1} triangles",
-                    impl->Vertices.size(), impl->Indices.size() / 3);
+        ENGINE_WARN("PhysicsAPI: cannot cook a triangle mesh from {0} {1} and {2} {3}", impl->Vertices.size(),
+                    impl->Vertices.size() == 1 ? "vertex" : "vertices", impl->Indices.size() / 3,
+                    impl->Indices.size() / 3 == 1 ? "triangle" : "triangles");
         return nullptr;
     }
     if (!AllFinite(impl->Vertices)) {

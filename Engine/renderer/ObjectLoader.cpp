@@ -41,6 +41,15 @@ std::string WithoutTrailingLineEnd(std::string text)
     return text;
 }
 
+// "shape \"Barrel\"", or "shape 2 (it has no name)" for a shape the file
+// does not name (faces before any "o" or "g" line).
+std::string ShapeInWords(const std::string& name, size_t number)
+{
+    if (name.empty())
+        return "shape " + std::to_string(number) + " (it has no name)";
+    return "shape \"" + name + "\"";
+}
+
 // Offsets a reader index into the caller's list, keeping -1 for "none".
 int32_t Rebase(int index, size_t base)
 {
@@ -205,7 +214,9 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
         normals.emplace_back(attrib.normals[3 * i], attrib.normals[3 * i + 1], attrib.normals[3 * i + 2]);
 
     size_t drawableShapes = 0;
+    size_t shapeNumber = 0;
     for (const tinyobj::shape_t& shape : objShapes) {
+        ++shapeNumber;
         MeshShape faces;
         faces.reserve(shape.mesh.num_face_vertices.size());
         size_t dropped = 0;
@@ -235,9 +246,11 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
             offset += vertexCount;
         }
 
-        if (dropped > 0)
-            ENGINE_WARN("ObjectLoader: {}: dropped {} face(s) of shape \"{}\" with an index out of range",
-                        path, dropped, shape.name);
+        if (dropped > 0) {
+            ENGINE_WARN("ObjectLoader: {}: dropped {} face(s) of {} with an index out of range", path, dropped,
+                        ShapeInWords(shape.name, shapeNumber));
+            StartupReport::ReadInPart(path);
+        }
         // A shape without faces would become an empty submesh and shift every
         // later shape's material by one.
         if (!faces.empty()) {

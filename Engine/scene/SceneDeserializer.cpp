@@ -13,6 +13,11 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/core/StartupReport.h"
+#include "Engine/core/YamlError.h"
+#include "Engine/library/MaterialLibrary.h"
+#include "Engine/library/MeshLibrary.h"
+#include "Engine/renderer/Material.h"
+#include "Engine/renderer/Mesh.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/EntityCreation.h"
 #include "Engine/scene/Scene.h"
@@ -132,6 +137,68 @@ struct RepeatedIdentifier {
     std::size_t Copies = 0;
 };
 
+// A mesh or material name that an entity's block gives and the library does
+// not hold: drawn as the library's default, which says nothing each frame.
+// One line per name, however many entities give it.
+struct MissingAsset {
+    std::string Name;
+    int Line = 0;
+    std::uint32_t Entity = 0;
+    std::string Tag;
+    std::size_t Entities = 0;
+};
+
+template <typename Table, typename Default>
+bool Holds(const Table& table, const Default& fallback, const std::string& name)
+{
+    // Naming the default itself is no fault: it is what is asked for.
+    return table.count(name) != 0 || (fallback && fallback->Name == name);
+}
+
+// A library that holds nothing is not compared with: either it was not read
+// (a scene read on its own) or its reader has said already that its file
+// held nothing, and a line for every name would only bury that line.
+template <typename Order>
+void ReportMissingAssets(const Order& order, const std::string& path)
+{
+    FirstMet<std::string, MissingAsset> meshes, materials;
+    auto note = [](FirstMet<std::string, MissingAsset>& missing, const std::string& name, const YAML::Node& block,
+                   std::uint32_t id, const Entity& entity) {
+        MissingAsset& asset = missing.For(name, [&] {
+            return MissingAsset{name, SceneSerializer::ReadContext::Line(block.Mark()), id,
+                                entity.GetComponent<TagComponent>().Tag, 0};
+        });
+        ++asset.Entities;
+    };
+    for (const auto& [id, entity, node] : order) {
+        const auto* mesh = entity.template TryGetComponent<MeshComponent>();
+        if (mesh && !MeshLibrary::s_Meshes.empty() && MeshLibrary::s_Meshes.count(mesh->Mesh) == 0 &&
+            !(MeshLibrary::s_DefaultMesh && MeshLibrary::s_DefaultMesh->GetName() == mesh->Mesh))
+            note(meshes, mesh->Mesh, node["MeshComponent"], id, entity);
+        if (MaterialLibrary::s_Materials.empty())
+            continue;
+        if (const auto* material = entity.template TryGetComponent<MaterialComponent>()) {
+            for (const std::string& name : material->Materials)
+                if (!Holds(MaterialLibrary::s_Materials, MaterialLibrary::s_DefaultMaterial, name))
+                    note(materials, name, node["MaterialComponent"], id, entity);
+        }
+    }
+    auto report = [&](const FirstMet<std::string, MissingAsset>& missing, const char* block, const char* kind,
+                      const char* library, const char* fallback) {
+        for (const MissingAsset& m : missing.Items) {
+            const std::string others =
+                m.Entities > 2   ? " (and " + std::to_string(m.Entities - 1) + " more entities)"
+                : m.Entities > 1 ? std::string(" (and 1 more entity)")
+                                 : std::string();
+            ENGINE_WARN("Scene file {0}: line {1}: entity {2} (\"{3}\"){4}: {5} names the {6} \"{7}\", which the {8} "
+                        "does not hold; {9} is drawn in its place",
+                        path, m.Line, m.Entity, m.Tag, others, block, kind, m.Name, library, fallback);
+        }
+    };
+    report(meshes, "MeshComponent", "mesh", "mesh library", "the default mesh");
+    report(materials, "MaterialComponent", "material", "material library", "the default material");
+}
+
 Entity Lookup(const std::map<std::uint32_t, Entity>& entityById, std::uint32_t id)
 {
     const auto it = entityById.find(id);
@@ -163,7 +230,8 @@ bool SceneSerializer::ReadFile(const std::string& path)
     try {
         document = YAML::Load(*text);
     } catch (const YAML::Exception& error) {
-        ENGINE_ERROR("Scene file {0}: line {1}: {2}; nothing is read", path, ReadContext::Line(error.mark), error.msg);
+        ENGINE_ERROR("Scene file {0}: line {1}: {2}; nothing is read", path, ReadContext::Line(error.mark),
+                     YamlErrorInWords(error));
         return false;
     }
     if (document.IsNull()) {
@@ -318,6 +386,7 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
             context.SkippedBlock("a game component", node, error);
         }
     }
+    ReportMissingAssets(order, context.Path);
     return true;
 }
 

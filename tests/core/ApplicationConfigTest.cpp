@@ -52,6 +52,14 @@ TEST(ApplicationConfig, FilesAndWhatTheyGive)
         {"a section that is not a map", "window: 5\napplication: {exposure: 0.5}\n", {1, 1, 0.5f}, {"window is not a map"}},
         {"sizes below one", "window: {width: 0, height: -5}\n", {}, {"window/width", "window/height"}},
         {"absurd size", "window: {width: 100000, height: 600}\n", {1, 1, 1, 1280, 600}, {"window/width"}},
+        {"nested deeper than the reader follows", "application: " + std::string(600, '[') + std::string(600, ']') + "\n",
+         {}, {"could not be read (line 1: it nests too deeply"}},
+        // Kept as given, but never without a word.
+        {"a brightness, 2-D brightness and exposure that draw black",
+         "application: {brightness: 0, brightness2D: -0.5, exposure: -2}\n", {0, -0.5f, -2},
+         {"application/brightness is 0, which turns the 3-D world black",
+          "application/brightness2D is -0.5, which turns the HUD and the menu black",
+          "application/exposure is -2, which turns the 3-D world black"}},
     };
 
     for (const Row& row : rows) {

@@ -35,3 +35,37 @@ TEST(StartupReport, OneLineNamesWhatWasNotReadAndNothingClaimsSuccess)
         << log.Warnings()[0];
     EXPECT_EQ(log.Count("successfully"), 0) << log.Text();
 }
+
+TEST(StartupReport, FilesReadInPartAreListedApartAndAFileNotReadOnlyOnce)
+{
+    StartupReport::Begin();
+    TestSupport::LogCapture log;
+    StartupReport::ReadInPart("assets/objects/rock.obj");
+    StartupReport::ReadInPart("assets/textures/skybox/top.jpg");
+    StartupReport::NotRead("assets/textures/skybox/top.jpg");
+    StartupReport::ReadInPart("assets/textures/skybox/top.jpg");
+    StartupReport::Finish();
+
+    EXPECT_EQ(StartupReport::Missing(), std::vector<std::string>{"assets/textures/skybox/top.jpg"});
+    EXPECT_EQ(StartupReport::PartlyRead(), std::vector<std::string>{"assets/objects/rock.obj"});
+    ASSERT_EQ(log.Warnings().size(), 1u) << log.Text();
+    EXPECT_NE(log.Warnings()[0].find("Not every file could be read at start (see the lines above), the game goes on "
+                                     "without: assets/textures/skybox/top.jpg; read in part: assets/objects/rock.obj"),
+              std::string::npos)
+        << log.Warnings()[0];
+    EXPECT_EQ(log.Count("successfully"), 0) << log.Text();
+}
+
+TEST(StartupReport, OnlyFilesReadInPartStillMakeNoClaimOfSuccess)
+{
+    StartupReport::Begin();
+    TestSupport::LogCapture log;
+    StartupReport::ReadInPart("assets/objects/rock.obj");
+    StartupReport::Finish();
+    ASSERT_EQ(log.Warnings().size(), 1u) << log.Text();
+    EXPECT_NE(log.Warnings()[0].find("Not every file could be read at start (see the lines above), the game goes on "
+                                     "with these read in part: assets/objects/rock.obj"),
+              std::string::npos)
+        << log.Warnings()[0];
+    EXPECT_EQ(log.Count("successfully"), 0) << log.Text();
+}

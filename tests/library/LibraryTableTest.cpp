@@ -2,7 +2,10 @@
 // on each of them through one adapter per library.
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -441,6 +444,47 @@ TEST_P(LibraryTable, ABrokenOrMissingFileKeepsTheEntriesAndIsReported)
         ASSERT_EQ(log.Errors().size(), 1u);
         EXPECT_NE(log.Errors()[0].find(path), std::string::npos);
     }
+}
+
+// Saving over a file read in part would lose what reading left out: what the
+// file held is kept beside it first, once; a file read whole is replaced as it
+// is, and so is the saved file the next time.
+TEST_P(LibraryTable, SavingOverAFileReadInPartKeepsItAsABackup)
+{
+    const Library& l = GetParam();
+    const std::string path = WriteFile({l.GoodEntry(m_Dir, "First"), l.BadEntry});
+    std::string original;
+    {
+        std::ifstream in(path);
+        original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    l.Deserialize(path);
+    ASSERT_EQ(GetNames(), Names{"First"});
+
+    TestSupport::LogCapture log;
+    ASSERT_TRUE(l.Save(path));
+    std::string backup;
+    {
+        std::ifstream in(path + ".bak");
+        backup.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(backup, original);
+    EXPECT_TRUE(log.Contains(spdlog::level::warn, path + " was read in part; the file as it was is kept as " + path +
+                                                      ".bak"))
+        << log.Text();
+    EXPECT_EQ(YAML::LoadFile(path)[l.SequenceKey].size(), 1u);
+
+    // The file now holds the library: a second save keeps no other backup.
+    std::filesystem::remove(path + ".bak");
+    ASSERT_TRUE(l.Save(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+
+    // Nor does a save over a file read whole.
+    const std::string whole = (m_Dir.Path() / "whole.yaml").string();
+    ASSERT_TRUE(l.Save(whole));
+    l.Deserialize(whole);
+    ASSERT_TRUE(l.Save(whole));
+    EXPECT_FALSE(std::filesystem::exists(whole + ".bak"));
 }
 
 TEST_P(LibraryTable, AFailedSaveIsReportedAndWritesNothing)

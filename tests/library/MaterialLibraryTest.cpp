@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Engine/library/MaterialLibrary.h"
+#include "Engine/library/ShaderLibrary.h"
+#include "Engine/library/Texture2DLibrary.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -120,6 +122,40 @@ TEST_F(MaterialLibraryTest, EntriesLackingAValueOrWithBadSlotsAreSkipped)
     EXPECT_NE(errors[2].find("entry 9 \"Red\" is skipped: \"Diffuse\" is not a list of three numbers"),
               std::string::npos)
         << errors[2];
+}
+
+// Binding a material quietly falls back to the default shader and texture of
+// a name not held; once the libraries are filled each such name is said once,
+// with the material and the file it came from.
+TEST_F(MaterialLibraryTest, ShadersAndTexturesNotHeldAreNamedOnceWithTheFile)
+{
+    const auto shaders = ShaderLibrary::s_Shaders;
+    const auto textures = Texture2DLibrary::s_Textures;
+    ShaderLibrary::s_Shaders["LitShader"] = nullptr;
+    Texture2DLibrary::s_Textures["Wood"] = nullptr;
+    Texture2DLibrary::s_Textures["ShadowMap"] = nullptr;
+
+    const std::string colours = "Ambient: [1, 1, 1], Diffuse: [1, 1, 1], Specular: [1, 1, 1], Shininess: 2";
+    const std::string path = Read("  - {Material: Held, Shader: LitShader, " + colours +
+                                  ", Textures: {0: Wood, 1: ShadowMap}}\n"
+                                  "  - {Material: Misspelt, Shader: LitShder, " + colours +
+                                  ", Textures: {0: Wood, 2: Wod}}\n");
+    TestSupport::LogCapture log;
+    MaterialLibrary::ReportNamesNotHeld();
+    ShaderLibrary::s_Shaders = shaders;
+    Texture2DLibrary::s_Textures = textures;
+
+    ASSERT_EQ(log.Warnings().size(), 2u) << log.Text();
+    EXPECT_NE(log.Warnings()[0].find("MaterialLibrary: " + path + ": material \"Misspelt\" names the shader "
+                                     "\"LitShder\", which the shader library does not hold; it is drawn with the "
+                                     "default shader"),
+              std::string::npos)
+        << log.Warnings()[0];
+    EXPECT_NE(log.Warnings()[1].find("MaterialLibrary: " + path + ": material \"Misspelt\" names the texture \"Wod\" "
+                                     "in slot 2, which the texture library does not hold; the default texture "
+                                     "(white) is bound there"),
+              std::string::npos)
+        << log.Warnings()[1];
 }
 
 } // namespace

@@ -220,13 +220,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenFile{"NotAMap", "- just\n- a list\n", "not a map"}),
     [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.Name); });
 
-TEST_F(SoundLibraryTest, AnEmptyOrNullListAddsNothingQuietly)
+// Nothing is added, but a library without entries leaves every sound the
+// default: the file is named with the reason.
+TEST_F(SoundLibraryTest, AnEmptyOrNullListAddsNothingAndSaysSo)
 {
     for (const char* text : {"", "SoundSources:\n", "SoundLibrary: Untitled\n"}) {
         TestSupport::LogCapture log;
-        SoundLibrary::Deserialize(m_Dir.Write("e.yaml", text).string());
+        const std::string path = m_Dir.Write("e.yaml", text).string();
+        SoundLibrary::Deserialize(path);
         EXPECT_TRUE(SoundLibrary::GetNames().empty()) << text;
-        EXPECT_TRUE(log.Warnings().empty()) << text;
+        ASSERT_EQ(log.Warnings().size(), 1u) << text;
+        EXPECT_NE(log.Warnings()[0].find("SoundLibrary: " + path), std::string::npos) << log.Warnings()[0];
+        EXPECT_NE(log.Warnings()[0].find("the library has no entries"), std::string::npos) << log.Warnings()[0];
     }
 }
 

@@ -5,14 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <glad/gl.h>
+#include <stb/stb_image_write.h>
 #include <sys/stat.h>
 
 #include "Engine/audio/SoundEngine.h"
@@ -20,7 +23,9 @@
 #include "Engine/core/ApplicationConfig.h"
 #include "Engine/core/StartupReport.h"
 #include "Engine/library/LibraryFile.h"
+#include "Engine/library/MaterialLibrary.h"
 #include "Engine/renderer/ObjectLoader.h"
+#include "Engine/renderer/opengl/GlCubeTexture.h"
 #include "Engine/renderer/opengl/GlShader.h"
 #include "Engine/renderer/opengl/GlTexture2D.h"
 #include "Engine/scene/Scene.h"
@@ -152,11 +157,51 @@ void WithinTimeLimit(const std::string& what, const std::function<void()>& read)
     watchdog.join();
 }
 
-enum class Kind { Shader, FeedbackShader, Mesh, Picture, Sound };
+// A square PNG of one grey value in each of its channels.
+std::string SolidPng(int size, int channels)
+{
+    std::string png;
+    const std::vector<unsigned char> pixels(size_t(size * size * channels), 90);
+    stbi_write_png_to_func([](void* to, void* data, int length) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(length));
+    }, &png, size, size, channels, pixels.data(), size * channels);
+    return png;
+}
+
+// A Radiance HDR picture of one colour, cut after `bytes` bytes of pixel data
+// when given. A width of 8 or more is run-length coded (every channel of a
+// row one run), a smaller one is not (four bytes a pixel), as the format has it.
+std::string RadianceHdr(int width, int height, std::optional<size_t> bytes = std::nullopt)
+{
+    std::string data;
+    for (int row = 0; row < height; ++row) {
+        if (width < 8) {
+            for (int x = 0; x < width; ++x)
+                data += {100, 100, 100, static_cast<char>(128)};
+            continue;
+        }
+        data += {2, 2, static_cast<char>(width >> 8), static_cast<char>(width & 0xff)};
+        for (int channel = 0; channel < 4; ++channel)
+            data += {static_cast<char>(128 + width), static_cast<char>(channel == 3 ? 128 : 100)};
+    }
+    if (bytes)
+        data.resize(*bytes);
+    return "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + std::to_string(height) + " +X " + std::to_string(width) +
+           "\n" + data;
+}
+
+// Line of the file on which the text's first NUL byte stands.
+int LineOfNul(const std::string& text)
+{
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find('\0')),
+                                           '\n'));
+}
+
+enum class Kind { Shader, FeedbackShader, Mesh, Picture, Sound, SkyboxFace, MaterialLibrary };
 
 // Reads the file as the game does; the reader's own fallback keeps the game
 // going (a shader without a program, a mesh without faces, a white picture).
-void Read(Kind kind, const std::string& name, const std::string& path)
+void Read(Kind kind, const std::string& name, const std::string& path, bool broken)
 {
     switch (kind) {
     case Kind::Shader: {
@@ -180,7 +225,9 @@ void Read(Kind kind, const std::string& name, const std::string& path)
     }
     case Kind::Picture: {
         Engine::OpenGL::GlTexture2D texture(name, path);
-        EXPECT_EQ(texture.GetSpecification().Width, 1u) << "a broken picture shows the white placeholder";
+        if (broken) {
+            EXPECT_EQ(texture.GetSpecification().Width, 1u) << "a broken picture shows the white placeholder";
+        }
         break;
     }
     case Kind::Sound: {
@@ -188,6 +235,20 @@ void Read(Kind kind, const std::string& name, const std::string& path)
         Engine::Audio::SoundSource sound(name, path, 1.0f);
         break;
     }
+    case Kind::SkyboxFace: {
+        // The file is the fourth face among five good ones of 2 x 2 pixels.
+        std::vector<std::string> faces;
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        for (int face = 0; face < 6; ++face) {
+            faces.push_back(face == 3 ? path : (folder / ("good" + std::to_string(face) + ".png")).string());
+            if (face != 3)
+                std::ofstream(faces.back(), std::ios::binary) << SolidPng(2, 3);
+        }
+        Engine::OpenGL::GlCubeTexture sky(name, faces);
+        EXPECT_EQ(sky.GetWidth(), 2u);
+        break;
+    }
+    case Kind::MaterialLibrary: MaterialLibrary::Deserialize(path); break;
     }
 }
 
@@ -214,6 +275,7 @@ TEST_F(BadAssetFilesTest, EachIsNamedInWordsAndListedByTheStartupReport)
         // empty: no warning at all.
         std::vector<std::string> warning;
         bool listed; // by the start-up report
+        bool inPart = false; // listed as read in part, not as not read
         // Run on the path once the content is written: what stands there in
         // the end (a pipe, a link, a larger file) or beside it.
         std::function<void(const std::string& path)> make = {};
@@ -221,6 +283,8 @@ TEST_F(BadAssetFilesTest, EachIsNamedInWordsAndListedByTheStartupReport)
         std::string listedFile = {};
     };
     const std::string vertex = RendererTests::PositionVertexStage;
+    const std::string NulShader = vertex + "#type fragment\n#version 450 core\nout vec4 o_Color;\n" +
+                                  std::string(1, '\0') + "void main() { o_Color = vec4(1.0); }\n";
     const Row rows[] = {
         {Kind::Shader, "a fragment stage that does not compile", "Lit", "Lit.glsl",
          vertex + "#type fragment\n#version 450 core\nout vec4 o_Color;\n"
@@ -257,20 +321,20 @@ TEST_F(BadAssetFilesTest, EachIsNamedInWordsAndListedByTheStartupReport)
         // What is not a regular file, or is more than a reader takes, is
         // refused by name before a byte is read: nothing waits or fills memory.
         {Kind::Mesh, "a named pipe in place of the OBJ file", "Barrel", "pipe.obj", "",
-         {"TinyObjReader: could not read", "it is a named pipe, not a file"}, true, MakePipe},
+         {"TinyObjReader: could not read", "it is a named pipe, not a file"}, true, false, MakePipe},
         {Kind::Mesh, "a link to /dev/zero as the OBJ's material file", "Barrel", "with-mtl.obj",
          "mtllib zero.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
-         {"ObjectLoader: ", "material file", "zero.mtl", "it is a character device, not a file"}, true,
+         {"ObjectLoader: ", "material file", "zero.mtl", "it is a character device, not a file"}, true, false,
          [](const std::string& obj) { LinkToZero(Beside(obj, "zero.mtl")); }, "zero.mtl"},
         {Kind::Picture, "a link to /dev/zero as the picture", "Wood", "zero.png", "",
-         {"Could not load texture file", "it is a character device, not a file"}, true, LinkToZero},
+         {"Could not load texture file", "it is a character device, not a file"}, true, false, LinkToZero},
         {Kind::Picture, "a picture file of 600 MB", "Wood", "vast.png", Png(1, 1, ""),
          {"Could not load texture file", "it is 629145600 bytes, larger than the 512 MB a picture file may hold"},
-         true, GrownTo(600ull * 1024 * 1024)},
+         true, false, GrownTo(600ull * 1024 * 1024)},
         {Kind::Shader, "a named pipe in place of the shader file", "Lit", "pipe.glsl", "",
-         {"Could not read from file", "it is a named pipe, not a file"}, true, MakePipe},
+         {"Could not read from file", "it is a named pipe, not a file"}, true, false, MakePipe},
         {Kind::Sound, "a named pipe in place of the sound file", "Impact", "pipe.wav", "",
-         {"cannot read sound file", "it is a named pipe, not a file"}, true, MakePipe},
+         {"cannot read sound file", "it is a named pipe, not a file"}, true, false, MakePipe},
         // Sound files the decoder cannot use, each with the reason in words.
         {Kind::Sound, "a sample rate of 0", "Impact", "rate0.wav", WavHeader(0, 1, 200) + std::string(200, '\0'),
          {"cannot read sound file", "its header gives a sample rate or a number of channels of 0"}, true},
@@ -281,7 +345,43 @@ TEST_F(BadAssetFilesTest, EachIsNamedInWordsAndListedByTheStartupReport)
          {"cannot read sound file", "it holds no samples"}, true},
         {Kind::Sound, "ten minutes and a second of 48 kHz stereo", "Impact", "long.wav",
          WavHeader(48000, 2, 601u * 48000 * 4), {"cannot read sound file", "it is too long: more than 57600000 samples"},
-         true, GrownTo(44 + 601ull * 48000 * 4)},
+         true, false, GrownTo(44 + 601ull * 48000 * 4)},
+        // Read only in part, or read as nothing, without a word until now.
+        {Kind::SkyboxFace, "a face of another size than the others", "Skybox", "top.png", SolidPng(4, 3),
+         {"Cube map face", "is 4 x 4, unlike the others (2 x 2); it is left blank"}, true, true},
+        {Kind::SkyboxFace, "none: a grey face is made RGB", "Skybox", "grey.png", SolidPng(2, 1), {}, false},
+        {Kind::Mesh, "a face whose index is past the last vertex", "Barrel", "past.obj",
+         "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 9\n",
+         {"ObjectLoader: ", "dropped 1 face(s) of shape 1 (it has no name) with an index out of range"}, true, true},
+        {Kind::Picture, "a run-length coded HDR picture cut short", "Sky", "cut.hdr", RadianceHdr(8, 8, 40),
+         {"Could not load texture file", "it is an HDR picture, but its pixel data is cut short: it ends in row 4 of 8"},
+         true},
+        {Kind::Picture, "an uncoded HDR picture cut short", "Sky", "flat.hdr", RadianceHdr(4, 4, 24),
+         {"Could not load texture file", "it is an HDR picture, but its pixel data is cut short: it ends in row 2 of 4"},
+         true},
+        {Kind::Picture, "none: a whole HDR picture", "Sky", "whole.hdr", RadianceHdr(8, 8), {}, false},
+        {Kind::Picture, "none: a whole uncoded HDR picture", "Sky", "whole-flat.hdr", RadianceHdr(4, 4), {}, false},
+        {Kind::MaterialLibrary, "no bytes at all", "MaterialLibrary", "MaterialLibrary.yaml", "",
+         {"MaterialLibrary: ", "is empty: the library has no entries"}, true},
+        {Kind::MaterialLibrary, "no entries", "MaterialLibrary", "Entryless.yaml",
+         "MaterialLibrary: Untitled\nMaterials: []\n",
+         {"MaterialLibrary: ", "holds no \"Materials\" entries: the library has no entries"}, true},
+        {Kind::MaterialLibrary, "entries nested deeper than the YAML reader follows", "MaterialLibrary", "Deep.yaml",
+         "Materials: " + std::string(600, '[') + std::string(600, ']') + "\n",
+         {"MaterialLibrary: ", "it nests too deeply: the YAML reader follows no more than"}, true},
+        {Kind::Shader, "a uniform block out of step with the engine's", "Lit", "OldBlock.glsl",
+         "#type vertex\n#version 450 core\nlayout(location = 0) in vec3 a_Position;\n"
+         "layout(std140, binding = 2) uniform Material { vec4 u_Ambient; float u_Shininess; };\n"
+         "out vec4 v_Color;\n"
+         "void main() { v_Color = u_Ambient * u_Shininess; gl_Position = vec4(a_Position, 1.0); }\n"
+         "#type fragment\n#version 450 core\nin vec4 v_Color;\nout vec4 o_Color;\nvoid main() { o_Color = v_Color; }\n",
+         {"Shader 'Lit'", "its uniform block \"Material\" at binding 2 does not match the engine's: it reads a vec4 "
+                          "at offset 0, where the engine writes a vec3"},
+         true, true},
+        {Kind::Shader, "a NUL byte in a stage", "Lit", "Nul.glsl", NulShader,
+         {"Shader 'Lit'", "its GL_FRAGMENT_SHADER stage ends at a NUL byte on line " +
+                              std::to_string(LineOfNul(NulShader)) + ", and the compiler reads nothing after it"},
+         true},
     };
     ASSERT_TRUE(Engine::SoundEngine::InitLoopback(48000));
     for (const Row& row : rows) {
@@ -293,7 +393,7 @@ TEST_F(BadAssetFilesTest, EachIsNamedInWordsAndListedByTheStartupReport)
 
         StartupReport::Begin();
         TestSupport::LogCapture log;
-        WithinTimeLimit(path, [&] { Read(row.kind, row.name, path); });
+        WithinTimeLimit(path, [&] { Read(row.kind, row.name, path, row.listed); });
 
         if (row.warning.empty()) {
             EXPECT_TRUE(log.Warnings().empty()) << log.Text();
@@ -303,9 +403,15 @@ TEST_F(BadAssetFilesTest, EachIsNamedInWordsAndListedByTheStartupReport)
             EXPECT_TRUE(OneLineHasAll(log.Warnings(), parts)) << log.Text();
         }
 
-        EXPECT_EQ(StartupReport::Missing(), row.listed ? std::vector<std::string>{listed} : std::vector<std::string>{});
+        const std::vector<std::string> listedFiles =
+            row.listed ? std::vector<std::string>{listed} : std::vector<std::string>{};
+        EXPECT_EQ(StartupReport::Missing(), row.inPart ? std::vector<std::string>{} : listedFiles);
+        EXPECT_EQ(StartupReport::PartlyRead(), row.inPart ? listedFiles : std::vector<std::string>{});
         StartupReport::Finish();
-        if (row.listed)
+        if (row.inPart)
+            EXPECT_TRUE(log.Contains(spdlog::level::warn, "the game goes on with these read in part: " + listed))
+                << log.Text();
+        else if (row.listed)
             EXPECT_TRUE(log.Contains(spdlog::level::warn, "the game goes on without: " + listed)) << log.Text();
         else
             EXPECT_TRUE(log.Contains(spdlog::level::info, "Files loaded successfully!")) << log.Text();

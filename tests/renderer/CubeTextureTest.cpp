@@ -70,10 +70,11 @@ TEST_F(CubeTextureTest, FacesLoadInOrderAndBadFacesBecomeWhite)
         {"six good faces", six, {}, 2},
         {"missing face", with(2, {2, 3, false}), {2}, 2},
         {"face of another size", with(3, {4, 3, true}), {3}, 2},
-        {"face with other channels", with(4, {2, 4, true}), {4}, 2},
+        {"face with alpha, which is dropped", with(4, {2, 4, true}), {}, 2},
+        {"grey face, made RGB", with(4, {2, 1, true}), {}, 2},
         {"first face bad, the second sets the size", with(0, {2, 3, false}), {0}, 2},
         {"first face of another size, the others keep theirs", with(0, {4, 3, true}), {0}, 2},
-        {"first face with other channels", with(0, {2, 4, true}), {0}, 2},
+        {"first face with alpha, the others keep RGB", with(0, {2, 4, true}), {}, 2},
         {"only five paths", std::vector<Face>(5), {5}, 2},
         {"no face readable", std::vector<Face>(6, {2, 3, false}), {0, 1, 2, 3, 4, 5}, 1},
     };

@@ -2,6 +2,7 @@
 
 #include <glad/gl.h>
 
+#include "Engine/core/StartupReport.h"
 #include "Engine/library/Texture2DLibrary.h"
 #include "Engine/renderer/RenderCalls.h"
 #include "Engine/renderer/TextureLibraryHook.h"
@@ -253,6 +254,38 @@ TEST_F(FramebufferTest, IncompleteFramebufferIsReported)
     EXPECT_TRUE(RendererTests::AnyContains(log.Warnings(), "is not complete"));
     EXPECT_EQ(framebuffer.GetColorAttachment(), nullptr);
     EXPECT_EQ(framebuffer.GetDepthAttachment(), nullptr);
+}
+
+// What the driver's status means, in words, and the start-up summary counts
+// the target as read in part: a black picture is never left unexplained.
+TEST_F(FramebufferTest, AnIncompleteFramebufferSaysWhyAndIsListedByTheStartupReport)
+{
+    struct Row {
+        const char* what;
+        FramebufferSettings settings;
+        std::string listed;
+        std::string words;
+    };
+    FramebufferSettings depthAsColour = Settings(8, 6);
+    depthAsColour.ColorAttachment0 = Depth("Odd target");
+    const Row rows[] = {
+        {"no attachment", Settings(8, 8), "frame buffer (8 x 8)",
+         "it has no attachment (status 0x8CD7)"},
+        {"a depth texture as its colour", depthAsColour, "frame buffer 'Odd target' (8 x 6)",
+         "an attachment cannot be drawn into (a texture too large for the driver or its memory, or of a format that "
+         "cannot be drawn into) (status 0x8CD6)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Engine::StartupReport::Begin();
+        TestSupport::LogCapture log;
+        GlFramebuffer framebuffer(row.settings);
+        EXPECT_TRUE(RendererTests::AnyContains(log.Warnings(), "The " + row.listed + " is not complete, so nothing "
+                                                               "drawn into it shows: " + row.words))
+            << log.Text();
+        EXPECT_EQ(Engine::StartupReport::PartlyRead(), std::vector<std::string>{row.listed});
+    }
+    Engine::StartupReport::Begin();
 }
 
 TEST(AttachmentSettingsTest, FieldsWithoutADefaultStartAtZero)

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
+#include "Engine/library/MaterialLibrary.h"
+#include "Engine/library/MeshLibrary.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/IdentifierPool.h"
 #include "Engine/scene/Scene.h"
@@ -503,7 +505,30 @@ TEST(SceneFileReader, MessagesNameTheFilesIdentifiersAndLines)
         {"4,000 copies of one entity", Copies("  - Entity: 7002\n    TagComponent: {Tag: Copy}\n", 4000),
          {"line 4: 3999 more entities with the identifier 7002 (the last on line 8000); the last one gets the "
           "components and every reference"}},
+        // Drawn quietly as the default every frame: said once per name here.
+        {"a mesh and a material the libraries do not hold", R"(Entities:
+  - Entity: 8001
+    TagComponent: {Tag: Barrel}
+    MeshComponent: {Mesh: Barel}
+    MaterialComponent: {Materials: [Iron, Irn]}
+  - Entity: 8002
+    TagComponent: {Tag: Crate}
+    MeshComponent: {Mesh: Barel}
+    MaterialComponent: {Materials: [Irn]}
+  - Entity: 8003
+    MeshComponent: {Mesh: Barrel}
+    MaterialComponent: {Materials: [Iron]}
+)",
+         {"line 4: entity 8001 (\"Barrel\") (and 1 more entity): MeshComponent names the mesh \"Barel\", which the "
+          "mesh library does not hold; the default mesh is drawn in its place",
+          "line 5: entity 8001 (\"Barrel\") (and 1 more entity): MaterialComponent names the material \"Irn\", which "
+          "the material library does not hold; the default material is drawn in its place"}},
     };
+    // The libraries hold "Barrel" and "Iron" (no asset is needed to read a scene).
+    const auto meshes = MeshLibrary::s_Meshes;
+    const auto materials = MaterialLibrary::s_Materials;
+    MeshLibrary::s_Meshes["Barrel"] = nullptr;
+    MaterialLibrary::s_Materials["Iron"] = nullptr;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const ReadResult result = Read(row.text);
@@ -515,6 +540,8 @@ TEST(SceneFileReader, MessagesNameTheFilesIdentifiersAndLines)
             EXPECT_NE(line.find(".scene: " + row.warnings[i]), std::string::npos) << line;
         }
     }
+    MeshLibrary::s_Meshes = meshes;
+    MaterialLibrary::s_Materials = materials;
 }
 
 TEST(SceneFileReader, TransformsSayNoMoreOfAChainTheFileReported)

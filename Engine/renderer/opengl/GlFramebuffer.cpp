@@ -1,11 +1,37 @@
 #include "Engine/renderer/opengl/GlFramebuffer.h"
 
+#include <string>
+
 #include <glad/gl.h>
 
 #include "Engine/core/Log.h"
+#include "Engine/core/StartupReport.h"
 #include "Engine/renderer/TextureLibraryHook.h"
 
 namespace Engine::OpenGL {
+
+namespace {
+
+// What glCheckFramebufferStatus's answer means.
+std::string IncompletenessInWords(GLenum status)
+{
+    switch (status) {
+    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT:
+        return "an attachment cannot be drawn into (a texture too large for the driver or its memory, or of a "
+               "format that cannot be drawn into)";
+    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT: return "it has no attachment";
+    case GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER: return "a colour output it draws to has no attachment";
+    case GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER: return "the colour buffer it reads from has no attachment";
+    case GL_FRAMEBUFFER_UNSUPPORTED: return "the driver does not take this combination of attachment formats";
+    case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE: return "its attachments differ in their number of samples";
+    case GL_FRAMEBUFFER_INCOMPLETE_LAYER_TARGETS: return "its attachments differ in their layers";
+    case GL_FRAMEBUFFER_UNDEFINED: return "there is no frame buffer";
+    case 0: return "the driver could not check it (an OpenGL error, perhaps out of memory)";
+    default: return "the driver gives no reason of a known kind";
+    }
+}
+
+} // namespace
 
 GlFramebuffer::GlFramebuffer(const FramebufferSettings& settings) : m_Settings(settings)
 {
@@ -117,12 +143,27 @@ void GlFramebuffer::Rebuild()
                                m_DepthAttachment->GetRendererID(), 0);
     }
 
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE)
-        ENGINE_WARN("Frame buffer {0} ({1} x {2}) is not complete: status 0x{3:X}", m_RendererID,
-                    m_Settings.Width, m_Settings.Height, status);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        // Drawn into, it shows nothing: a black world at that size.
+        const std::string name = Name();
+        const std::string what = "frame buffer " + (name.empty() ? std::string() : "'" + name + "' ") + "(" +
+                                 std::to_string(m_Settings.Width) + " x " + std::to_string(m_Settings.Height) + ")";
+        ENGINE_WARN("The {0} is not complete, so nothing drawn into it shows: {1} (status 0x{2:X})", what,
+                    IncompletenessInWords(status), status);
+        StartupReport::ReadInPart(what);
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::string GlFramebuffer::Name() const
+{
+    for (const AttachmentSettings* attachment :
+         {&m_Settings.ColorAttachment0, &m_Settings.ColorAttachment1, &m_Settings.DepthAttachment})
+        if (attachment->Enabled && !attachment->Name.empty())
+            return attachment->Name;
+    return {};
 }
 
 void GlFramebuffer::Release()

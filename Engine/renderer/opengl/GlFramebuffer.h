@@ -45,6 +45,8 @@ public:
 private:
     std::shared_ptr<GlTexture2D> MakeAttachment(const AttachmentSettings& attachment,
                                                 const char* defaultName) const;
+    // For messages: the name of its first attachment that has one, or empty.
+    std::string Name() const;
 
     uint32_t m_RendererID = 0;
     std::shared_ptr<GlTexture2D> m_ColorAttachment0;

@@ -8,6 +8,7 @@
 #include "Engine/core/Log.h"
 #include "Engine/core/RegularFile.h"
 #include "Engine/core/StartupReport.h"
+#include "Engine/renderer/ShaderBlockCheck.h"
 
 namespace Engine::OpenGL {
 
@@ -177,6 +178,7 @@ void GlShader::Compile(const ShaderSections& sections)
             return;
         }
         ENGINE_TRACE("\tCompile {}...", ShaderStageName(section.Stage));
+        WarnOfNul(section);
 
         GLuint shader = glCreateShader(section.Stage);
         const GLchar* source = section.Source.c_str();
@@ -215,6 +217,13 @@ void GlShader::Link()
             glDeleteShader(shader);
         }
         m_StageShaders.clear();
+        // The program is kept: it links and may draw in part. But the driver
+        // says nothing of a block out of step with the engine's buffers.
+        const std::string mismatch = ShaderBlockMismatch(m_RendererID);
+        if (!mismatch.empty()) {
+            ENGINE_WARN("Shader '{0}' from '{1}': {2}; what it draws is black or wrong", m_Name, m_Filepath, mismatch);
+            StartupReport::ReadInPart(m_Filepath);
+        }
         return;
     }
 
@@ -280,6 +289,21 @@ bool GlShader::HasTheStagesItNeeds()
         return false;
     }
     return true;
+}
+
+void GlShader::WarnOfNul(const ShaderSection& section) const
+{
+    // The source is handed over as a C string: a NUL byte ends it, and the
+    // driver then complains of whatever is missing after it ("lacks main").
+    const size_t nul = section.Source.find('\0');
+    if (nul == std::string::npos)
+        return;
+    const auto line = section.FirstLine +
+                      std::count(section.Source.begin(), section.Source.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+    ENGINE_WARN("Shader '{0}' from '{1}': its {2} stage ends at a NUL byte on line {3}, and the compiler reads nothing "
+                "after it",
+                m_Name, m_Filepath, ShaderStageName(section.Stage), line);
+    StartupReport::ReadInPart(m_Filepath);
 }
 
 void GlShader::Fail(const std::string& what, const std::string& driverLog)

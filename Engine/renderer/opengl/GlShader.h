@@ -83,6 +83,8 @@ private:
     // Logs what went wrong (naming the shader, its file and the stage), drops
     // the program and lists the file in the start-up report.
     void Fail(const std::string& what, const std::string& driverLog = {});
+    // Says where a section's text ends early: at a NUL byte.
+    void WarnOfNul(const ShaderSection& section) const;
     int UniformLocation(const std::string& name) const;
 
     std::vector<uint32_t> m_StageShaders;

@@ -13,6 +13,7 @@
 #include "Engine/core/RegularFile.h"
 #include "Engine/renderer/opengl/ImageFailure.h"
 #include "Engine/renderer/opengl/JpegTables.h"
+#include "Engine/renderer/opengl/RadianceData.h"
 
 namespace Engine::OpenGL {
 
@@ -114,6 +115,13 @@ ImageFile ImageFile::Load(const std::string& path, std::string& error)
     if (TooLarge(width, height)) {
         error = TooLargeReason(width, height);
         return image;
+    }
+    if (ImageFormatOf(bytes.data(), bytes.size()) == "HDR") {
+        const std::string fault = RadianceDataFault(bytes.data(), bytes.size());
+        if (!fault.empty()) {
+            error = "it is an HDR picture, but " + fault;
+            return image;
+        }
     }
     int channels = fileChannels == 3 ? 3 : 4;
     unsigned char* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &fileChannels, channels);

@@ -50,8 +50,9 @@ ShaderSections SplitShaderSections(std::string_view text)
         std::string_view word = text.substr(wordBegin, lineEnd - wordBegin);
 
         size_t sourceBegin = std::min(text.find_first_not_of("\r\n", lineEnd), sectionEnd);
+        const auto firstLine = static_cast<uint32_t>(1 + std::count(text.begin(), text.begin() + sourceBegin, '\n'));
         ShaderSection section{ShaderStageFromWord(word), std::string(word),
-                              std::string(text.substr(sourceBegin, sectionEnd - sourceBegin))};
+                              std::string(text.substr(sourceBegin, sectionEnd - sourceBegin)), firstLine};
 
         auto existing = std::find_if(sections.begin(), sections.end(), [&](const ShaderSection& s) {
             return s.Stage == section.Stage;

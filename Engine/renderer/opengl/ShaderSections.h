@@ -12,6 +12,7 @@ struct ShaderSection {
     uint32_t Stage = 0;     // GL_VERTEX_SHADER, GL_GEOMETRY_SHADER, GL_FRAGMENT_SHADER, or 0
     std::string StageWord;  // as written after "#type", for messages about stage 0
     std::string Source;
+    uint32_t FirstLine = 1; // the line of the file on which Source begins
 };
 
 // Sections in the order in which each stage first appears in the file; a later
