@@ -248,3 +248,25 @@ TEST_F(SceneRenderValuesTest, TheSkyFillsTheImageBehindTheMeshes)
     EXPECT_GT(sky[2], 0.2f) << "blue sky above the box";
     EXPECT_GT(sky[2], sky[0]);
 }
+
+// Without a sun entity the scene's stand-in shines straight down in black: a
+// face turned up to it stays dark, and a lamp above lights it alone.
+TEST_F(SceneRenderValuesTest, WithoutASunAFaceTurnedUpIsLitByTheLampsAlone)
+{
+    for (bool lamp : {false, true}) {
+        SCOPED_TRACE(lamp ? "a lamp above" : "no light");
+        m_Scene = std::make_shared<Scene>(SceneContext{Width, Height, {}});
+        Box({0, 0, 0}, glm::vec3(1.0f), true);
+        Camera({0.0f, 4.0f, 0.0f}, {-1.5707963f, 0.0f, 0.0f});
+        glm::vec3 expected(0.0f);
+        if (lamp) {
+            Entity light = m_Scene->CreateEntity("Lamp");
+            light.GetComponent<Core::TransformComponent>().Translation = {0.0f, 1.5f, 0.0f};
+            light.AddComponent<Renderer3D::PointLightComponent>(Warm, 1.0f, 0.0f, 0.0f);
+            expected = Albedo * Warm; // straight above the middle of the top face
+        }
+        const glm::vec3 seen = RenderMiddle();
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(seen[channel], expected[channel], 5e-3f + 5e-3f * expected[channel]) << "channel " << channel;
+    }
+}
