@@ -87,7 +87,7 @@ protected:
     }
 };
 
-struct LampSpec {
+struct PlacedLamp {
     glm::vec3 ParentAt, OwnOffset;
     Renderer3D::PointLightComponent Light;
 };
@@ -96,7 +96,7 @@ struct LightCase {
     const char* Name;
     std::optional<Renderer3D::DirectionalLightComponent> Sun;
     bool SunHasTransform = true;
-    std::vector<LampSpec> Lamps;
+    std::vector<PlacedLamp> Lamps;
 };
 
 // The lit shader's sum over the lights for the front face (normal +z).
@@ -106,7 +106,7 @@ glm::vec3 Expected(const LightCase& c, const glm::vec3& point)
     glm::vec3 color(0.0f);
     if (c.Sun && c.SunHasTransform)
         color += Albedo * std::max(glm::dot(normal, glm::normalize(-c.Sun->Direction)), 0.0f) * c.Sun->Color;
-    for (const LampSpec& lamp : c.Lamps) {
+    for (const PlacedLamp& lamp : c.Lamps) {
         const glm::vec3 offset = lamp.ParentAt + lamp.OwnOffset - point;
         const float d = glm::length(offset);
         const auto& l = lamp.Light;
@@ -150,13 +150,13 @@ TEST_F(SceneRenderValuesTest, TheSunAndTheLampsReachTheLitPassAsTheComponentsHol
             if (!c.SunHasTransform)
                 sun.RemoveComponent<Core::TransformComponent>();
         }
-        for (const LampSpec& spec : c.Lamps) {
+        for (const PlacedLamp& placed : c.Lamps) {
             Entity parent = m_Scene->CreateEntity("Holder");
-            parent.GetComponent<Core::TransformComponent>().Translation = spec.ParentAt;
+            parent.GetComponent<Core::TransformComponent>().Translation = placed.ParentAt;
             Entity lamp = m_Scene->CreateEntity("Lamp");
             lamp.AddComponent<Core::ParentComponent>(parent.GetEntityId());
-            lamp.GetComponent<Core::TransformComponent>().Translation = spec.OwnOffset;
-            lamp.AddComponent<Renderer3D::PointLightComponent>(spec.Light);
+            lamp.GetComponent<Core::TransformComponent>().Translation = placed.OwnOffset;
+            lamp.AddComponent<Renderer3D::PointLightComponent>(placed.Light);
         }
 
         const glm::vec3 seen = RenderMiddle();
