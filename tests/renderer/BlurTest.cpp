@@ -137,3 +137,27 @@ TEST_F(BlurTest, FiveReadBlurMatchesTheNineTapReference)
     EXPECT_LE(largest, 1.0f / 255.0f) << "at " << worstX << ", " << worstY;
     EXPECT_GT(changed, 1.0f) << "the reference blurs the pattern at all";
 }
+
+// The frame's composite blurs the bright part ten times each way, no more, no
+// fewer: what it leaves in the second ping-pong buffer is the reference's
+// twenty passes, and neither eighteen nor twenty-two.
+TEST_F(BlurTest, TheCompositeBlursTwentyTimes)
+{
+    const auto bright = Renderer::GetHDRFramebuffer()->GetColorAttachment(1);
+    const std::vector<float> source = BrightPattern(Width, Height);
+    glTextureSubImage2D(bright->GetRendererID(), 0, 0, 0, Width, Height, GL_RGBA, GL_FLOAT, source.data());
+
+    Renderer::PostProcess();
+    const std::vector<float> blurred = ReadTexture(*Texture2DLibrary::Get("PingPong_2"), Width, Height);
+    auto largestDifference = [&](uint32_t passes) {
+        const std::vector<float> reference = ReferenceBlur(*bright, passes, Width, Height);
+        float largest = 0.0f;
+        for (size_t i = 0; i < blurred.size(); ++i)
+            if (i % 4 != 3)
+                largest = std::max(largest, std::fabs(blurred[i] - reference[i]));
+        return largest;
+    };
+    EXPECT_LE(largestDifference(20), 1.0f / 255.0f);
+    EXPECT_GT(largestDifference(18), 2.0f / 255.0f);
+    EXPECT_GT(largestDifference(22), 2.0f / 255.0f);
+}

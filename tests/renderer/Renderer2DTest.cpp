@@ -4,6 +4,7 @@
 #include <glad/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "Engine/renderer/RenderCalls.h"
 #include "Engine/renderer/Renderer2D.h"
 #include "Engine/renderer/opengl/GlTexture2D.h"
 #include "Engine/scene/Registry.h"
@@ -172,4 +173,49 @@ TEST_F(Renderer2DTest, DrawSceneDrawsFlatSpritesFirstAndTexturedOnesOnceAtTheirW
     EXPECT_EQ(triangles, 6u) << "three sprites, each drawn once";
     ExpectCell(3, {0, 255, 0, 255});
     ExpectCell(5, {0, 0, 255, 255});
+}
+
+// The overlay is drawn with the state the renderer's start leaves (alpha
+// blending, depth test less-or-equal) and the brightness the batch shader was
+// built with: a second quad over a first mixes by its alpha, one at the same
+// depth still draws, and every colour is scaled by the brightness.
+TEST_F(Renderer2DTest, QuadsBlendByAlphaAndTakeTheBrightnessTheShaderWasBuiltWith)
+{
+    struct Case {
+        float Brightness;
+        glm::vec4 Under, Over;
+    };
+    const Case cases[] = {
+        {1.0f, {1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 0.5f}},
+        {1.0f, {0.2f, 0.8f, 0.4f, 1.0f}, {1.0f, 1.0f, 0.0f, 0.25f}},
+        {0.5f, {1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 0.5f}},
+        {0.6f, {0.5f, 1.0f, 0.25f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    Engine::RenderCalls::Init();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "brightness " << c.Brightness << ", over alpha " << c.Over.a);
+        Renderer2D::Shutdown();
+        Renderer2D::SetBrightness(c.Brightness);
+        Renderer2D::Init();
+        Renderer2D::SetBrightness(1.0f);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        Renderer2D::BeginScene(PixelCamera());
+        Renderer2D::DrawQuad(CellTransform(0), c.Under);
+        Renderer2D::DrawQuad(CellTransform(0), c.Over);
+        Renderer2D::DrawQuad(CellTransform(1), c.Under);
+        Renderer2D::EndScene();
+
+        const glm::vec3 under = glm::vec3(c.Under) * c.Brightness;
+        const glm::vec3 over = glm::vec3(c.Over) * c.Brightness;
+        const glm::vec3 mixed = over * c.Over.a + under * (1.0f - c.Over.a);
+        const glm::vec2 centre = CellCentre(0);
+        const auto blended = ReadPixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+        const auto alone = ReadPixel(static_cast<int>(CellCentre(1).x), static_cast<int>(CellCentre(1).y));
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(blended[channel], mixed[channel] * 255.0f, 1.5f) << "channel " << channel;
+            EXPECT_NEAR(alone[channel], under[channel] * 255.0f, 1.5f) << "channel " << channel;
+        }
+    }
 }

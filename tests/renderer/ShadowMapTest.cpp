@@ -164,3 +164,91 @@ TEST_F(ShadowMapTest, NonFiniteTransformsAndVertexArraysWithoutIndicesAreNotDraw
     glDeleteQueries(1, &query);
     EXPECT_EQ(triangles, 0u);
 }
+
+// The light's box: 100 units a side around an eye that stands the light
+// direction's length back from the camera, towards the light; and the depth
+// kept is that of the casters' faces turned away from the light.
+TEST_F(ShadowMapTest, TheLightBoxFollowsTheCameraAndKeepsTheFarSideOfTheCasters)
+{
+    struct Case {
+        glm::vec3 CameraAt, Direction;
+    };
+    const Case cases[] = {
+        {{10.0f, 2.0f, 0.0f}, {0.0f, -1.0f, -0.5f}},
+        {{-3.0f, 5.0f, 7.0f}, {1.2f, -1.6f, 0.6f}}, // not of unit length
+        {{0.0f, 0.0f, 0.0f}, {0.3f, -0.2f, -0.1f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "camera " << c.CameraAt.x << ", " << c.CameraAt.y << ", " << c.CameraAt.z);
+        Engine::RenderCamera camera;
+        camera.Transform = glm::translate(glm::mat4(1.0f), c.CameraAt) *
+                           glm::rotate(glm::mat4(1.0f), 0.8f, glm::vec3(0.0f, 1.0f, 0.0f)); // turning changes nothing
+        const glm::mat4 box(glm::vec4(0.02f, 0, 0, 0), glm::vec4(0, 0.02f, 0, 0), glm::vec4(0, 0, -0.02f, 0),
+                            glm::vec4(0, 0, 0, 1));
+        const glm::mat4 expected = box * glm::lookAt(c.CameraAt - c.Direction, c.CameraAt, glm::vec3(0, 1, 0));
+
+        ShadowMap::BeginScene(camera, c.Direction);
+        // A block of side 2 from y = 1 to 3 over the camera's spot.
+        const glm::mat4 block = glm::translate(glm::mat4(1.0f), c.CameraAt + glm::vec3(0.0f, 2.0f, 0.0f)) *
+                                glm::scale(glm::mat4(1.0f), glm::vec3(2.0f));
+        ShadowMap::Submit("NoSuchMesh", block);
+        ShadowMap::EndScene();
+
+        const glm::mat4 written = ReadLightSpaceMatrix();
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_NEAR(written[column][row], expected[column][row], 1e-5f) << column << ", " << row;
+
+        // The light's ray through the middle of the block's underside leaves the
+        // block there: that is the depth kept.
+        const glm::vec3 underside = c.CameraAt + glm::vec3(0.0f, 1.0f, 0.0f);
+        const float depth = (expected * glm::vec4(underside, 1.0f)).z * 0.5f + 0.5f;
+        EXPECT_NEAR(ShadowDepthAt(expected, underside), depth, 1e-3f);
+    }
+}
+
+// The sun comes down at 45 degrees towards -z; a bar at height 2 runs across
+// the light box's side at x = 50 and shades the floor at z = -2. Inside the
+// box the floor there is in its shadow; beyond the box's side, and beyond its
+// far end, the map has nothing to say and the floor is lit.
+TEST_F(ShadowMapTest, ReceiversOutsideTheLightBoxAreLit)
+{
+    Engine::MaterialProperties lit("LitFloor", glm::vec3(0.0f), glm::vec3(1.0f), glm::vec3(0.0f), 1.0f, "LitShader");
+    lit.Textures = {{0, "NoSuchTexture"}, {1, "ShadowMap"}};
+    MaterialLibrary::Add(lit);
+    const Engine::Component::Renderer::DirectionalLightComponent sun{{0.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}};
+    const float sunlit = std::sqrt(0.5f); // the floor faces up, 45 degrees off the light
+
+    struct Case {
+        const char* Name;
+        glm::vec3 BoxCentre; // the camera the light box is placed by
+        float FloorX;
+        float Expected;
+    };
+    const Case cases[] = {
+        {"inside the box, in the bar's shadow", {0, 0, 0}, 47.0f, 0.0f},
+        {"beyond the box's side", {0, 0, 0}, 53.0f, sunlit},
+        {"beyond the box's far end", {0, 60, 60}, 47.0f, sunlit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Engine::RenderCamera boxCamera;
+        boxCamera.Transform = glm::translate(glm::mat4(1.0f), c.BoxCentre);
+        const auto view = LookAt({c.FloorX, 8.0f, -2.0f}, {c.FloorX, 0.0f, -2.0f}, {0.0f, 0.0f, -1.0f});
+        const glm::mat4 floor = glm::translate(glm::mat4(1.0f), {50.0f, -0.1f, 0.0f}) *
+                                glm::scale(glm::mat4(1.0f), {30.0f, 0.2f, 10.0f});
+        const glm::mat4 bar = glm::translate(glm::mat4(1.0f), {50.5f, 2.0f, 0.0f}) *
+                              glm::scale(glm::mat4(1.0f), {11.0f, 0.5f, 1.0f});
+
+        Renderer::BeginScene(view, sun, {});
+        ShadowMap::BeginScene(boxCamera, sun.Direction);
+        Renderer::Submit("NoSuchMesh", {"LitFloor"}, floor);
+        ShadowMap::Submit("NoSuchMesh", bar);
+        ShadowMap::EndScene();
+        Renderer::EndScene();
+
+        const auto pixel = ReadFloatPixel(*Renderer::GetHDRFramebuffer(), 0, Width / 2, Height / 2);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(pixel[channel], c.Expected, 3e-3f) << "channel " << channel;
+    }
+}

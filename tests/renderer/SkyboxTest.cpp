@@ -9,6 +9,7 @@
 #include "Engine/library/MeshLibrary.h"
 #include "Engine/library/YamlVectors.h"
 #include "Engine/renderer/RenderCalls.h"
+#include "Engine/renderer/Renderer.h"
 #include "Engine/renderer/Skybox.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
@@ -148,4 +149,25 @@ TEST_F(SkyboxTest, MissingSkyFacesAreLoggedAndDrawingGoesOn)
     std::filesystem::current_path(previous);
     EXPECT_EQ(log.Count("Could not load cube map face"), 6);
     sky.Draw(Looking({0, 0, 0}, {0, 0, -1}, {0, 1, 0}));
+}
+
+TEST_F(SkyboxTest, TheSkyIsScaledByTheBrightnessItWasMadeWith)
+{
+    const auto camera = Looking({0, 0, 0}, {0, 0, 1}, {0, 1, 0}); // the showcase figure is behind
+    const Frame full = Draw(camera);
+    for (float brightness : {0.5f, 0.25f}) {
+        SCOPED_TRACE(testing::Message() << "brightness " << brightness);
+        Engine::Renderer::SetBrightness(brightness);
+        m_Sky = std::make_unique<Skybox>();
+        Engine::Renderer::SetBrightness(1.0f);
+        const Frame dim = Draw(camera);
+        int checked = 0;
+        for (size_t i = 0; i < full.size(); i += 4) {
+            for (size_t channel = 0; channel < 3; ++channel) {
+                ASSERT_NEAR(dim[i + channel], full[i + channel] * brightness, 1.5) << "pixel " << i / 4;
+                checked += full[i + channel] > 40;
+            }
+        }
+        EXPECT_GT(checked, Width * Height) << "a sky bright enough to show the scaling";
+    }
 }
