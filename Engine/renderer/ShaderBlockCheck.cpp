@@ -15,7 +15,7 @@ namespace {
 
 namespace Blocks = ShaderBlocks;
 
-using Member = std::pair<GLint, GLenum>; // offset, GLSL type
+using Member = ShaderBlockMember;
 
 std::vector<Member> SceneMembers()
 {
@@ -37,22 +37,6 @@ std::vector<Member> SceneMembers()
                                        {light + S::LightQuadratic, GL_FLOAT}});
     }
     return members;
-}
-
-// What the engine writes at each binding point it feeds.
-const std::map<GLint, std::vector<Member>>& EngineBlocks()
-{
-    static const std::map<GLint, std::vector<Member>> blocks = {
-        {Blocks::SceneBinding, SceneMembers()},
-        {Blocks::ModelBinding, {{Blocks::Model::Transform, GL_FLOAT_MAT4}, {Blocks::Model::NormalMatrix, GL_FLOAT_MAT3}}},
-        {Blocks::MaterialBinding,
-         {{Blocks::Material::Ambient, GL_FLOAT_VEC3},
-          {Blocks::Material::Diffuse, GL_FLOAT_VEC3},
-          {Blocks::Material::Specular, GL_FLOAT_VEC3},
-          {Blocks::Material::Shininess, GL_FLOAT}}},
-        {Blocks::LightSpaceBinding, {{Blocks::LightSpace::LightSpaceMatrix, GL_FLOAT_MAT4}}},
-    };
-    return blocks;
 }
 
 std::string TypeName(GLenum type)
@@ -112,6 +96,21 @@ std::string MemberMismatch(GLuint program, GLuint block, const std::vector<Membe
 
 } // namespace
 
+const std::map<int32_t, std::vector<ShaderBlockMember>>& EngineBlockMembers()
+{
+    static const std::map<int32_t, std::vector<Member>> blocks = {
+        {Blocks::SceneBinding, SceneMembers()},
+        {Blocks::ModelBinding, {{Blocks::Model::Transform, GL_FLOAT_MAT4}, {Blocks::Model::NormalMatrix, GL_FLOAT_MAT3}}},
+        {Blocks::MaterialBinding,
+         {{Blocks::Material::Ambient, GL_FLOAT_VEC3},
+          {Blocks::Material::Diffuse, GL_FLOAT_VEC3},
+          {Blocks::Material::Specular, GL_FLOAT_VEC3},
+          {Blocks::Material::Shininess, GL_FLOAT}}},
+        {Blocks::LightSpaceBinding, {{Blocks::LightSpace::LightSpaceMatrix, GL_FLOAT_MAT4}}},
+    };
+    return blocks;
+}
+
 std::string ShaderBlockMismatch(uint32_t program)
 {
     if (program == 0)
@@ -123,8 +122,8 @@ std::string ShaderBlockMismatch(uint32_t program)
         glGetActiveUniformBlockiv(program, block, GL_UNIFORM_BLOCK_BINDING, &binding);
         const std::string which =
             "its uniform block \"" + BlockName(program, block) + "\" at binding " + std::to_string(binding);
-        const auto engine = EngineBlocks().find(binding);
-        if (engine == EngineBlocks().end())
+        const auto engine = EngineBlockMembers().find(binding);
+        if (engine == EngineBlockMembers().end())
             return which + " is fed by no buffer of the engine (it reads zeros)";
         const std::string mismatch = MemberMismatch(program, block, engine->second);
         if (!mismatch.empty())

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -15,5 +18,13 @@ namespace Engine {
 // "its uniform block \"Material\" at binding 2 does not match the engine's:
 // it reads a float at offset 40, where the engine writes none".
 std::string ShaderBlockMismatch(uint32_t program);
+
+// One member of a block the engine writes: its offset in bytes and its GLSL
+// type as OpenGL names it (GL_FLOAT_VEC3, ...).
+using ShaderBlockMember = std::pair<int32_t, uint32_t>;
+
+// What the engine writes at each binding point it feeds, member by member in
+// the order of their offsets, as ShaderBlocks.h lays them out.
+const std::map<int32_t, std::vector<ShaderBlockMember>>& EngineBlockMembers();
 
 } // namespace Engine

@@ -76,25 +76,6 @@ TEST(RowFit, ATextRowBreaksOnlyBetweenItsValues)
         EXPECT_LE(line.Max.x, 320.0f - ImGui::GetStyle().WindowPadding.x + 0.5f) << line.Text;
 }
 
-namespace {
-
-std::vector<std::string> WordsOf(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : text + " ") {
-        if (c != ' ' && c != '\n') {
-            word += c;
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
-        }
-    }
-    return words;
-}
-
-} // namespace
-
 // Whatever blanks a text holds and however narrow its column, a text row
 // shows the text's words whole and in order, in lines that fit, with no
 // empty line but for a line of the text that holds no word.
@@ -141,11 +122,11 @@ TEST(RowFit, ATextRowBreaksAnyTextIntoWholeWordsInAnyColumn)
     // that a line fills up at every blank of every text.
     for (const std::string& value : texts) {
         text = value;
-        const std::vector<std::string> words = WordsOf(text);
+        const std::vector<std::string> words = TestSupport::Words(text);
         size_t hardLinesWithoutWords = 0;
         for (size_t start = 0; start <= text.size();) {
             const size_t end = std::min(text.find('\n', start), text.size());
-            hardLinesWithoutWords += WordsOf(text.substr(start, end - start)).empty();
+            hardLinesWithoutWords += TestSupport::Words(text.substr(start, end - start)).empty();
             start = end + 1;
         }
         for (width = 40.0f; width <= 560.0f; width += 1.0f) {
@@ -158,7 +139,7 @@ TEST(RowFit, ATextRowBreaksAnyTextIntoWholeWordsInAnyColumn)
             std::vector<std::string> shown;
             size_t emptyLines = 0;
             for (const EditorUI::ProbedPart& line : row.Parts) {
-                const std::vector<std::string> lineWords = WordsOf(line.Text);
+                const std::vector<std::string> lineWords = TestSupport::Words(line.Text);
                 emptyLines += lineWords.empty();
                 shown.insert(shown.end(), lineWords.begin(), lineWords.end());
                 // Only a single character may be wider (and an empty line starts where the column does).

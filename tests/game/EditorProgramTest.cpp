@@ -297,15 +297,17 @@ protected:
 
     // F4 shows the editor; Escape opens the menu, which frees the pointer for
     // it. The first frames take a while under the sanitizers: F4 is held
-    // until the editor's "Add Entity" button is drawn (no key repeats reach
-    // the program, so it is one press).
-    void ShowEditorAndFreePointer()
+    // until the editor has drawn the row named (the "Add Entity" button
+    // unless told; no key repeats reach the program, so it is one press).
+    void ShowEditorAndFreePointer(const std::string& label = "Add Entity", int kind = -1,
+                                  const std::string& window = "")
     {
+        const auto drawn = [&](const Frame& now) { return now.Find(label, kind, window) != nullptr; };
         m_Input->Key(F4, true);
-        Frame frame = WaitFor([](const Frame& now) { return now.Find("Add Entity") != nullptr; }, 120s);
+        Frame frame = WaitFor(drawn, 120s);
         m_Input->Key(F4, false);
         Shot("1-editor");
-        ASSERT_NE(frame.Find("Add Entity"), nullptr) << TestSupport::ReadFile(RowFile()) << m_Program->Output();
+        ASSERT_TRUE(drawn(frame)) << TestSupport::ReadFile(RowFile()) << m_Program->Output();
 
         Tap(Escape);
         frame = WaitFor([](const Frame& now) { return now.SeesPointer; });
@@ -496,16 +498,7 @@ TEST_F(EditorProgramSerial, AMaterialChosenFromItsListShowsItsRowsOnTheScreenAtO
 {
     m_Folder.Write("config.yaml", "window: {width: 1280, height: 750}\n");
     ASSERT_TRUE(Start());
-    const auto listed = [](const Frame& frame) {
-        return frame.Find("ArenaFloor", ListEntryRow, "Material Library") != nullptr;
-    };
-    m_Input->Key(F4, true);
-    Frame frame = WaitFor(listed, 120s);
-    m_Input->Key(F4, false);
-    ASSERT_TRUE(listed(frame)) << TestSupport::ReadFile(RowFile()) << m_Program->Output();
-    Tap(Escape);
-    frame = WaitFor([](const Frame& now) { return now.SeesPointer; });
-    ASSERT_TRUE(frame.SeesPointer) << "Escape did not free the pointer";
+    ASSERT_NO_FATAL_FAILURE(ShowEditorAndFreePointer("ArenaFloor", ListEntryRow, "Material Library"));
 
     ASSERT_TRUE(ClickRow("ArenaFloor", ListEntryRow, "Material Library"));
     const auto ambient = [](const Frame& now) -> std::optional<Rect> {
@@ -513,7 +506,7 @@ TEST_F(EditorProgramSerial, AMaterialChosenFromItsListShowsItsRowsOnTheScreenAtO
         return row && row->Parts.size() == 3 ? std::optional<Rect>(row->Area) : std::nullopt;
     };
     ASSERT_TRUE(Settled(ambient).has_value()) << "the material editor shows no Ambient row";
-    frame = Frames(2);
+    Frame frame = Frames(2);
     const Row* row = frame.Find("Ambient", -1, "Material");
     ASSERT_NE(row, nullptr);
     const TestSupport::Picture picture = m_X.Capture(m_Window);
@@ -553,16 +546,7 @@ TEST_F(EditorProgramSerial, AnEntityChosenAfterAMaterialShowsItsInspectorOnTheSc
     TransformComponent: {Translation: [0, 0, 0], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
 )");
     ASSERT_TRUE(Start());
-    const auto listed = [](const Frame& frame) {
-        return frame.Find("ArenaFloor", ListEntryRow, "Material Library") != nullptr;
-    };
-    m_Input->Key(F4, true);
-    Frame frame = WaitFor(listed, 120s);
-    m_Input->Key(F4, false);
-    ASSERT_TRUE(listed(frame)) << TestSupport::ReadFile(RowFile()) << m_Program->Output();
-    Tap(Escape);
-    frame = WaitFor([](const Frame& now) { return now.SeesPointer; });
-    ASSERT_TRUE(frame.SeesPointer) << "Escape did not free the pointer";
+    ASSERT_NO_FATAL_FAILURE(ShowEditorAndFreePointer("ArenaFloor", ListEntryRow, "Material Library"));
 
     ASSERT_TRUE(ClickRow("ArenaFloor", ListEntryRow, "Material Library"));
     ASSERT_TRUE(Settled([](const Frame& now) -> std::optional<Rect> {
@@ -580,7 +564,7 @@ TEST_F(EditorProgramSerial, AnEntityChosenAfterAMaterialShowsItsInspectorOnTheSc
     };
     const std::optional<Rect> title = Settled(section);
     ASSERT_TRUE(title.has_value()) << "the inspector shows no Player\n" << TestSupport::ReadFile(RowFile());
-    frame = Frames(2);
+    Frame frame = Frames(2);
     EXPECT_EQ(frame.Find("Ambient", -1, "Material"), nullptr) << "the material editor stays open";
     const TestSupport::Picture picture = m_X.Capture(m_Window);
     Shot("material-then-player-2");

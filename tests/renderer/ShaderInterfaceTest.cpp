@@ -8,6 +8,7 @@
 #include <glad/gl.h>
 #include <yaml-cpp/yaml.h>
 
+#include "Engine/renderer/ShaderBlockCheck.h"
 #include "Engine/renderer/ShaderBlocks.h"
 #include "Engine/renderer/opengl/GlShader.h"
 #include "support/GlContext.h"
@@ -20,48 +21,23 @@ namespace {
 
 namespace Blocks = Engine::ShaderBlocks;
 
-using Member = std::pair<GLint, GLenum>; // offset, GLSL type
-
-std::vector<Member> SceneMembers()
-{
-    namespace S = Blocks::Scene;
-    std::vector<Member> members = {
-        {S::ViewProjection, GL_FLOAT_MAT4},
-        {S::CameraPosition, GL_FLOAT_VEC3},
-        {S::Time, GL_FLOAT},
-        {S::PointLightCount, GL_INT},
-        {S::DirectionalLight, GL_FLOAT_VEC3},
-        {S::DirectionalLight + S::DirectionalLightColor, GL_FLOAT_VEC3},
-    };
-    for (GLint i = 0; i < static_cast<GLint>(S::MaxPointLights); ++i) {
-        const GLint light = S::PointLights + S::PointLightStride * i;
-        members.insert(members.end(), {{light + S::LightPosition, GL_FLOAT_VEC3},
-                                       {light + S::LightColor, GL_FLOAT_VEC3},
-                                       {light + S::LightConstant, GL_FLOAT},
-                                       {light + S::LightLinear, GL_FLOAT},
-                                       {light + S::LightQuadratic, GL_FLOAT}});
-    }
-    return members;
-}
+using Member = Engine::ShaderBlockMember;
 
 struct BlockExpectation {
     GLint Size;
     std::vector<Member> Members;
 };
 
+// The engine's members at each binding, with the size its buffer has there.
 const std::map<GLint, BlockExpectation>& ExpectedBlocks()
 {
+    const auto members = [](GLint binding) { return Engine::EngineBlockMembers().at(binding); };
     static const std::map<GLint, BlockExpectation> blocks = {
-        {Blocks::SceneBinding, {Blocks::Scene::Size, SceneMembers()}},
+        {Blocks::SceneBinding, {Blocks::Scene::Size, members(Blocks::SceneBinding)}},
         // A std140 mat3 takes three 16-byte columns: 112 bytes of the 128-byte buffer.
-        {Blocks::ModelBinding, {112, {{Blocks::Model::Transform, GL_FLOAT_MAT4}, {Blocks::Model::NormalMatrix, GL_FLOAT_MAT3}}}},
-        {Blocks::MaterialBinding,
-         {Blocks::Material::Size,
-          {{Blocks::Material::Ambient, GL_FLOAT_VEC3},
-           {Blocks::Material::Diffuse, GL_FLOAT_VEC3},
-           {Blocks::Material::Specular, GL_FLOAT_VEC3},
-           {Blocks::Material::Shininess, GL_FLOAT}}}},
-        {Blocks::LightSpaceBinding, {Blocks::LightSpace::Size, {{Blocks::LightSpace::LightSpaceMatrix, GL_FLOAT_MAT4}}}},
+        {Blocks::ModelBinding, {112, members(Blocks::ModelBinding)}},
+        {Blocks::MaterialBinding, {Blocks::Material::Size, members(Blocks::MaterialBinding)}},
+        {Blocks::LightSpaceBinding, {Blocks::LightSpace::Size, members(Blocks::LightSpaceBinding)}},
     };
     return blocks;
 }
@@ -142,7 +118,9 @@ void CheckBlocks(GLuint program, const std::set<GLint>& required, bool exact)
         for (GLint i = 0; i < memberCount; ++i)
             members.emplace_back(offsets[i], static_cast<GLenum>(types[i]));
         std::sort(members.begin(), members.end());
-        EXPECT_EQ(members, expected->second.Members);
+        std::vector<Member> engine = expected->second.Members;
+        std::sort(engine.begin(), engine.end());
+        EXPECT_EQ(members, engine);
     }
     for (GLint binding : required)
         EXPECT_TRUE(found.count(binding)) << "no block at binding " << binding;

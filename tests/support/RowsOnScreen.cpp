@@ -37,21 +37,6 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
     return pieces;
 }
 
-std::vector<std::string> Words(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : text + " ") {
-        if (c != ' ' && c != '\n') {
-            word += c;
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
-        }
-    }
-    return words;
-}
-
 // A text row's lines (its parts) hold the value's words in order, each
 // whole, but for a word wider than the whole column, which may go on over
 // the next lines.
@@ -80,6 +65,21 @@ bool BrokenOnlyBetweenWords(const EditorUI::ProbedRow& row, float width)
 }
 
 } // namespace
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (c != ' ' && c != '\n') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
 
 ImRect ShownRect(const ImGuiWindow& window)
 {

@@ -4,6 +4,7 @@
 // after a frame (see ImGuiHarness): whether another window lies over it, and
 // whether its label and its value show whole.
 #include <string>
+#include <vector>
 
 #include <imgui_internal.h>
 
@@ -26,5 +27,8 @@ std::string CutLabel(const EditorUI::ProbedRow& row);
 // a three-number drag, a combo's preview beside its arrow, a path's field), or
 // a text row broke inside a word.
 std::string CutValue(const EditorUI::ProbedRow& row);
+
+// The words of a text: what stands between blanks and line breaks.
+std::vector<std::string> Words(const std::string& text);
 
 } // namespace TestSupport
