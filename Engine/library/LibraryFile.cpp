@@ -4,8 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
@@ -94,15 +92,6 @@ void NoteIncomplete(const std::string& path, bool incomplete)
         ReadIncompletely().erase(Key(path));
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 // Before a file read in part is replaced, what it held is kept beside it as
 // "<file>.bak" (written as safely as the file itself). False when that could
 // not be done: the save must not go on.
@@ -112,8 +101,9 @@ bool KeepWhatReadingLeftOut(const std::string& library, const std::string& path)
     if (ReadIncompletely().count(Key(path)) == 0 || !std::filesystem::is_regular_file(path, error))
         return true;
     const std::string backup = path + ".bak";
-    std::string original;
-    if (!ReadWholeFile(path, original) || !Write(library, backup, original)) {
+    std::string reason;
+    const std::optional<std::string> original = RegularFile::ReadText(path, LibraryFiles, reason);
+    if (!original || !Write(library, backup, *original)) {
         ENGINE_ERROR("{}: not saved: {} was read in part and could not be kept as {}; the file is left as it was",
                      library, path, backup);
         return false;
