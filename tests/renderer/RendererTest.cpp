@@ -93,6 +93,19 @@ protected:
     TestSupport::TempDir m_Dir;
 };
 
+// A started renderer tone-maps at exposure 1 with bloom added and no gamma
+// correction, whatever an earlier run of it was set to.
+TEST_F(RendererTest, TheSettingsStartToneMappedAtExposureOneWithBloomAndWithoutGamma)
+{
+    Renderer::GetSettings() = {-3.0f, false, false, true};
+    Renderer::Init(Width, Height);
+    const Engine::RendererSettings& settings = Renderer::GetSettings();
+    EXPECT_EQ(settings.Exposure, 1.0f);
+    EXPECT_TRUE(settings.HDR);
+    EXPECT_TRUE(settings.Bloom);
+    EXPECT_FALSE(settings.GammaCorrection);
+}
+
 TEST_F(RendererTest, NamedMaterialOnFirstSubmeshAndDefaultMaterialBeyondTheList)
 {
     MeshLibrary::Load("TwoParts", m_Dir.Write("two.obj", TwoPartObj).string());
