@@ -1,13 +1,11 @@
 #include "ExampleLayer.h"
 
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 #include "Engine/core/Application.h"
 #include "Engine/core/FilePicker.h"
 #include "Engine/core/Log.h"
-#include "Engine/core/RegularFile.h"
 #include "Engine/editor/MaterialLibraryPanel.h"
 #include "Engine/editor/MeshLibraryPanel.h"
 #include "Engine/editor/RendererPanel.h"
@@ -209,9 +207,7 @@ void ExampleLayer::SaveScene()
         // that does not fit (a full disk) leaves no empty or cut-short
         // "<file>.bak", and an older one stays as it was.
         std::string reason;
-        const std::optional<std::string> original =
-            Engine::RegularFile::ReadText(path, Engine::SceneSerializer::SceneFiles, reason);
-        if (!original || !Engine::LibraryFile::Write("Scene", backup, *original)) {
+        if (!Engine::LibraryFile::KeepBackup("Scene", path, Engine::SceneSerializer::SceneFiles, reason)) {
             ENGINE_ERROR("The scene is not saved: {0} was read incompletely and could not be kept as {1}{2}", path,
                          backup, reason.empty() ? "" : " (" + reason + ")");
             ReportSave(path, false);

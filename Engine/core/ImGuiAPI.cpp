@@ -42,7 +42,12 @@ constexpr FontFile s_Fonts[] = {
 void AddFont(ImGuiIO& io, const FontFile& font)
 {
     std::string reason;
-    if (std::optional<std::vector<unsigned char>> bytes = RegularFile::ReadBytes(font.Path, FontFiles, reason)) {
+    std::optional<std::vector<unsigned char>> bytes = RegularFile::ReadBytes(font.Path, FontFiles, reason);
+    if (bytes && bytes->empty()) {
+        bytes.reset(); // ImGui takes no font without data: it would stop on an assertion
+        reason = "it is empty";
+    }
+    if (bytes) {
         // The atlas keeps the data and frees it with ImGui's own allocator.
         const int size = static_cast<int>(bytes->size());
         void* data = IM_ALLOC(bytes->size());

@@ -51,8 +51,6 @@ public:
     // Why the file is not open, or why reading it failed ("it is a named
     // pipe, not a file"); empty while all is well.
     const std::string& Reason() const { return m_Reason; }
-    // The size the file had when it was opened.
-    std::uint64_t Size() const { return m_Size; }
 
     // Hands the open descriptor over to a reader that closes it itself;
     // the file is closed here afterwards. -1 when it is not open.
@@ -77,7 +75,7 @@ private:
 
     FileLimit m_Limit;
     int m_Descriptor = -1;
-    std::uint64_t m_Size = 0;
+    std::uint64_t m_Size = 0; // as it was when opened: the first guess of what to read
     Problem m_Problem = Problem::None;
     std::string m_Reason;
 };

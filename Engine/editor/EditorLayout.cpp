@@ -111,11 +111,16 @@ bool StartsAsTitleBar(WindowPlacement placement)
     return EditorIndex(placement) >= 0;
 }
 
+float StripTop(float height)
+{
+    return std::min(HudStripHeight, std::floor(height / 4.0f));
+}
+
 Rect GameRect(WindowPlacement placement, ImVec2 display, WindowPlacement open)
 {
     const float width = display.x > 0.0f ? display.x : DefaultWidth;
     const float height = display.y > 0.0f ? display.y : DefaultHeight;
-    const float top = std::min(HudStripHeight, std::floor(height / 4.0f));
+    const float top = StripTop(height);
     const float below = height - top;
     const float column = std::floor(std::max(width / 4.0f, std::min(RowsWidth, width * MostOfSmallWindow)));
     const float right = width - column;
@@ -183,7 +188,7 @@ ImVec2 GameWindowPadding(WindowPlacement placement, ImVec2 display)
     if (!list)
         return StandardWindowPadding;
     const float height = display.y > 0.0f ? display.y : DefaultHeight;
-    const float below = height - std::min(HudStripHeight, std::floor(height / 4.0f));
+    const float below = height - StripTop(height);
     if (ListHeight(below) >= ListHeightShowingFirstEntry())
         return StandardWindowPadding;
     return {StandardWindowPadding.x, TightListPadding};

@@ -9,7 +9,9 @@
 //          editors, and below them the "Entity" inspector; one window of the
 //          column is open under the hierarchy, the one chosen last (an entry
 //          of a list opens its editor, an entity of the tree the inspector;
-//          LeftColumn.h), and the title bars never lie over it;
+//          LeftColumn.h): the title bars stand above and below it, and where
+//          the column is too low for that it covers the whole column, in
+//          front of them;
 //   right: the four library lists and "Renderer".
 // A strip at the top is kept free for the game's status bars (health and mana
 // at the left, the monsters still to beat at the right). Each column is a
@@ -60,6 +62,10 @@ constexpr float DefaultWidth = 1280.0f;
 constexpr float DefaultHeight = 750.0f;
 // The game's status bars and icons lie within this strip at the top.
 constexpr float HudStripHeight = 40.0f;
+
+// Where the windows start in a window of that height: below the HUD's strip,
+// but never lower than a quarter of a low window.
+float StripTop(float height);
 // The height of a collapsed window in the editor's 18-pixel font: the
 // editors' title bars are stacked this far apart.
 constexpr float TitleBarHeight = 24.0f;

@@ -242,9 +242,7 @@ std::vector<std::string> LinesAtBlanks(const std::string& text, float width)
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find('\n', start), text.size());
-        std::vector<std::string> broken;
-        BreakAtBlanks(text.substr(start, end - start), width, broken);
-        lines.insert(lines.end(), broken.begin(), broken.end());
+        BreakAtBlanks(text.substr(start, end - start), width, lines);
         start = end + 1;
     }
     return lines;

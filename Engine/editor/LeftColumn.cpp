@@ -35,11 +35,6 @@ State& Current()
 
 } // namespace
 
-WindowPlacement Open()
-{
-    return Current().Open;
-}
-
 WindowPlacement LaidOutOpen()
 {
     const State& state = Current();

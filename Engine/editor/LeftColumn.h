@@ -13,9 +13,6 @@ struct ImGuiWindow;
 // over it that the user did not ask for after it.
 namespace EditorLayout::LeftColumn {
 
-// The window of the column that is open: a library editor, or Entity.
-WindowPlacement Open();
-
 // Where the layout lays the column out from: the open window, or Entity when
 // the open editor is one the user has moved out of the column.
 WindowPlacement LaidOutOpen();

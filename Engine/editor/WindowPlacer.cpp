@@ -44,10 +44,14 @@ void* OpenEntry(ImGuiContext*, ImGuiSettingsHandler*, const char* name)
     return &Placements()[name];
 }
 
+// Farther than any screen reaches: a place or size beyond it is no layout a
+// user made, and would not even fit the whole numbers the file is written in.
+constexpr float FarthestPlace = 1.0e6f;
+
 bool ReadPair(const char* line, const char* format, ImVec2* value)
 {
     float x = 0.0f, y = 0.0f;
-    if (std::sscanf(line, format, &x, &y) != 2 || !std::isfinite(x) || !std::isfinite(y))
+    if (std::sscanf(line, format, &x, &y) != 2 || !(std::fabs(x) <= FarthestPlace) || !(std::fabs(y) <= FarthestPlace))
         return false;
     *value = ImVec2(x, y);
     return true;
@@ -123,7 +127,7 @@ bool HeldByUser(const ImGuiWindow& window)
 Rect OnScreen(ImVec2 pos, ImVec2 size, bool collapsed, ImVec2 display)
 {
     const ImVec2 least = ImGui::GetStyle().WindowMinSize;
-    const float top = std::min(HudStripHeight, std::floor(display.y / 4.0f));
+    const float top = StripTop(display.y);
     const ImVec2 shrunk(std::max(least.x, std::min(size.x, display.x)),
                         std::max(least.y, std::min(size.y, display.y - top)));
     const float shownHeight = collapsed ? std::min(TitleBarHeight, shrunk.y) : shrunk.y;

@@ -12,9 +12,9 @@
 // well; every other window starts as on a first run.
 namespace EditorLayout {
 
-// For the next ImGui::Begin of the window of that title. `chosen`: an entry
-// of its list has just been chosen, so the window opens now (a library
-// editor).
+// For the next ImGui::Begin of the window of that title. `chosen`: the user
+// has just chosen what the window shows (an entry of a library editor's list,
+// an entity of the tree for the inspector), so it opens now, in front.
 void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen = false);
 
 // The padding inside the window of that placement in the current layout,

@@ -100,15 +100,13 @@ bool KeepWhatReadingLeftOut(const std::string& library, const std::string& path)
     std::error_code error;
     if (ReadIncompletely().count(Key(path)) == 0 || !std::filesystem::is_regular_file(path, error))
         return true;
-    const std::string backup = path + ".bak";
     std::string reason;
-    const std::optional<std::string> original = RegularFile::ReadText(path, LibraryFiles, reason);
-    if (!original || !Write(library, backup, *original)) {
-        ENGINE_ERROR("{}: not saved: {} was read in part and could not be kept as {}; the file is left as it was",
-                     library, path, backup);
+    if (!KeepBackup(library, path, LibraryFiles, reason)) {
+        ENGINE_ERROR("{}: not saved: {} was read in part and could not be kept as {}.bak{}; the file is left as it was",
+                     library, path, path, reason.empty() ? "" : " (" + reason + ")");
         return false;
     }
-    ENGINE_WARN("{}: {} was read in part; the file as it was is kept as {}", library, path, backup);
+    ENGINE_WARN("{}: {} was read in part; the file as it was is kept as {}.bak", library, path, path);
     return true;
 }
 
@@ -270,6 +268,12 @@ bool Write(const std::string& library, const std::string& path, const YAML::Emit
     return Write(library, path, std::string(out.c_str(), out.size()) + "\n");
 }
 
+bool KeepBackup(const std::string& library, const std::string& path, const FileLimit& limit, std::string& reason)
+{
+    const std::optional<std::string> original = RegularFile::ReadText(path, limit, reason);
+    return original && Write(library, path + ".bak", *original);
+}
+
 bool WriteLibrary(const std::string& library, const std::string& path, const std::string& sequenceKey,
                   const std::function<void(YAML::Emitter& out)>& writeEntries)
 {
@@ -280,7 +284,11 @@ bool WriteLibrary(const std::string& library, const std::string& path, const std
     out << YAML::Key << sequenceKey << YAML::Value << YAML::BeginSeq;
     writeEntries(out);
     out << YAML::EndSeq << YAML::EndMap;
-    if (!KeepWhatReadingLeftOut(library, path) || !Write(library, path, out))
+    // An emitter in error writes nothing (Write says why), so nothing is
+    // backed up for it either.
+    if (out.good() && !KeepWhatReadingLeftOut(library, path))
+        return false;
+    if (!Write(library, path, out))
         return false;
     // The file now holds the library as it is, and the backup what it held.
     NoteIncomplete(path, false);

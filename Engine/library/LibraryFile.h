@@ -5,11 +5,15 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "Engine/core/RegularFile.h"
+
 namespace Engine::LibraryFile {
 
 // Reads a library file: logs "Deserialize <library>...\n\tfile: <path>", then
 // hands every element of the top-level sequence `sequenceKey` to `readEntry`,
-// in file order. An absent or null sequence adds nothing.
+// in file order. An empty file, or an absent, null or empty sequence, adds
+// nothing and is warned and listed by the start-up report as not read: every
+// name asked of the library then gets its default.
 //
 // No YAML error escapes: a file that is missing or does not parse, or whose
 // sequence is not a sequence, is logged with the file (and line) and read no
@@ -31,10 +35,18 @@ bool Write(const std::string& library, const std::string& path, const std::strin
 // The emitter's text, ended by a line feed; an emitter in error writes nothing.
 bool Write(const std::string& library, const std::string& path, const YAML::Emitter& out);
 
+// Keeps what the file at `path` holds as "<path>.bak", written as Write does,
+// before a save replaces a file that was read only in part. False when the
+// file could not be read (its reason in `reason`) or the copy not written
+// (logged by Write): the save must not go on then.
+bool KeepBackup(const std::string& library, const std::string& path, const FileLimit& limit, std::string& reason);
+
 // Writes a library file as Write does: logs "Serialize <library>...\n\tfile:
 // <path>", then a map with the key `library` (value "Untitled") and the
 // sequence `sequenceKey`, whose elements `writeEntries` emits. Once the file
-// is replaced it logs "<library> written to <path>".
+// is replaced it logs "<library> written to <path>". A file that was read only
+// in part is first kept as "<path>.bak"; when that copy cannot be written the
+// save is refused and the file left as it was.
 bool WriteLibrary(const std::string& library, const std::string& path, const std::string& sequenceKey,
                   const std::function<void(YAML::Emitter& out)>& writeEntries);
 

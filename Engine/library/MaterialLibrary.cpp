@@ -127,6 +127,7 @@ std::shared_ptr<Material> MaterialLibrary::Create(const std::string& name)
 void MaterialLibrary::Remove(const std::string& name)
 {
     Engine::AssetTable::Remove(s_Materials, name);
+    s_ReadFrom.erase(name);
 }
 
 void MaterialLibrary::Rename(std::string oldName, std::string newName)
@@ -166,4 +167,5 @@ void MaterialLibrary::SerializeMaterial(YAML::Emitter& out, std::shared_ptr<Mate
 void MaterialLibrary::Clear()
 {
     Engine::AssetTable::Clear(s_Materials, s_DefaultMaterial);
+    s_ReadFrom.clear();
 }

@@ -8,6 +8,7 @@
 #include "Engine/core/ImGuiAPI.h"
 #include "Engine/renderer/RenderCalls.h"
 #include "support/LogCapture.h"
+#include "support/RunFolder.h"
 #include "support/TempDir.h"
 #include "support/TestApplication.h"
 #include "support/XEvents.h"
@@ -73,26 +74,36 @@ TEST(ImGuiAPI, TheEditorPassDrawsOnlyAfterF4)
     ExpectNear(ShownPixel(), clearColor);
 }
 
-TEST(ImGuiAPI, MissingFontFilesFallBackToTheDefaultFontAtTheirSizes)
+// Missing font files, and empty ones (which ImGui would stop on), each give
+// ImGui's built-in font at the size asked for.
+TEST(ImGuiAPI, MissingOrEmptyFontFilesFallBackToTheDefaultFontAtTheirSizes)
 {
-    TestSupport::TempDir empty;
-    const auto repository = std::filesystem::current_path();
-    std::filesystem::current_path(empty.Path());
-    TestSupport::LogCapture log;
-    {
-        TestApplication app;
-        app.RunFrame(); // builds the font atlas
-        const float sizes[] = {18.0f, 18.0f, 24.0f};
-        for (int index = 0; index < 3; ++index) {
-            ImFont* font = Engine::ImGuiAPI::GetFont(index);
-            ASSERT_NE(font, nullptr) << index;
-            EXPECT_FLOAT_EQ(font->FontSize, sizes[index]) << index;
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty files" : "no files");
+        TestSupport::TempDir folder;
+        if (empty) {
+            folder.Write("assets/fonts/opensans/OpenSans-Regular.ttf", "");
+            folder.Write("assets/fonts/opensans/OpenSans-Bold.ttf", "");
         }
-        EXPECT_EQ(ImGui::GetIO().FontDefault, Engine::ImGuiAPI::GetFont(Engine::ImGuiAPI::RegularFont));
+        TestSupport::LogCapture log;
+        {
+            const TestSupport::WorkingFolder inFolder(folder.Path());
+            TestApplication app;
+            app.RunFrame(); // builds the font atlas
+            const float sizes[] = {18.0f, 18.0f, 24.0f};
+            for (int index = 0; index < 3; ++index) {
+                ImFont* font = Engine::ImGuiAPI::GetFont(index);
+                ASSERT_NE(font, nullptr) << index;
+                EXPECT_FLOAT_EQ(font->FontSize, sizes[index]) << index;
+            }
+            EXPECT_EQ(ImGui::GetIO().FontDefault, Engine::ImGuiAPI::GetFont(Engine::ImGuiAPI::RegularFont));
+        }
+        EXPECT_EQ(log.Count("Font assets/fonts/opensans/OpenSans-Regular.ttf could not be loaded"), 2) << log.Text();
+        EXPECT_EQ(log.Count("Font assets/fonts/opensans/OpenSans-Bold.ttf could not be loaded"), 1);
+        if (empty) {
+            EXPECT_EQ(log.Count("(it is empty)"), 3) << log.Text();
+        }
     }
-    std::filesystem::current_path(repository);
-    EXPECT_EQ(log.Count("Font assets/fonts/opensans/OpenSans-Regular.ttf could not be loaded"), 2) << log.Text();
-    EXPECT_EQ(log.Count("Font assets/fonts/opensans/OpenSans-Bold.ttf could not be loaded"), 1);
 }
 
 TEST(ImGuiAPI, StartAndShutDownAreLogged)

@@ -29,6 +29,7 @@
 #include "Engine/scene/EntityCreation.h"
 #include "Engine/scene/Scene.h"
 #include "LibraryPanelFixture.h"
+#include "support/LogCapture.h"
 #include "support/RowsOnScreen.h"
 
 using namespace Engine;
@@ -480,6 +481,23 @@ TEST_F(EditorLayoutTest, ARestartShowsTheFreshLayoutButForTheWindowsTheUserPlace
                 << when << ": " << Windows[i] << " after a restart";
         ExpectOnScreenAndReachable(display, when + " after a restart");
     }
+}
+
+// A place or size in the settings file that no screen reaches (edited by
+// hand, or written by something else) is left out with a warning: the window
+// stays on the screen, and writing the settings again stays within the whole
+// numbers the file holds.
+TEST_F(EditorLayoutTest, AnEditorLayoutLineFarOffAnyScreenIsLeftOutWithAWarning)
+{
+    TestSupport::LogCapture log;
+    Open(Sizes[2], "[EditorLayout][Renderer]\nMovedByUser=1\nPos=1e30,-1e30\nSize=300,200\n"
+                   "[EditorLayout][Entity]\nMovedByUser=1\nPos=20,60\nSize=3e38,nan\n");
+    EXPECT_EQ(log.Count("is not understood and is left out"), 2) << log.Text();
+    const ImRect screen(0.0f, 0.0f, Sizes[2].Width, Sizes[2].Height);
+    for (const char* name : {"Renderer", "Entity"})
+        EXPECT_TRUE(screen.Contains(Named(name)->Rect())) << name << " at " << Describe(Named(name)->Rect());
+    const std::string settings = ImGui::SaveIniSettingsToMemory();
+    EXPECT_NE(settings.find("[EditorLayout][Renderer]"), std::string::npos) << settings;
 }
 
 TEST_F(EditorLayoutTest, AMovedWindowPulledInByASmallerWindowShowsItsTitleBarAndGoesBackWhenItGrows)

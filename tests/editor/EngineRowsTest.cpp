@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -56,6 +57,8 @@ class EngineRowsTest : public TestSupport::GlSceneTest {
 public:
     void SetUp() override
     {
+        // Taken first: TearDown puts it back even when a step below fails.
+        m_Settings = Renderer::GetSettings();
         GlSceneTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -111,7 +114,6 @@ public:
         registry.OnUpdate<KinematicMovementComponent>().Connect(count);
         registry.OnUpdate<Sound2DComponent>().Connect(count);
         registry.OnUpdate<Sound3DComponent>().Connect(count);
-        m_Settings = Renderer::GetSettings();
     }
 
     void TearDown() override
@@ -155,27 +157,20 @@ public:
         ADD_FAILURE() << "no section " << section << " among " << m_Ui.Labels();
     }
 
+    // The entity whose section that is; a name no row should use fails.
     Entity Owner(const std::string& section) const
     {
-        if (section == "Transform")
-            return m_Box;
-        if (section == "Directional Light")
-            return m_Sun;
-        if (section == "Point Light")
-            return m_Lamp;
-        if (section == "Camera")
-            return m_Eye;
-        if (section == "Particle System")
-            return m_Fire;
-        if (section == "Physics Material")
-            return m_Floor;
-        if (section == "Character Controller")
-            return m_Walker;
-        if (section == "Kinematic Movement")
-            return m_Mover;
-        if (section == "Sound [2D]")
-            return m_Radio;
-        return m_Speaker;
+        const std::pair<const char*, Entity> owners[] = {
+            {"Transform", m_Box},           {"Directional Light", m_Sun},     {"Point Light", m_Lamp},
+            {"Camera", m_Eye},              {"Particle System", m_Fire},      {"Physics Material", m_Floor},
+            {"Character Controller", m_Walker}, {"Kinematic Movement", m_Mover}, {"Sound [2D]", m_Radio},
+            {"Sound [3D]", m_Speaker},
+        };
+        for (const auto& [name, owner] : owners)
+            if (section == name)
+                return owner;
+        ADD_FAILURE() << "no entity of the section " << section;
+        return m_Box;
     }
 
     // The row of that label in that section (every entity has a transform,
@@ -211,8 +206,10 @@ public:
     }
     Audio::Sound SoundOf(const std::string& section) const
     {
-        return section == "Sound [2D]" ? m_Radio.GetComponent<Sound2DComponent>().SoundHandle
-                                       : m_Speaker.GetComponent<Sound3DComponent>().SoundHandle;
+        if (section == "Sound [2D]")
+            return m_Radio.GetComponent<Sound2DComponent>().SoundHandle;
+        EXPECT_EQ(section, "Sound [3D]") << "a sound row of no sound section";
+        return m_Speaker.GetComponent<Sound3DComponent>().SoundHandle;
     }
 
     Entity m_Box, m_Sun, m_Lamp, m_Eye, m_Fire, m_Floor, m_Walker, m_Mover, m_Radio, m_Speaker;

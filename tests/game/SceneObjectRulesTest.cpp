@@ -179,15 +179,18 @@ TEST_F(PointLightFlickerScriptRampTest, EachPeriodStartsAtTheBaseColourAndRampsL
             for (int c = 0; c < 3; ++c)
                 EXPECT_NEAR(light.Color[c], lit[c] + step * row.IntensityDelta[c], 1e-5f);
             EXPECT_NEAR(flicker.TimeLeft, row.TimeLeft - step, 1e-6f);
-            while (flicker.TimeLeft > 0.0f)
+            // Bounded: a period that never ends fails here instead of hanging.
+            for (int steps = 0; steps < 10000 && flicker.TimeLeft > 0.0f; ++steps)
                 Step();
+            ASSERT_LE(flicker.TimeLeft, 0.0f) << "the period under way never ends";
         }
         for (int period = 0; period < 2; ++period) {
             SCOPED_TRACE(period);
             Step(); // a new period: the base colour, not yet ramped
             // A drawn length of 0 or less ends the period at once.
-            while (flicker.TimeLeft <= 0.0f)
+            for (int steps = 0; steps < 10000 && flicker.TimeLeft <= 0.0f; ++steps)
                 Step();
+            ASSERT_GT(flicker.TimeLeft, 0.0f) << "no new period begins";
             EXPECT_EQ(light.Color, row.Color);
             const float length = flicker.TimeLeft;
             if (row.DurationVariation == 0.0f) {

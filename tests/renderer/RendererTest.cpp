@@ -97,9 +97,11 @@ protected:
 // correction, whatever an earlier run of it was set to.
 TEST_F(RendererTest, TheSettingsStartToneMappedAtExposureOneWithBloomAndWithoutGamma)
 {
+    const Engine::RendererSettings before = Renderer::GetSettings();
     Renderer::GetSettings() = {-3.0f, false, false, true};
     Renderer::Init(Width, Height);
-    const Engine::RendererSettings& settings = Renderer::GetSettings();
+    const Engine::RendererSettings settings = Renderer::GetSettings();
+    Renderer::GetSettings() = before; // whatever Init did, the next test starts as this one did
     EXPECT_EQ(settings.Exposure, 1.0f);
     EXPECT_TRUE(settings.HDR);
     EXPECT_TRUE(settings.Bloom);
