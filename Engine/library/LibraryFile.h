@@ -26,11 +26,10 @@ namespace Engine::LibraryFile {
 bool Read(const std::string& library, const std::string& path, const std::string& sequenceKey,
           const std::string& nameKey, const std::function<void(const YAML::Node& entry)>& readEntry);
 
-// Writes the text to a temporary file beside `path` and renames it over
-// `path` only once all of it was written, so that a failed save logs an error
-// and leaves the old file as it was. A symbolic link is followed: its target
-// is replaced and the link kept; links that loop are an error, and every link
-// is left as it was. Returns whether the file was replaced.
+// Writes the text as ReplaceFile (Engine/core/FileReplacement.h) does, the
+// library named in its error line: all of it, or nothing and the old file as
+// it was; a symbolic link is followed to its target and kept. Returns whether
+// the file was replaced.
 bool Write(const std::string& library, const std::string& path, const std::string& text);
 // The emitter's text, ended by a line feed; an emitter in error writes nothing.
 bool Write(const std::string& library, const std::string& path, const YAML::Emitter& out);

@@ -1,0 +1,95 @@
+#include "Engine/core/FileReplacement.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+
+// The file a save must replace: a symbolic link is followed to its target (a
+// link to a link too), so the rename replaces the target and the link stays.
+// A link whose target does not exist yet gets it created. Empty when the links
+// loop: renaming onto the last one would turn that link into a plain file.
+std::filesystem::path FollowLinks(const std::filesystem::path& path)
+{
+    namespace fs = std::filesystem;
+    fs::path target = path;
+    std::error_code error;
+    // The system's own limit: a longer chain is taken for a loop, as open() does.
+    constexpr int MaxHops = 40;
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(target, error)); ++hops) {
+        if (hops == MaxHops)
+            return {};
+        const fs::path next = fs::read_symlink(target, error);
+        if (error)
+            break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
+} // namespace
+
+bool ReplaceFile(const std::string& writer, const std::string& path, const std::string& text)
+{
+    const std::string target = FollowLinks(path).string();
+    if (target.empty()) {
+        ENGINE_ERROR("{}: cannot write {}: its symbolic links go round in a loop; the file is left as it was", writer,
+                     path);
+        return false;
+    }
+    std::string tempPath = target + ".XXXXXX";
+    const int fd = mkstemp(tempPath.data());
+    if (fd < 0) {
+        ENGINE_ERROR("{}: cannot write {}: {}; the file is left as it was", writer, path, std::strerror(errno));
+        return false;
+    }
+
+    // The new file keeps the permissions of the one it replaces.
+    struct stat existing {};
+    const mode_t mode = stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+
+    const char* data = text.data();
+    size_t left = text.size();
+    bool ok = true;
+    while (ok && left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        ok = written > 0;
+        if (ok) {
+            data += written;
+            left -= static_cast<size_t>(written);
+        }
+    }
+    int error = ok ? 0 : errno;
+    if (ok && (fchmod(fd, mode) != 0 || fsync(fd) != 0)) {
+        ok = false;
+        error = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(tempPath.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        ENGINE_ERROR("{}: cannot write {}: {}; the file is left as it was", writer, path, std::strerror(error));
+    }
+    return ok;
+}
+
+} // namespace Engine
