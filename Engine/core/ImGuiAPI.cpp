@@ -1,7 +1,6 @@
 #include "Engine/core/ImGuiAPI.h"
 
 #include <cfloat>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,8 +12,10 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include "Engine/core/Application.h"
+#include "Engine/core/FontCheck.h"
 #include "Engine/core/Log.h"
 #include "Engine/core/RegularFile.h"
+#include "Engine/core/StartupReport.h"
 #include "Engine/core/WindowImpl.h"
 
 namespace Engine {
@@ -37,27 +38,26 @@ constexpr FontFile s_Fonts[] = {
     {"assets/fonts/opensans/OpenSans-Regular.ttf", 24.0f},
 };
 
-// Every font index must exist, so a missing file becomes ImGui's built-in
-// font at the same size.
+// Every font index must exist, so a font file that is missing, or that the
+// atlas could not be built from, becomes ImGui's built-in font at the same
+// size; the start-up report lists it.
 void AddFont(ImGuiIO& io, const FontFile& font)
 {
     std::string reason;
     std::optional<std::vector<unsigned char>> bytes = RegularFile::ReadBytes(font.Path, FontFiles, reason);
-    if (bytes && bytes->empty()) {
-        bytes.reset(); // ImGui takes no font without data: it would stop on an assertion
-        reason = "it is empty";
-    }
     if (bytes) {
-        // The atlas keeps the data and frees it with ImGui's own allocator.
-        const int size = static_cast<int>(bytes->size());
-        void* data = IM_ALLOC(bytes->size());
-        std::memcpy(data, bytes->data(), bytes->size());
-        if (io.Fonts->AddFontFromMemoryTTF(data, size, font.Size))
+        reason = FontFileProblem(*bytes, io.Fonts->GetGlyphRangesDefault());
+        if (reason.empty()) {
+            // The atlas takes a copy of its own, and frees it with itself.
+            ImFontConfig config;
+            config.FontDataOwnedByAtlas = false;
+            io.Fonts->AddFontFromMemoryTTF(bytes->data(), static_cast<int>(bytes->size()), font.Size, &config);
             return;
-        reason = "it is not a font ImGui can use";
+        }
     }
     ENGINE_WARN("Font {0} could not be loaded ({1}); using ImGui's default font at {2} px", font.Path, reason,
                 font.Size);
+    StartupReport::NotRead(font.Path);
     ImFontConfig config;
     config.SizePixels = font.Size;
     io.Fonts->AddFontDefault(&config);
@@ -109,11 +109,11 @@ void ImGuiAPI::Begin()
 {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
     // A captured cursor is the game's (mouse look, spells); where its hidden
     // position wanders, the interface must not click.
     GLFWwindow* window = GlfwWindowOf(Application::Get().GetWindow());
     if (window && IsCursorCaptured(window)) {
-        ImGuiIO& io = ImGui::GetIO();
         io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
         for (bool& down : io.MouseDown)
             down = false;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -6,6 +7,7 @@
 #include <imgui.h>
 
 #include "Engine/core/ImGuiAPI.h"
+#include "Engine/core/StartupReport.h"
 #include "Engine/renderer/RenderCalls.h"
 #include "support/LogCapture.h"
 #include "support/RunFolder.h"
@@ -104,6 +106,52 @@ TEST(ImGuiAPI, MissingOrEmptyFontFilesFallBackToTheDefaultFontAtTheirSizes)
             EXPECT_EQ(log.Count("(it is empty)"), 3) << log.Text();
         }
     }
+}
+
+// Font files the atlas could not be built from (which used to end the first
+// frame on an assertion) fall back like missing ones, each named with the
+// reason, and the start-up report lists them; the first frames build the
+// atlas and draw.
+TEST(ImGuiAPI, FontFilesThatAreNoUsableFontFallBackAndAreListedByTheStartupReport)
+{
+    const std::string regular = TestSupport::ReadFile("assets/fonts/opensans/OpenSans-Regular.ttf");
+    TestSupport::RunFolder folder([](const std::filesystem::path& entry) { return entry.filename() == "fonts"; });
+    folder.Write("assets/fonts/opensans/OpenSans-Regular.ttf", regular.substr(0, 1000));
+    folder.Write("assets/fonts/opensans/OpenSans-Bold.ttf", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\0'));
+    TestSupport::LogCapture log;
+    {
+        const TestSupport::WorkingFolder inFolder(folder.Path());
+        TestApplication app;
+        Engine::StartupReport::Finish();
+        app.RunFrame();
+        app.RunFrame();
+        const float sizes[] = {18.0f, 18.0f, 24.0f};
+        for (int index = 0; index < 3; ++index) {
+            const ImFont* font = Engine::ImGuiAPI::GetFont(index);
+            ASSERT_NE(font, nullptr) << index;
+            EXPECT_FLOAT_EQ(font->FontSize, sizes[index]) << index;
+            EXPECT_EQ(std::string(font->GetDebugName()).rfind("ProggyClean.ttf", 0), 0u) << "ImGui's own font";
+            EXPECT_NE(font->FindGlyphNoFallback('A'), nullptr);
+        }
+    }
+    Engine::StartupReport::Begin();
+    const std::string regularPath = "assets/fonts/opensans/OpenSans-Regular.ttf";
+    const std::string boldPath = "assets/fonts/opensans/OpenSans-Bold.ttf";
+    for (const char* size : {"18", "24"})
+        EXPECT_EQ(log.Count("Font " + regularPath + " could not be loaded (its character map reaches past the end of "
+                            "the file); using ImGui's default font at " + size + " px"),
+                  1)
+            << log.Text();
+    EXPECT_EQ(log.Count("Font " + boldPath + " could not be loaded (it is not a font: it starts with neither a font's "
+                        "tag nor a font collection's); using ImGui's default font at 18 px"),
+              1)
+        << log.Text();
+    const std::vector<std::string> warnings = log.Warnings();
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(),
+                        "Not every file could be read at start (see the lines above), the game goes on without: " +
+                            regularPath + ", " + boldPath),
+              warnings.end())
+        << log.Text();
 }
 
 TEST(ImGuiAPI, StartAndShutDownAreLogged)
