@@ -1,17 +1,13 @@
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <glad/gl.h>
@@ -34,12 +30,14 @@
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TimeLimit.h"
 
 // Broken asset files as a player's folder may hold them: each is named in a
 // warning that says what is wrong with it, and the start-up report lists it
 // instead of claiming that every file was read. The program goes on.
 
 using Engine::StartupReport;
+using TestSupport::WithinTimeLimit;
 
 namespace {
 
@@ -128,33 +126,6 @@ std::function<void(const std::string&)> GrownTo(std::uintmax_t bytes)
 std::string Beside(const std::string& path, const std::string& name)
 {
     return (std::filesystem::path(path).parent_path() / name).string();
-}
-
-// Runs `read` here (the GL context is this thread's) and ends the whole test
-// program with a failure if it has not returned in time: a reader that waits
-// on a pipe for ever or reads a device without end must not hang the run.
-void WithinTimeLimit(const std::string& what, const std::function<void()>& read)
-{
-    constexpr auto Limit = std::chrono::seconds(30);
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!finished.wait_for(lock, Limit, [&] { return done; })) {
-            std::fprintf(stderr, "FAILED: reading %s did not return within %lld s\n", what.c_str(),
-                         static_cast<long long>(Limit.count()));
-            std::fflush(stderr);
-            std::_Exit(EXIT_FAILURE);
-        }
-    });
-    read();
-    {
-        std::lock_guard lock(mutex);
-        done = true;
-    }
-    finished.notify_one();
-    watchdog.join();
 }
 
 // A square PNG of one grey value in each of its channels.
