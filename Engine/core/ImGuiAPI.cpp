@@ -13,6 +13,7 @@
 
 #include "Engine/core/Application.h"
 #include "Engine/core/FontCheck.h"
+#include "Engine/core/ImGuiSettingsFile.h"
 #include "Engine/core/Log.h"
 #include "Engine/core/RegularFile.h"
 #include "Engine/core/StartupReport.h"
@@ -23,6 +24,9 @@ namespace Engine {
 namespace {
 
 bool s_Initialized = false;
+// Read before the first frame, written when ImGui asks and at shut-down.
+ImGuiSettingsFile s_Settings;
+bool s_SettingsRead = false;
 
 struct FontFile {
     const char* Path;
@@ -120,7 +124,19 @@ void ImGuiAPI::Begin()
         io.MouseWheel = 0.0f;
         io.MouseWheelH = 0.0f;
     }
+    if (!s_SettingsRead) {
+        // io.IniFilename names the file, or none (as tests set it), but ImGui
+        // must not open it itself.
+        const std::string path = io.IniFilename ? io.IniFilename : "";
+        io.IniFilename = nullptr;
+        s_Settings.Load(path);
+        s_SettingsRead = true;
+    }
     ImGui::NewFrame();
+    if (io.WantSaveIniSettings) {
+        s_Settings.Save();
+        io.WantSaveIniSettings = false;
+    }
 }
 
 bool ImGuiAPI::WantsPointer()
@@ -181,6 +197,10 @@ void ImGuiAPI::Shutdown()
     if (!s_Initialized)
         return;
     ENGINE_INFO("ImGuiAPI::Shutdown...");
+    if (s_SettingsRead)
+        s_Settings.Save();
+    s_Settings = ImGuiSettingsFile();
+    s_SettingsRead = false;
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
