@@ -52,6 +52,17 @@ TEST(ApplicationConfig, FilesAndWhatTheyGive)
         {"a section that is not a map", "window: 5\napplication: {exposure: 0.5}\n", {1, 1, 0.5f}, {"window is not a map"}},
         {"sizes below one", "window: {width: 0, height: -5}\n", {}, {"window/width", "window/height"}},
         {"absurd size", "window: {width: 100000, height: 600}\n", {1, 1, 1, 1280, 600}, {"window/width"}},
+        // Each end of the window's size: at it, one inside it, one past it.
+        {"the smallest window", "window: {width: 1, height: 1}\n", {1, 1, 1, 1, 1}, {}},
+        {"one above the smallest", "window: {width: 2, height: 2}\n", {1, 1, 1, 2, 2}, {}},
+        {"one below the smallest", "window: {width: 0, height: 0}\n", {},
+         {"window/width 0 is out of range (1..16384); using 1280",
+          "window/height 0 is out of range (1..16384); using 750"}},
+        {"the largest window", "window: {width: 16384, height: 16384}\n", {1, 1, 1, 16384, 16384}, {}},
+        {"one below the largest", "window: {width: 16383, height: 16383}\n", {1, 1, 1, 16383, 16383}, {}},
+        {"one past the largest", "window: {width: 16385, height: 16385}\n", {},
+         {"window/width 16385 is out of range (1..16384); using 1280",
+          "window/height 16385 is out of range (1..16384); using 750"}},
         {"nested deeper than the reader follows", "application: " + std::string(600, '[') + std::string(600, ']') + "\n",
          {}, {"could not be read (line 1: it nests too deeply"}},
         // Kept as given, but never without a word.
