@@ -226,6 +226,27 @@ TEST(ImGuiSettingsFile, IsWrittenWholeWhenImGuiAsksAndAtShutDown)
     EXPECT_EQ(LeftBeside(folder.Path()), 0) << "no temporary file left behind";
 }
 
+// A file that holds the layout as it is stays the very file it was: it is
+// not written again.
+TEST(ImGuiSettingsFile, OneThatHoldsTheLayoutAlreadyIsLeftAlone)
+{
+    TestSupport::RunFolder folder;
+    const fs::path path = folder.Write("imgui.ini", "[Window][Debug##Default]\nPos=45,45\nSize=400,400\nCollapsed=0\n\n"
+                                                    "[Window][probe]\nPos=5,6\nSize=40,40\nCollapsed=0\n\n");
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    {
+        SettingsApplication settings(folder.Path());
+        settings.PlaceProbe();
+        settings.App().RunFrame();
+        settings.App().RunFrame();
+        settings.Close();
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+}
+
 // A save that fails (here: the disk is full) leaves the file as it was.
 TEST(ImGuiSettingsFile, AFailedWriteLeavesTheOldFile)
 {
