@@ -210,9 +210,10 @@ void CheckFont(const FontBytes& bytes, const ImWchar* ranges)
     if (glyphs.Loca == 0)
         Refuse("it has TrueType outlines but no \"loca\" table to find them by");
 
-    const std::int64_t maxp = tables.FindSigned("maxp");
+    // Unlike the other tables' places, this one the reader takes unsigned.
+    const std::uint32_t maxp = tables.Find("maxp");
     try {
-        glyphs.GlyphCount = maxp ? bytes.U16(maxp + 4) : 0xffff;
+        glyphs.GlyphCount = maxp ? bytes.U16(std::int64_t(maxp) + 4) : 0xffff;
     } catch (const PastTheEnd&) {
         Refuse("its \"maxp\" table reaches past the end of the file");
     }

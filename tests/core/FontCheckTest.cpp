@@ -222,6 +222,9 @@ TEST(FontCheck, RefusesWhatTheAtlasCannotReadAndLetsRealFontsThrough)
              PutU32(built.Bytes, 12 + 4 * 16 + 8, static_cast<std::uint32_t>(built.Bytes.size() - 4));
          }),
          "the glyph for U+0041 (glyph 1) reaches past the end of the file"},
+        {"a \"maxp\" table placed at byte 0xffffffff",
+         Patched([](TestFont::Built& built) { PutU32(built.Bytes, 12 + 6 * 16 + 8, 0xffffffff); }),
+         "its \"maxp\" table reaches past the end of the file"},
         {"a glyph made of itself", WithGlyph(selfMade),
          "the glyph for U+0041 (glyph 2) is built of itself (glyph 2 is a part of itself)"},
         {"a glyph of parts nested nine deep", NestedParts(9),
