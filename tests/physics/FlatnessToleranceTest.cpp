@@ -54,6 +54,26 @@ std::vector<glm::vec3> SlantedLine(float off)
     return points;
 }
 
+// The cooking refuses the points with the row's words, or cooks them into a
+// hull of the row's corners; the hull alone agrees.
+void ExpectJudged(const FlatnessRow& row)
+{
+    SCOPED_TRACE(row.what);
+    TestSupport::LogCapture log;
+    const auto cooked = PsMesh(row.points, {}).GetConvexMesh();
+    if (row.warning.empty()) {
+        ASSERT_TRUE(cooked) << log.Text();
+        EXPECT_EQ(cooked->GetVertexCount(), row.corners);
+        EXPECT_TRUE(log.Warnings().empty()) << log.Text();
+    } else {
+        EXPECT_FALSE(cooked);
+        ASSERT_EQ(log.Warnings().size(), 1u) << log.Text();
+        EXPECT_NE(log.Warnings()[0].find("cannot cook a convex mesh: " + row.warning), std::string::npos)
+            << log.Warnings()[0];
+    }
+    EXPECT_EQ(Internal::ReducedConvexHull(row.points, 255).size(), row.corners);
+}
+
 } // namespace
 
 // Whether points span a volume is judged once, alike for the cooking's refusal,
@@ -85,20 +105,6 @@ TEST(FlatnessTolerance, TheRefusalItsWordsAndTheHullAgreeAtTheBound)
         {"a square with its centre 1.7e-5 up", RaisedSquare(1.7e-5f), "", 5},
         {"a square with its centre 1.7e-5 down", RaisedSquare(-1.7e-5f), "", 5},
     };
-    for (const FlatnessRow& row : rows) {
-        SCOPED_TRACE(row.what);
-        TestSupport::LogCapture log;
-        const auto cooked = PsMesh(row.points, {}).GetConvexMesh();
-        if (row.warning.empty()) {
-            ASSERT_TRUE(cooked) << log.Text();
-            EXPECT_EQ(cooked->GetVertexCount(), row.corners);
-            EXPECT_TRUE(log.Warnings().empty()) << log.Text();
-        } else {
-            EXPECT_FALSE(cooked);
-            ASSERT_EQ(log.Warnings().size(), 1u) << log.Text();
-            EXPECT_NE(log.Warnings()[0].find("cannot cook a convex mesh: " + row.warning), std::string::npos)
-                << log.Warnings()[0];
-        }
-        EXPECT_EQ(Internal::ReducedConvexHull(row.points, 255).size(), row.corners);
-    }
+    for (const FlatnessRow& row : rows)
+        ExpectJudged(row);
 }
