@@ -18,7 +18,7 @@ namespace Engine::SceneReading {
 
 // The keys of one engine block, read as SceneBlockReader reads them. A number
 // or vector that is not finite is refused with a warning: its field keeps what
-// it holds, and the block is still added.
+// it holds, the block is still added, and the file counts as read in part.
 class EngineBlockKeys : public SceneBlockReader {
 public:
     EngineBlockKeys(const YAML::Node& block, const char* name, SceneSerializer::ReadContext& context)
@@ -62,6 +62,5 @@ inline Entity Lookup(const std::map<std::uint32_t, Entity>& entityById, std::uin
     const auto it = entityById.find(id);
     return it == entityById.end() ? Entity() : it->second;
 }
-
 
 } // namespace Engine::SceneReading
