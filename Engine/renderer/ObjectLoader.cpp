@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <streambuf>
+#include <string_view>
 
 #include <tiny_obj_loader.h>
 
@@ -111,12 +112,29 @@ constexpr FileLimit MeshFiles{Megabytes(512), "a mesh file"};
 // A material file holds a few lines per material.
 constexpr FileLimit MtlFiles{Megabytes(16), "a material file"};
 
-// An input stream over text held elsewhere, without a copy of it.
+// The text after a UTF-8 byte-order mark, which some editors write at the
+// start of a file: the reader would take it for part of the first line's
+// keyword ("\xEF\xBB\xBFv") and skip that line without a word, so that every
+// index of the file pointed one vertex on.
+std::string_view WithoutByteOrderMark(std::string_view text)
+{
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        text.remove_prefix(ByteOrderMark.size());
+    return text;
+}
+
+// An input stream over text held elsewhere, without a copy of it. The stream
+// only reads, so the text is never written through the buffer's pointers.
 struct TextStream {
     struct Buffer : std::streambuf {
-        explicit Buffer(std::string& text) { setg(text.data(), text.data(), text.data() + text.size()); }
+        explicit Buffer(std::string_view text)
+        {
+            char* begin = const_cast<char*>(text.data());
+            setg(begin, begin, begin + text.size());
+        }
     };
-    explicit TextStream(std::string& text) : Text(text), Stream(&Text) {}
+    explicit TextStream(std::string_view text) : Text(text), Stream(&Text) {}
     Buffer Text;
     std::istream Stream;
 };
@@ -149,7 +167,7 @@ public:
             }
             return false;
         }
-        TextStream stream(*text);
+        TextStream stream(WithoutByteOrderMark(*text));
         tinyobj::LoadMtl(materialIds, materials, &stream.Stream, warning, error);
         return true;
     }
@@ -176,7 +194,7 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
     // The reader's own file form opens the OBJ and its MTL files with plain
     // streams, which wait for ever on a named pipe and read /dev/zero until
     // memory runs out; it is handed the text and an MTL reader of ours.
-    TextStream obj(*text);
+    TextStream obj(WithoutByteOrderMark(*text));
     MtlFileReader mtlReader(path);
     tinyobj::attrib_t attrib;
     std::vector<tinyobj::shape_t> objShapes;
