@@ -14,6 +14,7 @@
 #include "Engine/core/Log.h"
 #include "Engine/core/RegularFile.h"
 #include "Engine/core/StartupReport.h"
+#include "Engine/renderer/LargeFaceFans.h"
 
 namespace Engine {
 
@@ -191,10 +192,17 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
         return;
     }
 
+    // Faces of many corners would hold the reader's triangulation for minutes.
+    std::optional<LargeFaceFans> fans(std::in_place, WithoutByteOrderMark(*text));
+    for (const LargeFaceFans::Face& face : fans->Faces())
+        ENGINE_INFO("ObjectLoader: {}: the face on line {} has {} corners; it is cut into a fan of {} triangles from "
+                    "its first corner",
+                    path, face.Line, face.Corners, face.Corners - 2);
+
     // The reader's own file form opens the OBJ and its MTL files with plain
     // streams, which wait for ever on a named pipe and read /dev/zero until
     // memory runs out; it is handed the text and an MTL reader of ours.
-    TextStream obj(WithoutByteOrderMark(*text));
+    TextStream obj(fans->Faces().empty() ? WithoutByteOrderMark(*text) : fans->Text());
     MtlFileReader mtlReader(path);
     tinyobj::attrib_t attrib;
     std::vector<tinyobj::shape_t> objShapes;
@@ -202,11 +210,15 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
     std::string warning, error;
     const bool parsed = tinyobj::LoadObj(&attrib, &objShapes, &materials, &warning, &error, &obj.Stream, &mtlReader,
                                          /*triangulate=*/true, /*default_vcols_fallback=*/true);
-    text.reset(); // the lists below may be large too
-    if (!parsed && !error.empty())
-        ENGINE_ERROR("TinyObjReader: could not read '{}': {}", path, WithoutTrailingLineEnd(error));
-    if (!warning.empty())
-        ENGINE_WARN("ObjectLoader: {}: {}", path, WithoutTrailingLineEnd(warning));
+    // The lists below may be large too.
+    text.reset();
+    const std::string errorText = fans->WithOriginalLines(WithoutTrailingLineEnd(error));
+    const std::string warningText = fans->WithOriginalLines(WithoutTrailingLineEnd(warning));
+    fans.reset();
+    if (!parsed && !errorText.empty())
+        ENGINE_ERROR("TinyObjReader: could not read '{}': {}", path, errorText);
+    if (!warningText.empty())
+        ENGINE_WARN("ObjectLoader: {}: {}", path, warningText);
     // A parse that stops part way keeps the shapes it had finished but none
     // of the attributes their faces index: take nothing from it.
     if (!parsed) {
