@@ -13,16 +13,18 @@ namespace Engine {
 // The reader triangulates a face of more than four corners by ear clipping:
 // it cuts off one corner at a time, each time testing every corner left
 // against the ear, which takes time that grows with the square of the
-// corners (a face of 100,000 corners holds it for some 25 s, of 200,000 for
-// minutes). It works in the plane of the two axes along which the first
-// corners turn most and takes the first corner whose ear holds no other
-// corner and passes its winding test (which compares the ear's turn with the
-// sign of the triangle the first edge spans with the origin); for a convex
-// face wound round the origin that is a fan from the first corner. Faces of
-// fewer corners than MinCorners are left to it, so what they give stays as it
-// was. A larger face becomes the fan from its first corner (corner 0, i,
-// i + 1 for each i), which keeps the face's winding and is right for any
-// convex face, in time that grows with its corners.
+// corners (a face of 100,000 corners holds it for tens of seconds, of 200,000
+// for minutes). It works in the axis plane that most nearly faces the first
+// bend of the face, and cuts off the first ear that holds no other corner and
+// passes its winding test (the ear's turn against the sign of the triangle
+// its first edge spans with the origin): for a convex face wound round the
+// origin that is a fan from the first corner, for one off the origin often a
+// fan from another corner (a regular heptagon about (-3, 2) fans from its
+// second). Faces of fewer corners than MinCorners are left to it, so what
+// they give stays as it was; no model of the game comes near it. A larger face
+// becomes the fan from its first corner (corners 0, i, i + 1 for each i),
+// which keeps the face's winding and is right for any convex face, in time
+// that grows with its corners.
 class LargeFaceFans {
 public:
     static constexpr std::size_t MinCorners = 1000;
