@@ -109,10 +109,31 @@ bool DragRow(RowKind kind, const char* format, const std::string& label, float* 
              float maximum, float speed, float labelWidth)
 {
     RowFrame row(label, labelWidth);
+    float before[3];
+    std::copy(value, value + count, before);
     // ImGui bounds a drag only when minimum < maximum, which is what callers
     // rely on for their unbounded rows (0 and 0, or 0.01 and 0).
-    const bool changed = count == 3 ? ImGui::DragFloat3("##DragFloat3", value, speed, minimum, maximum, format, 0)
-                                    : ImGui::DragFloat("##DragFloat", value, speed, minimum, maximum, format, 0);
+    bool changed = count == 3 ? ImGui::DragFloat3("##DragFloat3", value, speed, minimum, maximum, format, 0)
+                              : ImGui::DragFloat("##DragFloat", value, speed, minimum, maximum, format, 0);
+    // The typed field takes only the characters of a number, so "nan" and
+    // "inf" never reach the value; a number past the float range (1e39, or
+    // 3e38 doubled with "*2") does, as an infinity. It is refused the same
+    // way: the row keeps what it held.
+    const bool refused = changed && !std::all_of(value, value + count, [](float v) { return std::isfinite(v); });
+    // ImGui applies the field's text again every frame while it differs from
+    // the value, so the refusal is said once for as long as it lasts.
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const ImGuiID saidRefused = ImGui::GetID("##refused");
+    if (refused) {
+        if (!storage.GetBool(saidRefused))
+            ENGINE_WARN("{0}: the number entered is past what a float holds (it reads as {1}); the row keeps {2}",
+                        label, Format("%g", value, count), Format(format, before, count));
+        storage.SetBool(saidRefused, true);
+        std::copy(before, before + count, value);
+        changed = false;
+    } else if (storage.GetBool(saidRefused)) {
+        storage.SetBool(saidRefused, false);
+    }
     if (GetRowProbe()) {
         const ProbedPart item = LastItem("");
         Record(kind, label, Format(format, value, count), item, count == 3 ? SplitFields(item, 3) : std::vector<ProbedPart>{});
