@@ -179,28 +179,46 @@ TEST(DragRows, ATypedNumberPastTheFloatRangeIsRefusedAndTheRowKeepsItsValue)
     }
 }
 
-// Typed one key a frame, the number is taken as it grows ("1e3" is 1000);
-// the key that takes it past the float range is refused and the row keeps
-// what it held before that key.
-TEST(DragRows, ANumberTypedKeyByKeyNeverBecomesInfinite)
+// Typed one key a frame, the number is taken as it grows ("1e3" is 1000); the
+// key that takes it past the float range is refused, and the row goes back to
+// the value it held before the typing, also for a caller that keeps its own
+// copy and takes the row's value only when the row reports a change.
+TEST(DragRows, ANumberTypedKeyByKeyPastTheFloatRangeGoesBackToTheValueBeforeTheTyping)
 {
     ImGuiHarness ui;
     TestSupport::LogCapture log;
-    float value = 1.5f;
-    ui.SetContent([&] { EditorUI::DragFloatRow("Radius", &value, 0.0f, 0.0f, 0.1f); });
+    float radius = 1.5f;
+    ui.SetContent([&] {
+        float shown = radius;
+        if (EditorUI::DragFloatRow("Radius", &shown, 0.0f, 0.0f, 0.1f))
+            radius = shown;
+    });
     ui.Frame();
     ui.DoubleClick(ui.Row("Radius").Center());
-    for (const char* key : {"1", "e", "3", "9"}) {
+    for (const char* key : {"1", "e", "3"})
         ui.Type(key);
-        EXPECT_TRUE(std::isfinite(value)) << "after " << key;
-    }
+    EXPECT_EQ(radius, 1000.0f);
+    ui.Type("9");
+    EXPECT_EQ(radius, 1.5f);
+    ui.Frame(3);
     ui.TapKey(ImGuiKey_Enter);
-    EXPECT_EQ(value, 1000.0f);
-    EXPECT_EQ(ui.Row("Radius").Value, "1000.00");
+    EXPECT_EQ(radius, 1.5f);
+    EXPECT_EQ(ui.Row("Radius").Value, "1.50");
     EXPECT_EQ(log.Count("Radius: the number entered is past what a float holds (it reads as inf); the row keeps "
-                        "1000.00"),
+                        "1.50"),
               1)
         << log.Text();
+    EXPECT_EQ(log.Warnings().size(), 1u) << log.Text();
+
+    // A later number past the range is said again (typed after a click with
+    // Ctrl held, ImGui's other way into the field, which takes the whole text).
+    ui.SetModifiers(true);
+    ui.Click(ui.Row("Radius").Center());
+    ui.SetModifiers(false);
+    ui.Type("-1e39");
+    ui.TapKey(ImGuiKey_Enter);
+    EXPECT_EQ(radius, 1.5f);
+    EXPECT_EQ(log.Count("it reads as -inf"), 1) << log.Text();
 }
 
 TEST(CheckboxRow, AClickTogglesTheValue)
