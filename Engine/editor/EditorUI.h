@@ -29,7 +29,7 @@ enum class ButtonStyle : int {
 // below maximum; otherwise (for example 0 and 0) the value is unbounded.
 // Shown with two decimals, the precise one with five. True when changed. A
 // value that is not a finite float (a typed 1e39) is refused with a warning:
-// the row keeps what it held and reports no change.
+// the row goes back to the value it held when the edit began.
 bool DragFloat3Row(const std::string& label, float* values, float minimum, float maximum, float speed,
                    float labelWidth = LabelWidth);
 bool DragFloatRow(const std::string& label, float* value, float minimum, float maximum, float speed,

@@ -49,7 +49,8 @@ float WrittenValue(float value)
     if (std::isfinite(value))
         return value;
     const float written = std::isnan(value) ? 0.0f : std::copysign(std::numeric_limits<float>::max(), value);
-    ENGINE_WARN("A value that is not a finite number ({}) is written as {}: no reader takes NaN or infinity",
+    ENGINE_WARN("A value that is not a finite number ({}) is written as {}: the engine's files hold finite numbers "
+                "only",
                 ShortestText(value), ShortestText(written));
     return written;
 }

@@ -30,12 +30,12 @@ inline ShortestFloat Shortest(float value)
 std::string ShortestText(float value);
 
 // The value a file gets for `value`: the value itself when it is a finite
-// number. Every reader of the engine's files refuses NaN and infinity (a scene
-// keeps the component's default in its place, a game block is dropped for
-// it), and the editor's rows refuse them too, but the physics or a script can
-// still leave one in a component. Such a value is written as the nearest
-// finite float, with a warning: an infinity as the largest float of its sign,
-// NaN as 0. The file keeps its keys and reads back as it was written.
+// number. The scene reader refuses NaN and infinity (it keeps the component's
+// default in its place, and drops a game block for one), and the editor's
+// rows refuse them too, but the physics or a script can still leave one in a
+// component or a material. Such a value is written as the nearest finite
+// float, with a warning: an infinity as the largest float of its sign, NaN as
+// 0. The file keeps its keys and reads back as it was written.
 float WrittenValue(float value);
 
 YAML::Emitter& operator<<(YAML::Emitter& out, ShortestFloat value);
