@@ -105,14 +105,56 @@ std::vector<ProbedPart> SplitFields(const ProbedPart& whole, int count)
     return parts;
 }
 
+// Called right after a drag widget. The typed field takes only the characters
+// of a number, so "nan" and "inf" never reach the value; a number past the
+// float range (1e39, or 3e38 doubled with "*2") does, as an infinity. It is
+// refused the same way: the row keeps the value it held when the user took
+// hold of it, kept in ImGui's storage for the row. ImGui applies a typed
+// number as it grows ("1e3" is 1000 on the way to "1e39"), and applies the
+// field's text again every frame while it differs from the value, so the
+// refusal goes back past those steps and is said once for as long as it
+// lasts. True when the value was put back (to `before`, or further back).
+bool RefusedNonFinite(const std::string& label, const char* format, float* value, int count, const float* before,
+                      bool changed)
+{
+    static const char* const heldKeys[] = {"##held x", "##held y", "##held z"};
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    if (ImGui::IsItemActivated())
+        for (int i = 0; i < count; ++i)
+            storage.SetFloat(ImGui::GetID(heldKeys[i]), before[i]);
+    const ImGuiID saidRefused = ImGui::GetID("##refused");
+    if (!changed || std::all_of(value, value + count, [](float v) { return std::isfinite(v); })) {
+        // Said again for the next number past the range, or the next edit.
+        if ((changed || !ImGui::IsItemActive()) && storage.GetBool(saidRefused))
+            storage.SetBool(saidRefused, false);
+        return false;
+    }
+    float held[3];
+    const bool holding = ImGui::IsItemActive();
+    for (int i = 0; i < count; ++i)
+        held[i] = holding ? storage.GetFloat(ImGui::GetID(heldKeys[i]), before[i]) : before[i];
+    if (!storage.GetBool(saidRefused))
+        ENGINE_WARN("{0}: the number entered is past what a float holds (it reads as {1}); the row keeps {2}", label,
+                    Format("%g", value, count), Format(format, held, count));
+    storage.SetBool(saidRefused, true);
+    std::copy(held, held + count, value);
+    return true;
+}
+
 bool DragRow(RowKind kind, const char* format, const std::string& label, float* value, int count, float minimum,
              float maximum, float speed, float labelWidth)
 {
     RowFrame row(label, labelWidth);
+    float before[3];
+    std::copy(value, value + count, before);
     // ImGui bounds a drag only when minimum < maximum, which is what callers
     // rely on for their unbounded rows (0 and 0, or 0.01 and 0).
-    const bool changed = count == 3 ? ImGui::DragFloat3("##DragFloat3", value, speed, minimum, maximum, format, 0)
-                                    : ImGui::DragFloat("##DragFloat", value, speed, minimum, maximum, format, 0);
+    bool changed = count == 3 ? ImGui::DragFloat3("##DragFloat3", value, speed, minimum, maximum, format, 0)
+                              : ImGui::DragFloat("##DragFloat", value, speed, minimum, maximum, format, 0);
+    // A refusal that goes back past the steps of a typed number is a change
+    // of its own: the caller took those steps.
+    if (RefusedNonFinite(label, format, value, count, before, changed))
+        changed = !std::equal(value, value + count, before);
     if (GetRowProbe()) {
         const ProbedPart item = LastItem("");
         Record(kind, label, Format(format, value, count), item, count == 3 ? SplitFields(item, 3) : std::vector<ProbedPart>{});

@@ -27,7 +27,9 @@ enum class ButtonStyle : int {
 
 // Drags that keep the value within [minimum, maximum] only when minimum is
 // below maximum; otherwise (for example 0 and 0) the value is unbounded.
-// Shown with two decimals, the precise one with five. True when changed.
+// Shown with two decimals, the precise one with five. True when changed. A
+// value that is not a finite float (a typed 1e39) is refused with a warning:
+// the row goes back to the value it held when the edit began.
 bool DragFloat3Row(const std::string& label, float* values, float minimum, float maximum, float speed,
                    float labelWidth = LabelWidth);
 bool DragFloatRow(const std::string& label, float* value, float minimum, float maximum, float speed,

@@ -41,10 +41,12 @@ std::map<std::string, std::string> s_ReadFrom;
 void MaterialLibrary::Deserialize(const std::string& path)
 {
     Engine::LibraryFile::Read("MaterialLibrary", path, "Materials", "Material", [&](const YAML::Node& entry) {
-        if (const auto properties = DeserializeMaterial(entry)) {
-            Add(*properties);
-            s_ReadFrom[properties->Name] = path;
-        }
+        const auto properties = DeserializeMaterial(entry);
+        if (!properties)
+            return false;
+        Add(*properties);
+        s_ReadFrom[properties->Name] = path;
+        return true;
     });
 }
 

@@ -402,6 +402,15 @@ TEST_F(BadAssetFilesTest, EachIsNamedInWordsAndListedByTheStartupReport)
         {Kind::MaterialLibrary, "entries nested deeper than the YAML reader follows", "MaterialLibrary", "Deep.yaml",
          "Materials: " + std::string(600, '[') + std::string(600, ']') + "\n",
          {"MaterialLibrary: ", "it nests too deeply: the YAML reader follows no more than"}, true},
+        // Two entries of one name: the later one is used, so the file is read
+        // in part (and kept as a backup before a save over it).
+        {Kind::MaterialLibrary, "two entries of one name", "MaterialLibrary", "Twice.yaml",
+         "Materials:\n"
+         "  - {Material: Stone, Shader: S, Ambient: [1, 1, 1], Diffuse: [1, 1, 1], Specular: [1, 1, 1], Shininess: 2}\n"
+         "  - {Material: Moss, Shader: S, Ambient: [1, 1, 1], Diffuse: [1, 1, 1], Specular: [1, 1, 1], Shininess: 2}\n"
+         "  - {Material: Stone, Shader: S, Ambient: [1, 1, 1], Diffuse: [1, 1, 1], Specular: [1, 1, 1], Shininess: 8}\n",
+         {"MaterialLibrary: ", "2 entries are named \"Stone\", on lines 2 and 4; only the last one (line 4) is used"},
+         true, true},
         {Kind::Shader, "a uniform block out of step with the engine's", "Lit", "OldBlock.glsl",
          "#type vertex\n#version 450 core\nlayout(location = 0) in vec3 a_Position;\n"
          "layout(std140, binding = 2) uniform Material { vec4 u_Ambient; float u_Shininess; };\n"
@@ -468,7 +477,7 @@ TEST(BadAssetFiles, AYamlReaderRefusesAPipeOrADeviceAtOnce)
     const Reader readers[] = {
         {"a library file",
          [](const std::string& path) {
-             Engine::LibraryFile::Read("MeshLibrary", path, "Meshes", "Mesh", [](const YAML::Node&) {});
+             Engine::LibraryFile::Read("MeshLibrary", path, "Meshes", "Mesh", [](const YAML::Node&) { return true; });
          },
          "MeshLibrary: cannot open", true},
         {"a scene file",
