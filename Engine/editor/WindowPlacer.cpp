@@ -17,13 +17,15 @@ namespace {
 
 constexpr const char* SettingsType = "EditorLayout";
 
-// What this side knows of one window: where the layout last put it, and whether the user has moved or sized it since,
+// What this side knows of one window: where the layout last put it, for a
+// display of which size, and whether the user has moved or sized it since,
 // and if so where the user put it (a smaller window shows it pulled in from
 // there, a larger one there again).
 struct Placement {
     bool Placed = false;
     ImVec2 Pos;
     ImVec2 Size;
+    ImVec2 Display;
     bool MovedByUser = false;
     bool KnowsUserRect = false;
     ImVec2 UserPos;
@@ -147,6 +149,15 @@ bool MovedOrSizedByPointer(ImGuiWindow& window)
         if (context.ActiveId == ImGui::GetWindowResizeBorderID(&window, edge))
             return true;
     return false;
+}
+
+// Scrolls the window and the regions that scroll inside it (a list's
+// entries, the hierarchy's tree) back to their tops from this frame on.
+void ShowFromTop(ImGuiWindow& window)
+{
+    ImGui::SetScrollY(&window, 0.0f);
+    for (ImGuiWindow* region : window.DC.ChildWindows)
+        ShowFromTop(*region);
 }
 
 // Where a window the user placed shows in a display of that size: where the
@@ -288,9 +299,16 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
     const Rect rect = GameRect(placement, display, LeftColumn::LaidOutOpen());
     ImGui::SetNextWindowPos(rect.Min, ImGuiCond_Always);
     ImGui::SetNextWindowSize(rect.Size, ImGuiCond_Always);
+    // Laid out afresh for a display of another size, the window shows what
+    // a start at that size shows: its content from the top. A scroll made to
+    // reach a row in a small window would otherwise hide the heading and cut
+    // the rows of the larger one.
+    if (window && known.Placed && !Same(display, known.Display))
+        ShowFromTop(*window);
     known.Placed = true;
     known.Pos = rect.Min;
     known.Size = rect.Size;
+    known.Display = display;
 }
 
 } // namespace EditorLayout

@@ -1,9 +1,11 @@
 // The window placer's rules where they are easy to get wrong: only a drag or
 // a resize by the user's pointer makes a window the user's (never ImGui's own
 // corrections in a tiny window, nor a press that holds a window the layout
-// moves); a window the user placed stays whole on the screen and out of the
+// moves); a window laid out afresh for a new size shows its content from the
+// top; a window the user placed stays whole on the screen and out of the
 // HUD's strip in a window too small or too low for it, collapsed or chosen;
 // and the settings file's lines of the layout, whole, in part or broken.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,67 @@ TEST_F(WindowPlacerTest, APressThatDoesNotDragPlacesNoWindow)
     EXPECT_FALSE(EditorLayout::MovedByUser("Material"));
     EXPECT_EQ(Layout(), openedByArrow) << "opened by a double-click held on its title bar";
     EXPECT_EQ(LayoutSection(ImGui::SaveIniSettingsToMemory()), "");
+}
+
+// Scrolled in a small window to reach their last rows, the hierarchy (the
+// window and its tree) and the lists (their entries) show from the top once
+// the window is grown, their headings whole; and so do they, scrolled in the
+// large window, once it is made small.
+TEST_F(WindowPlacerTest, AfterAResizeTheWindowsShowTheirContentFromTheTop)
+{
+    const char* const scrolled[] = {"Scene Hierarchy", "Material Library", "Shader Library", "Texture Library (2D)",
+                                    "Mesh Library"};
+    const char* const headings[][2] = {{"Scene Hierarchy", "Scene Hierarchy"},
+                                       {"Material Library", "MaterialLibrary"},
+                                       {"Shader Library", "ShaderLibrary"},
+                                       {"Texture Library (2D)", "Texture Library (2D)"},
+                                       {"Mesh Library", "Mesh Library"}};
+    // A tree longer than the hierarchy shows at either size.
+    for (int pillar = 1; pillar <= 12; ++pillar)
+        CreateEntityWithID(m_Scene->GetRegistry(), "Pillar " + std::to_string(pillar),
+                           static_cast<std::uint32_t>(100100 + pillar));
+    struct Resizing {
+        Display From, To;
+    };
+    for (const Resizing resizing : {Resizing{{640, 400}, GameSize}, Resizing{GameSize, {640, 400}}}) {
+        const std::string when = SizeName(resizing.From) + " to " + SizeName(resizing.To);
+        Open(resizing.From);
+        int scrolledAway = 0;
+        // As far down as each goes (ImGui stops each at its end).
+        for (const char* name : scrolled) {
+            ImGuiWindow* window = Named(name);
+            ImGui::SetScrollY(window, 1.0e5f);
+            for (ImGuiWindow* region : window->DC.ChildWindows)
+                ImGui::SetScrollY(region, 1.0e5f);
+        }
+        m_Ui->Frame(2);
+        for (const char* name : scrolled) {
+            const ImGuiWindow* window = Named(name);
+            scrolledAway += window->Scroll.y > 0.0f;
+            for (const ImGuiWindow* region : window->DC.ChildWindows)
+                scrolledAway += region->Scroll.y > 0.0f;
+        }
+        ASSERT_GE(scrolledAway, 4) << when << ": too little scrolls before the resize";
+        ASSERT_EQ(Named("Scene Hierarchy")->DC.ChildWindows.Size, 1) << when << ": the tree's region";
+        ASSERT_GT(Named("Scene Hierarchy")->DC.ChildWindows[0]->Scroll.y, 0.0f) << when << ": the tree scrolls";
+
+        Resize(resizing.To);
+        for (const char* name : scrolled) {
+            const ImGuiWindow* window = Named(name);
+            EXPECT_EQ(window->Scroll.y, 0.0f) << when << ": " << name;
+            for (const ImGuiWindow* region : window->DC.ChildWindows)
+                EXPECT_EQ(region->Scroll.y, 0.0f) << when << ": a region of " << name;
+        }
+        // The headings show whole where there is room for them (in the
+        // small window the hierarchy's tree starts below its foot).
+        if (resizing.To.Height < GameSize.Height)
+            continue;
+        for (const auto& [window, heading] : headings) {
+            const ProbedRow* row = m_Ui->FindRow(heading, window);
+            ASSERT_NE(row, nullptr) << when << ": " << window << "\n" << m_Ui->Labels();
+            EXPECT_TRUE(m_Ui->InView(*row)) << when << ": the heading of " << window << " is cut";
+        }
+    }
 }
 
 // A restart with a library editor left open shows it as its title bar: where
