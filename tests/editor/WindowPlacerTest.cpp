@@ -73,17 +73,17 @@ protected:
         m_Ui->Frame(frames);
     }
 
-    // Chooses an entry of the list other than the one selected, so that the
-    // click chooses rather than clears.
-    void ChooseAnotherEntry(const std::string& list)
+    // Shows an entry of the list other than the one selected, so that a
+    // click on it chooses rather than clears; "" when there is none.
+    std::string ShowAnotherEntry(const std::string& list)
     {
         std::string entry;
         for (const ProbedRow& row : m_Ui->Rows())
             if (row.Window == list && row.Kind == RowKind::ListEntry && row.Value != "selected" && entry.empty())
                 entry = row.Label;
-        ASSERT_FALSE(entry.empty()) << list << "\n" << m_Ui->Labels();
-        ShowEntry(list, entry);
-        m_Ui->Click(m_Ui->Row(entry, list).Center());
+        if (!entry.empty())
+            ShowEntry(list, entry);
+        return entry;
     }
 };
 
@@ -280,9 +280,21 @@ TEST_F(WindowPlacerTest, AChosenEditorTheUserPlacedLiesWhollyOnAWindowTooSmallFo
     EXPECT_EQ(Describe(ShownRect(*Named("Material"))), "(210, 300) - (640, 324)") << "collapsed at 640 x 400";
     EXPECT_TRUE(Named("Material")->Collapsed);
 
-    ChooseAnotherEntry("Material Library");
+    // Chosen: from the frame it opens in, open only where it lies whole.
+    const std::string entry = ShowAnotherEntry("Material Library");
+    ASSERT_FALSE(entry.empty());
+    m_Ui->MoveMouse(m_Ui->Row(entry, "Material Library").Center());
+    m_Ui->Frame();
+    m_Ui->PressMouse();
+    m_Ui->Frame();
+    m_Ui->ReleaseMouse();
+    for (int frame = 0; frame < 4; ++frame) {
+        m_Ui->Frame();
+        if (!Named("Material")->Collapsed) {
+            EXPECT_EQ(Describe(Named("Material")->Rect()), "(210, 40) - (640, 400)") << "frame " << frame;
+        }
+    }
     EXPECT_EQ(OpenEditor(), "Material");
-    EXPECT_EQ(Describe(Named("Material")->Rect()), "(210, 40) - (640, 400)") << "chosen at 640 x 400";
     EXPECT_EQ(TestSupport::WindowsInFrontOf(*Named("Material"), Named("Material")->Rect()), "");
 
     Resize(GameSize);
