@@ -228,7 +228,7 @@ TEST_F(WindowPlacerTest, AfterAResizeTheWindowsShowTheirContentFromTheTop)
 
 // A restart with a library editor left open shows it as its title bar: where
 // a fresh start puts it, or, placed by the user, where the user put it; the
-// inspector stays open beside the hierarchy.
+// inspector is open beside the hierarchy, also when it was left collapsed.
 TEST_F(WindowPlacerTest, ARestartWithAnEditorLeftOpenShowsItAsItsTitleBar)
 {
     struct Case {
@@ -240,6 +240,10 @@ TEST_F(WindowPlacerTest, ARestartWithAnEditorLeftOpenShowsItAsItsTitleBar)
     const Case cases[] = {
         {"laid out", "[Window][Texture]\nPos=0,300\nSize=500,440\nCollapsed=0\n", "Texture",
          "(0, 348) - (320, 372) collapsed"},
+        {"laid out, the inspector collapsed",
+         "[Window][Shader]\nPos=0,300\nSize=500,300\nCollapsed=0\n\n[Window][Entity]\nPos=0,420\nSize=320,330\n"
+         "Collapsed=1\n",
+         "Shader", "(0, 372) - (320, 396) collapsed"},
         {"placed by the user",
          "[Window][Material]\nPos=700,300\nSize=430,420\nCollapsed=0\n\n"
          "[EditorLayout][Material]\nMovedByUser=1\nPos=700,300\nSize=430,420\n",
@@ -286,10 +290,9 @@ TEST_F(WindowPlacerTest, AChosenEditorTheUserPlacedLiesWhollyOnAWindowTooSmallFo
     m_Ui->MoveMouse(m_Ui->Row(entry, "Material Library").Center());
     m_Ui->Frame();
     m_Ui->PressMouse();
-    m_Ui->Frame();
-    m_Ui->ReleaseMouse();
-    for (int frame = 0; frame < 4; ++frame) {
+    for (int frame = 0; frame < 5; ++frame) {
         m_Ui->Frame();
+        m_Ui->ReleaseMouse();
         if (!Named("Material")->Collapsed) {
             EXPECT_EQ(Describe(Named("Material")->Rect()), "(210, 40) - (640, 400)") << "frame " << frame;
         }
