@@ -209,11 +209,11 @@ void KeepUserPlacement(const Placement& known, const char* title, ImGuiWindow* w
     // window has no room to lay anything out in.
     if ((window && HeldByUser(*window)) || display.x <= 0.0f || display.y <= 0.0f)
         return;
+    const bool collapsed = !chosen && WillBeCollapsed(title, window);
+    const Rect shown = OnScreen(known.UserPos, known.UserSize, collapsed, display);
     // Set in every frame, also when the window lies there already: ImGui
     // would otherwise pull a window it was not told where to put up from the
     // foot of a display too low for it, and the two would take turns.
-    const bool collapsed = !chosen && WillBeCollapsed(title, window);
-    const Rect shown = OnScreen(known.UserPos, known.UserSize, collapsed, display);
     ImGui::SetNextWindowPos(shown.Min, ImGuiCond_Always);
     ImGui::SetNextWindowSize(shown.Size, ImGuiCond_Always);
 }
@@ -302,13 +302,15 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
     // Laid out afresh for a display of another size, the window shows what
     // a start at that size shows: its content from the top. A scroll made to
     // reach a row in a small window would otherwise hide the heading and cut
-    // the rows of the larger one.
-    if (window && known.Placed && !Same(display, known.Display))
-        ShowFromTop(*window);
+    // the rows of the larger one. A minimised window changes nothing.
+    if (display.x > 0.0f && display.y > 0.0f) {
+        if (window && known.Placed && !Same(display, known.Display))
+            ShowFromTop(*window);
+        known.Display = display;
+    }
     known.Placed = true;
     known.Pos = rect.Min;
     known.Size = rect.Size;
-    known.Display = display;
 }
 
 } // namespace EditorLayout

@@ -224,6 +224,18 @@ TEST_F(WindowPlacerTest, AfterAResizeTheWindowsShowTheirContentFromTheTop)
             EXPECT_TRUE(m_Ui->InView(*row)) << when << ": the heading of " << window << " is cut";
         }
     }
+
+    // Minimised and shown again, the window was laid out for no other size:
+    // what the user scrolled to stays.
+    Open(GameSize);
+    ImGuiWindow* entries = Named("Material Library")->DC.ChildWindows[0];
+    ImGui::SetScrollY(entries, 1.0e5f);
+    m_Ui->Frame(2);
+    const float kept = entries->Scroll.y;
+    ASSERT_GT(kept, 0.0f);
+    Resize({0, 0});
+    Resize(GameSize);
+    EXPECT_EQ(entries->Scroll.y, kept) << "after the window was minimised";
 }
 
 // A restart with a library editor left open shows it as its title bar: where
