@@ -184,8 +184,6 @@ Rect OnScreen(ImVec2 pos, ImVec2 size, bool collapsed, ImVec2 display)
 // user's.
 void FindUserRect(Placement& known, const char* title, const Rect& fresh)
 {
-    if (known.KnowsUserRect)
-        return;
     known.KnowsUserRect = true;
     const ImGuiWindowSettings* settings = ImGui::FindWindowSettings(ImHashStr(title));
     if (settings && settings->Size.x > 0 && settings->Size.y > 0) {
@@ -281,7 +279,7 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
         known.UserSize = window->SizeFull;
         known.KnowsUserRect = true;
     }
-    if (known.MovedByUser)
+    if (known.MovedByUser && !known.KnowsUserRect)
         FindUserRect(known, title, GameRect(placement, display, LeftColumn::LaidOutOpen()));
 
     // One window of the left column is open, the one chosen last.
