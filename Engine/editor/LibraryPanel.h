@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include "Engine/editor/ChosenWindow.h"
 #include "Engine/editor/EditorLayout.h"
 #include "Engine/editor/EditorUI.h"
 #include "Engine/editor/ImGuiScopes.h"
@@ -105,7 +106,7 @@ private:
     WindowOpenFlag m_Open;
     std::shared_ptr<Asset> m_Selection;
     SaveFailures m_SaveFailures;
-    bool m_ChosenLastFrame = false;
+    ChosenWindow m_EditorChosen;
 };
 
 template <typename Asset>
@@ -136,12 +137,11 @@ void LibraryPanel<Asset>::OnImGuiDraw()
 
     // Choosing an entry (or choosing the selected one again, which clears
     // the selection and shows the add button) opens its editor in front of
-    // the other windows, in this frame and the next: ImGui brings the clicked
-    // list to the front at the end of the frame of the click.
-    const bool chosen = m_Selection != selectedBefore;
+    // the other windows.
+    if (m_Selection != selectedBefore)
+        m_EditorChosen.Choose();
     EditorLayout::PlaceNextWindow(m_Windows.EditorPlacement, m_Windows.EditorTitle.c_str(),
-                                  chosen || m_ChosenLastFrame);
-    m_ChosenLastFrame = chosen;
+                                  m_EditorChosen.InFrontThisFrame());
     EditorUI::WindowScope editor(m_Windows.EditorTitle.c_str());
     if (!editor.Visible())
         return;

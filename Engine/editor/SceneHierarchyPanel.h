@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/editor/ChosenWindow.h"
 #include "Engine/editor/EntityTree.h"
 #include "Engine/editor/SaveFailures.h"
 #include "Engine/scene/Components.h"
@@ -107,7 +108,7 @@ private:
     Engine::Entity m_Selection;
     GameComponentUI m_GameUI;
     SaveFailures m_SaveFailures;
-    // Frames left in which the inspector is brought to the front, open: an
-    // entity chosen in the tree shows at once, in front of any library editor.
-    int m_InspectorChosenFrames = 0;
+    // An entity chosen in the tree shows its inspector at once, in front of
+    // any library editor.
+    ChosenWindow m_InspectorChosen;
 };
