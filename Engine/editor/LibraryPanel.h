@@ -10,7 +10,7 @@
 #include "Engine/editor/EditorLayout.h"
 #include "Engine/editor/EditorUI.h"
 #include "Engine/editor/ImGuiScopes.h"
-#include "Engine/editor/SaveFailures.h"
+#include "Engine/editor/FileFailures.h"
 #include "Engine/editor/WindowOpenFlag.h"
 #include "Engine/editor/WindowPlacer.h"
 
@@ -60,7 +60,7 @@ public:
     const std::shared_ptr<Asset>& GetSelection() const { return m_Selection; }
     bool IsOpen() const { return m_Open.IsOpen(); }
     // Whether the last "Save" failed; the list says so until one succeeds.
-    bool LastSaveFailed() const { return m_SaveFailures.Has(m_LibraryPath); }
+    bool LastSaveFailed() const { return m_SaveFailures.Has(FileFailures::Action::Save, m_LibraryPath); }
 
 protected:
     LibraryPanel(LibraryWindows windows, std::string libraryPath)
@@ -105,7 +105,7 @@ private:
     std::string m_LibraryPath;
     WindowOpenFlag m_Open;
     std::shared_ptr<Asset> m_Selection;
-    SaveFailures m_SaveFailures;
+    FileFailures m_SaveFailures;
     ChosenWindow m_EditorChosen;
 };
 
@@ -122,7 +122,7 @@ void LibraryPanel<Asset>::OnImGuiDraw()
                                    EditorLayout::WindowPadding(m_Windows.ListPlacement));
         if (list.Visible()) {
             if (LibraryPanelParts::FileMenu())
-                m_SaveFailures.Report(m_LibraryPath, Save(m_LibraryPath));
+                m_SaveFailures.Report(FileFailures::Action::Save, m_LibraryPath, Save(m_LibraryPath));
             m_SaveFailures.DrawRows();
             // The list scrolls below the failure rows, which stay in view.
             EditorUI::ScrollingRegion entries;

@@ -54,7 +54,7 @@ void SceneHierarchyPanel::DrawHierarchyWindow()
     // No close button: nothing in the editor could open the window again.
     EditorUI::WindowScope window("Scene Hierarchy", nullptr, ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoCollapse);
     DrawMenuBar();
-    m_SaveFailures.DrawRows();
+    m_FileFailures.DrawRows();
     DropStaleSelection();
     if (!m_Scene)
         return;
