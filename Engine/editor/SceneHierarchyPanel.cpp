@@ -52,7 +52,8 @@ void SceneHierarchyPanel::DrawHierarchyWindow()
 {
     EditorLayout::PlaceNextWindow(EditorLayout::SceneHierarchy, "Scene Hierarchy");
     // No close button: nothing in the editor could open the window again.
-    EditorUI::WindowScope window("Scene Hierarchy", nullptr, ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoCollapse);
+    EditorUI::WindowScope window("Scene Hierarchy", nullptr, ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoCollapse,
+                                 EditorLayout::WindowPadding(EditorLayout::SceneHierarchy));
     DrawMenuBar();
     m_FileFailures.DrawRows();
     DropStaleSelection();
