@@ -349,7 +349,8 @@ TEST_F(WorldLayerTest, AFileThatCannotBeReadKeepsTheCurrentScene)
 
     // A file that is read ends the row.
     m_Folder->Write("good.scene", SmallScene);
-    Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>((m_Folder->Path() / "good.scene").string()));
+    const std::string good = (m_Folder->Path() / "good.scene").string();
+    Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>(good));
     m_Layer->OpenScene();
     EXPECT_NE(TheScene(), started);
     EXPECT_FALSE(m_Layer->GetSceneHierarchyPanel()->OpenFailed((m_Folder->Path() / "bad.scene").string()));
