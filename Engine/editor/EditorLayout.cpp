@@ -16,11 +16,14 @@ constexpr float MostOfSmallWindow = 0.4f;
 constexpr float HierarchyShare = 0.4f;
 // The hierarchy's parts in the editor's fonts, each with the spacing below
 // it: its title bar and menu bar; the heading "Scene", the main camera's and
-// the spectator's rows; the tree's heading; one entry of the tree.
+// the spectator's rows; the tree's heading; one entry of the tree, and the
+// spacing in that.
 constexpr float HierarchyBars = 2.0f * TitleBarHeight;
 constexpr float SceneRows = 88.0f;
 constexpr float TreeHeading = 28.0f;
 constexpr float TreeEntry = 22.0f;
+constexpr float TreeEntrySpacing = 4.0f;
+// How many entries of the tree a low window shows.
 constexpr float TreeEntriesShown = 3.0f;
 // What the hierarchy keeps when an open editor takes height from it: its
 // title and menu bars, the scene's rows and the heading of its tree.
@@ -135,7 +138,7 @@ float Below(float height)
 float HierarchyShowingEntries(float padding)
 {
     // The last entry needs no spacing below it.
-    return HierarchyBars + 2.0f * padding + SceneRows + TreeHeading + TreeEntriesShown * TreeEntry - 4.0f;
+    return HierarchyBars + 2.0f * padding + SceneRows + TreeHeading + TreeEntriesShown * TreeEntry - TreeEntrySpacing;
 }
 
 // Whether the hierarchy keeps little padding: in a window too low for three
