@@ -205,10 +205,12 @@ size_t CharacterLength(const std::string& text, size_t at)
     return end - at;
 }
 
-// A word wider than a whole line, in pieces that fit, each ending before a
-// capital letter where it can (DynamicConvex / Component), else where the
-// line is full; never inside a UTF-8 character. In a column narrower than
-// one character each piece is one character. Never an empty piece.
+// A word wider than a whole line, in pieces that fit, each ending after a
+// slash where it can, so that a path shows its folders whole
+// (assets/ | MaterialLibrary.yaml), else before a capital letter
+// (DynamicConvex / Component), else where the line is full; never inside a
+// UTF-8 character. In a column narrower than one character each piece is one
+// character. Never an empty piece, nor one of a lone slash.
 std::vector<std::string> SplitLongWord(const std::string& word, float width)
 {
     std::vector<std::string> pieces;
@@ -216,6 +218,7 @@ std::vector<std::string> SplitLongWord(const std::string& word, float width)
     while (start < word.size()) {
         size_t fits = start;
         size_t capital = start;
+        size_t slash = start;
         for (size_t end = start + CharacterLength(word, start); end <= word.size();
              end += end < word.size() ? CharacterLength(word, end) : 1) {
             if (ImGui::CalcTextSize(word.data() + start, word.data() + end).x > width)
@@ -223,10 +226,12 @@ std::vector<std::string> SplitLongWord(const std::string& word, float width)
             fits = end;
             if (end < word.size() && std::isupper(static_cast<unsigned char>(word[end])))
                 capital = end;
+            if (word[end - 1] == '/' && end > start + 1)
+                slash = end;
         }
         if (fits == start) // not even one character fits
             fits = start + CharacterLength(word, start);
-        const size_t cut = fits < word.size() && capital > start ? capital : fits;
+        const size_t cut = fits == word.size() ? fits : slash > start ? slash : capital > start ? capital : fits;
         pieces.push_back(word.substr(start, cut - start));
         start = cut;
     }
@@ -475,12 +480,11 @@ std::string FixedText(float value)
     return text;
 }
 
-void TextRow(const std::string& label, const std::string& value, float labelWidth)
+namespace {
+
+// The value column of a text row: the lines of the value, one under another.
+void TextLines(const std::string& label, const std::string& value, const std::vector<std::string>& lines)
 {
-    RowFrame row(label, labelWidth);
-    // Not ImGui's own wrapping: it also breaks after a full stop, which
-    // splits a number such as -0.0791269 in two.
-    const std::vector<std::string> lines = LinesAtBlanks(value, ImGui::GetContentRegionAvail().x);
     std::vector<ProbedPart> parts;
     ImGui::BeginGroup();
     for (const std::string& line : lines) {
@@ -491,6 +495,39 @@ void TextRow(const std::string& label, const std::string& value, float labelWidt
     ImGui::EndGroup();
     if (GetRowProbe())
         Record(RowKind::Text, label, value, LastItem(""), std::move(parts));
+}
+
+} // namespace
+
+void TextRow(const std::string& label, const std::string& value, float labelWidth)
+{
+    RowFrame row(label, labelWidth);
+    // Not ImGui's own wrapping: it also breaks after a full stop, which
+    // splits a number such as -0.0791269 in two.
+    TextLines(label, value, LinesAtBlanks(value, ImGui::GetContentRegionAvail().x));
+}
+
+void PathTextRow(const std::string& label, const std::string& path, size_t mostLines, float labelWidth)
+{
+    RowFrame row(label, labelWidth);
+    const float width = ImGui::GetContentRegionAvail().x;
+    std::string shown = path;
+    std::vector<std::string> lines = LinesAtBlanks(path, width);
+    // The longest end of the path, from a folder on, that fits; where none
+    // does, what takes the fewest lines. A slash at the very start names no
+    // folder.
+    for (size_t slash = path.find('/', 1); lines.size() > mostLines && slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::string end = "..." + path.substr(slash);
+        std::vector<std::string> endLines = LinesAtBlanks(end, width);
+        if (endLines.size() < lines.size()) {
+            shown = end;
+            lines = std::move(endLines);
+        }
+    }
+    TextLines(label, shown, lines);
+    if (shown != path && ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", path.c_str());
 }
 
 bool StyledButton(const std::string& text, const ImVec2& size, ButtonStyle style)

@@ -284,7 +284,10 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
 
     // One window of the left column is open, the one chosen last.
     if (titleBarFirst || placement == WindowPlacement::Entity)
-        LeftColumn::Settle(placement, window, chosen, !WillBeCollapsed(title, window), known.MovedByUser);
+        LeftColumn::Settle(placement, window,
+                           {.Chosen = chosen,
+                            .WillShowOpen = !WillBeCollapsed(title, window),
+                            .MovedByUser = known.MovedByUser});
 
     if (known.MovedByUser) {
         KeepUserPlacement(known, title, window, display, chosen);
@@ -294,7 +297,7 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
     // the settings file kept it open or collapsed.
     if (!window && !chosen)
         ImGui::SetNextWindowCollapsed(titleBarFirst, ImGuiCond_Always);
-    const Rect rect = GameRect(placement, display, LeftColumn::LaidOutOpen());
+    const Rect rect = GameRect(placement, display, LeftColumn::LaidOut());
     ImGui::SetNextWindowPos(rect.Min, ImGuiCond_Always);
     ImGui::SetNextWindowSize(rect.Size, ImGuiCond_Always);
     // Laid out afresh for a display of another size, the window shows what

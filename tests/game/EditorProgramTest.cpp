@@ -1,11 +1,14 @@
 // The real program with its editor, driven by real X input: F4 shows the
 // editor, Escape frees the pointer, and clicks add an entity and a component,
-// save the scene through the file dialog and open it again, and a save that
-// cannot be written shows in the hierarchy window. The program
+// save the scene through the file dialog and open it again, a save that
+// cannot be written and a file that cannot be opened show in the hierarchy
+// window, and the tree takes a click in the smallest window. The program
 // writes out the rows it draws (the row probe's file), so the test finds
 // every row it clicks by what the editor drew, and knows when the interface
 // sees the pointer and when a frame has passed.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -17,6 +20,23 @@
 #include "EditorProgram.h"
 
 using namespace EditorProgram;
+
+namespace {
+
+// The failure colour's pixels in that part of the picture: red text over the
+// window's dark background.
+int RedPixels(const TestSupport::Picture& picture, const Rect& area)
+{
+    int red = 0;
+    for (int y = std::max(0, static_cast<int>(area.Y0)); y < static_cast<int>(area.Y1) && y < picture.Height; ++y)
+        for (int x = std::max(0, static_cast<int>(area.X0)); x < static_cast<int>(area.X1) && x < picture.Width; ++x) {
+            const TestSupport::Rgb pixel = picture.At(x, y);
+            red += pixel.R > 180 && pixel.G < 140 && pixel.B < 140;
+        }
+    return red;
+}
+
+} // namespace
 
 TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAgain)
 {
@@ -92,20 +112,50 @@ TEST_F(EditorProgramSerial, AFailedSceneSaveShowsItsRowInTheHierarchyWindow)
     const Row* menu = frame.Find("File", MenuRow, "Scene Hierarchy");
     ASSERT_NE(menu, nullptr);
     EXPECT_GT(row->Area.Y0, menu->Area.Y1) << "below the menu bar";
-    const TestSupport::Picture picture = m_X.Capture(m_Window);
-    ASSERT_FALSE(picture.Empty());
-    int red = 0;
-    for (int y = static_cast<int>(row->Area.Y0); y < static_cast<int>(row->Area.Y1) && y < picture.Height; ++y)
-        for (int x = static_cast<int>(row->Area.X0); x < static_cast<int>(row->Area.X1) && x < picture.Width; ++x) {
-            const TestSupport::Rgb pixel = picture.At(x, y);
-            red += pixel.R > 180 && pixel.G < 140 && pixel.B < 140;
-        }
-    EXPECT_GT(red, 20) << "no red text where the row is";
+    EXPECT_GT(RedPixels(m_X.Capture(m_Window), row->Area), 20) << "no red text where the row is";
+
+    ExpectCleanExitOnClose();
+}
+
+// A scene file that cannot be read shows a red "Open failed" row naming it
+// in the hierarchy window, and a file that is read ends it.
+TEST_F(EditorProgramSerial, AFailedSceneOpenShowsItsRowUntilAnOpenSucceeds)
+{
+    const fs::path bad = m_Folder.Path() / "notes.scene";
+    const fs::path good = m_Folder.Path() / "good.scene";
+    m_Folder.Write("notes.scene", "just a line of text\n");
+    m_Folder.Write("good.scene", StartScene);
+    Answer(bad.string() + "\n" + good.string() + "\n");
+    ASSERT_TRUE(Start());
+    ASSERT_NO_FATAL_FAILURE(ShowEditorAndFreePointer());
+    ASSERT_NO_FATAL_FAILURE(ChooseFileItem("Open..."));
+
+    const auto failed = [](const Frame& now) {
+        const Row* row = now.Find("Open failed", -1, "Scene Hierarchy");
+        return row && row->Value.size() >= 11 && row->Value.substr(row->Value.size() - 11) == "notes.scene";
+    };
+    WaitFor(failed);
+    const Frame frame = Frames(3);
+    Shot("open-failed");
+    ASSERT_TRUE(failed(frame)) << TestSupport::ReadFile(RowFile()) << m_Program->Output();
+    const Row* row = frame.Find("Open failed", -1, "Scene Hierarchy");
+    EXPECT_GT(RedPixels(m_X.Capture(m_Window), row->Area), 20) << "no red text where the row is";
+    EXPECT_NE(m_Program->Output().find("could not be read; the current scene is kept"), std::string::npos);
+    EXPECT_NE(frame.Find("Add Entity"), nullptr) << "the scene is kept";
+
+    ASSERT_NO_FATAL_FAILURE(ChooseFileItem("Open..."));
+    const Frame after = WaitFor([](const Frame& now) { return !now.Find("Open failed"); });
+    Shot("open-failed-then-read");
+    EXPECT_EQ(after.Find("Open failed"), nullptr) << TestSupport::ReadFile(RowFile());
+    EXPECT_NE(m_Program->Output().find("Deserialize Scene...\n\tfile: " + good.string()), std::string::npos);
 
     ExpectCleanExitOnClose();
 }
 
 namespace {
+
+constexpr int TreeNodeRow = static_cast<int>(EditorUI::RowKind::TreeNode);
+constexpr int SectionRow = static_cast<int>(EditorUI::RowKind::Section);
 
 // The editor's colours as the screen shows them: a field's frame, and the
 // light glyphs of its text.
@@ -174,12 +224,6 @@ TEST_F(EditorProgramSerial, AMaterialChosenFromItsListShowsItsRowsOnTheScreenAtO
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << m_Program->Output();
 }
 
-namespace {
-
-constexpr int TreeNodeRow = static_cast<int>(EditorUI::RowKind::TreeNode);
-constexpr int SectionRow = static_cast<int>(EditorUI::RowKind::Section);
-
-} // namespace
 
 // An entity clicked in the tree after a material was chosen shows its
 // inspector at once, in front of the material editor it opened over: the
@@ -222,6 +266,35 @@ TEST_F(EditorProgramSerial, AnEntityChosenAfterAMaterialShowsItsInspectorOnTheSc
     const Counted header = Count(picture, {title->X0, title->Y0, title->X0 + 140.0f, title->Y1});
     EXPECT_GT(header.Field * 2, header.All) << "the Transform section's header is not in view";
     EXPECT_GT(header.Glyph, 10) << "the Transform section's header shows no title";
+
+    ExpectCleanExitOnClose();
+}
+
+// In the smallest window the tree shows its entities with the editors
+// collapsed, as at the start: one is chosen with a click, nothing collapsed
+// first, and its inspector shows it.
+TEST_F(EditorProgramSerial, AtTheSmallestSizeAnEntityIsChosenFromTheTreeWithNoCollapseFirst)
+{
+    m_Folder.Write("config.yaml", "window: {width: 640, height: 400}\n");
+    std::string scene = StartScene;
+    std::uint32_t id = 5102;
+    for (const char* tag : {"Altar", "Brazier", "Chest", "Torch"})
+        scene += "  - Entity: " + std::to_string(id++) + "\n    TagComponent: {Tag: " + tag +
+                 "}\n    TransformComponent: {Translation: [0, 0, 0], Rotation: [0, 0, 0], Scale: [1, 1, 1]}\n";
+    m_Folder.Write("assets/scenes/test.scene", scene);
+    ASSERT_TRUE(Start());
+    ASSERT_NO_FATAL_FAILURE(ShowEditorAndFreePointer("Chest", TreeNodeRow, "Scene Hierarchy"));
+    Shot("small-tree");
+
+    ASSERT_TRUE(ClickRow("Chest", TreeNodeRow, "Scene Hierarchy"));
+    const Frame frame = WaitFor([](const Frame& now) {
+        const Row* tag = now.Find("Tag", -1, "Entity");
+        return tag && tag->Value == "Chest";
+    });
+    Shot("small-tree-chosen");
+    const Row* tag = frame.Find("Tag", -1, "Entity");
+    ASSERT_NE(tag, nullptr) << "the inspector shows no entity\n" << TestSupport::ReadFile(RowFile());
+    EXPECT_EQ(tag->Value, "Chest");
 
     ExpectCleanExitOnClose();
 }
