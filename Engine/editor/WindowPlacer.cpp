@@ -280,7 +280,7 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
         known.KnowsUserRect = true;
     }
     if (known.MovedByUser && !known.KnowsUserRect)
-        FindUserRect(known, title, GameRect(placement, display, LeftColumn::LaidOutOpen()));
+        FindUserRect(known, title, GameRect(placement, display, LeftColumn::LaidOut()));
 
     // One window of the left column is open, the one chosen last.
     if (titleBarFirst || placement == WindowPlacement::Entity)
