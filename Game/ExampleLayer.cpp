@@ -162,6 +162,12 @@ void ExampleLayer::ReportSave(const std::string& path, bool saved)
         m_SceneHierarchyPanel->ReportSave(path, saved);
 }
 
+void ExampleLayer::ReportOpen(const std::string& path, bool opened)
+{
+    if (m_SceneHierarchyPanel)
+        m_SceneHierarchyPanel->ReportOpen(path, opened);
+}
+
 void ExampleLayer::NewScene()
 {
     ShowScene(std::make_shared<Engine::Scene>(), {}, true);
@@ -185,12 +191,14 @@ void ExampleLayer::OpenScene()
         if (m_Scene)
             m_Scene->ReclaimIdentifiers();
         ENGINE_ERROR("The scene {0} could not be read; the current scene is kept", path);
+        ReportOpen(path, false);
         return;
     }
     // What the file gave is shown even when reading stopped part way.
     if (!complete)
         ENGINE_ERROR("The scene {0} could not be read completely", path);
     ShowScene(std::move(scene), path, complete);
+    ReportOpen(path, true);
 }
 
 void ExampleLayer::SaveScene()

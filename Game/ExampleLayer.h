@@ -45,8 +45,10 @@ private:
     bool IsLeaving() const;
     // The scene becomes this one, read (or not) from `path`.
     void ShowScene(std::shared_ptr<Engine::Scene> scene, std::string path, bool readCompletely);
-    // The hierarchy window shows a failed save of that file until it is saved.
+    // The hierarchy window shows a failed save or open of that file until a
+    // save or an open succeeds.
     void ReportSave(const std::string& path, bool saved);
+    void ReportOpen(const std::string& path, bool opened);
 
     std::shared_ptr<Engine::Scene> m_Scene;
     // The file the scene was read from, and whether reading left something out

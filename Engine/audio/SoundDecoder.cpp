@@ -17,9 +17,10 @@ namespace {
 // file is music that should not be held decoded in memory.
 constexpr std::size_t MaxSamples = std::size_t(48000) * 60 * 10 * 2;
 
-// Sound files are at most some tens of megabytes. Ten minutes fit well within
-// the limit even as 64-bit samples (about 230 MB), so the limit never refuses
-// a file that the ten minutes would take.
+// Sound files are at most some tens of megabytes. Ten minutes fit within the
+// limit even as 64-bit samples (57.6 million samples of 8 bytes: 460.8 million
+// bytes, about 440 of the limit's 512 MB), so the limit never refuses a file
+// that the ten minutes would take.
 constexpr FileLimit SoundFiles{Megabytes(512), "a sound file"};
 
 // libsndfile's text without its "Error : " and its full stop, to follow a

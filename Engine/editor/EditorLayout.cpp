@@ -14,18 +14,36 @@ constexpr float RowsWidth = 320.0f;
 constexpr float MostOfSmallWindow = 0.4f;
 // The part of the left column's height that the hierarchy takes.
 constexpr float HierarchyShare = 0.4f;
+// The hierarchy's parts in the editor's fonts, each with the spacing below
+// it: its title bar and menu bar; the heading "Scene", the main camera's and
+// the spectator's rows; the tree's heading; one entry of the tree, and the
+// spacing in that.
+constexpr float HierarchyBars = 2.0f * TitleBarHeight;
+constexpr float SceneRows = 88.0f;
+constexpr float TreeHeading = 28.0f;
+constexpr float TreeEntry = 22.0f;
+constexpr float TreeEntrySpacing = 4.0f;
+// How many entries of the tree a low window shows.
+constexpr float TreeEntriesShown = 3.0f;
 // What the hierarchy keeps when an open editor takes height from it: its
-// title and menu bars, the scene's rows and the first entries of its tree.
+// title and menu bars, the scene's rows and the heading of its tree.
 constexpr float LeastHierarchyHeight = 180.0f;
-// The title bars of the library editors other than the open one.
-constexpr float OtherTitleBars = 3.0f * TitleBarHeight;
+// In a window too low for three entries of the tree beside the inspector's
+// title bar, the hierarchy's padding above and below its rows shrinks to this.
+constexpr float TightHierarchyPadding = 2.0f;
+// The least an open window is made by ImGui: the inspector keeps that much
+// below the title bars, its title bar and a little of it.
+constexpr float InspectorLeast = 32.0f;
+// The inspector's title bar and an entity's first rows: its tag, identifier
+// and serializable flag. A chosen inspector given less covers the column.
+constexpr float InspectorRows = 106.0f;
 // "Renderer": its heading and four rows.
 constexpr float RendererHeight = 200.0f;
 // Its share of the right column in a window too low for that; the lists
 // share the rest, one above the other (overlapping, a list in front would
 // hide the title bar of the next), each scrolling its entries.
 constexpr float RendererShare = 0.25f;
-constexpr float ListCount = 4.0f;
+constexpr int ListCount = 4;
 // A list window's parts in the editor's fonts: its title bar and menu bar,
 // the heading (24-pixel font) and one entry (18-pixel font), each with the
 // spacing below it.
@@ -36,7 +54,8 @@ constexpr float ListEntry = 22.0f;
 // first entry, as long as it keeps this much: its heading and a row.
 constexpr float RendererLeast = 100.0f;
 // In a window lower still, the lists' padding above and below their entries
-// shrinks to this, so that each shows a whole entry as its list is scrolled.
+// shrinks to this, so that each shows its heading, and a whole entry as its
+// list is scrolled.
 constexpr float TightListPadding = 2.0f;
 
 float ListHeightShowingFirstEntry()
@@ -44,41 +63,47 @@ float ListHeightShowingFirstEntry()
     return ListBars + 2.0f * StandardWindowPadding.y + ListHeading + ListEntry;
 }
 
-float ListHeightShowingAnEntry()
+float ListHeightShowingItsHeading()
 {
-    return ListBars + 2.0f * TightListPadding + ListEntry;
+    return ListBars + 2.0f * TightListPadding + ListHeading;
 }
 
 // The height of each list in the right column, below the HUD's strip.
 float ListHeight(float below)
 {
     const float renderer = std::floor(std::min(RendererHeight, below * RendererShare));
-    const float shared = std::floor((below - renderer) / ListCount);
+    const float lists = static_cast<float>(ListCount);
+    const float shared = std::floor((below - renderer) / lists);
     if (shared >= ListHeightShowingFirstEntry())
         return shared;
-    if (below - ListCount * ListHeightShowingFirstEntry() >= RendererLeast)
+    if (below - lists * ListHeightShowingFirstEntry() >= RendererLeast)
         return ListHeightShowingFirstEntry();
     // Never so tall that "Renderer" is pushed off the screen.
-    const float mostEach = std::floor((below - TitleBarHeight) / ListCount);
-    return std::min(std::max(shared, ListHeightShowingAnEntry()), mostEach);
+    const float mostEach = std::floor((below - TitleBarHeight) / lists);
+    return std::min(std::max(shared, ListHeightShowingItsHeading()), mostEach);
 }
 
-// What an open library editor needs to show its rows of the shipped libraries
-// whole: the longest names, paths and filter names, each beside its label.
+// What an open library editor is given to show its rows of the shipped
+// libraries whole: the longest names, paths and filter names, each beside its
+// label, with room to spare (Height) where the window has it; and the least
+// that shows every row of the editor (Rows): of a material with two texture
+// slots down to its remove button, of a texture down to "Mipmaps" (its
+// picture scrolls into view), of a shader with the row that says it is
+// broken.
 struct EditorSize {
-    float Width, Height;
+    float Width, Height, Rows;
 };
 EditorSize OpenEditorSize(WindowPlacement placement)
 {
     switch (placement) {
     case WindowPlacement::Material:
-        return {430.0f, 420.0f};
+        return {430.0f, 420.0f, 354.0f};
     case WindowPlacement::Texture:
-        return {500.0f, 440.0f};
+        return {500.0f, 440.0f, 354.0f};
     case WindowPlacement::Shader:
-        return {500.0f, 300.0f};
+        return {500.0f, 300.0f, 212.0f};
     default:
-        return {480.0f, 280.0f};
+        return {480.0f, 280.0f, 192.0f};
     }
 }
 
@@ -104,7 +129,49 @@ Rect Whole(float x, float y, float width, float height)
     return {{std::floor(x), std::floor(y)}, {std::floor(width), std::floor(height)}};
 }
 
+float Below(float height)
+{
+    return height - StripTop(height);
+}
+
+// The hierarchy with its scene rows and three entries of its tree.
+float HierarchyShowingEntries(float padding)
+{
+    // The last entry needs no spacing below it.
+    return HierarchyBars + 2.0f * padding + SceneRows + TreeHeading + TreeEntriesShown * TreeEntry - TreeEntrySpacing;
+}
+
+// Whether the hierarchy keeps little padding: in a window too low for three
+// entries of its tree beside every title bar and the inspector's least.
+bool TightHierarchy(float height)
+{
+    const float besideInspector =
+        Below(height) - static_cast<float>(LibraryEditorCount) * TitleBarHeight - InspectorLeast;
+    return besideInspector < HierarchyShowingEntries(StandardWindowPadding.y);
+}
+
+// How an open library editor stands in the column.
+enum class OpenEditor {
+    None,    // the inspector is the open window
+    Stacked, // below the title bars before it, above those after it
+    OneLine, // below the hierarchy, the other title bars side by side below it
+    Over,    // over the whole column
+};
+
 } // namespace
+
+void ColumnState::SetMovedOut(WindowPlacement editor, bool moved)
+{
+    const int index = EditorIndex(editor);
+    if (index >= 0)
+        m_MovedOut[index] = moved;
+}
+
+bool ColumnState::MovedOut(WindowPlacement editor) const
+{
+    const int index = EditorIndex(editor);
+    return index >= 0 && m_MovedOut[index];
+}
 
 bool StartsAsTitleBar(WindowPlacement placement)
 {
@@ -116,7 +183,7 @@ float StripTop(float height)
     return std::min(HudStripHeight, std::floor(height / 4.0f));
 }
 
-Rect GameRect(WindowPlacement placement, ImVec2 display, WindowPlacement open)
+Rect GameRect(WindowPlacement placement, ImVec2 display, const ColumnState& state)
 {
     const float width = display.x > 0.0f ? display.x : DefaultWidth;
     const float height = display.y > 0.0f ? display.y : DefaultHeight;
@@ -125,31 +192,10 @@ Rect GameRect(WindowPlacement placement, ImVec2 display, WindowPlacement open)
     const float column = std::floor(std::max(width / 4.0f, std::min(RowsWidth, width * MostOfSmallWindow)));
     const float right = width - column;
 
-    const float hierarchy = std::floor(below * HierarchyShare);
-    const float editorsTop = top + hierarchy;
-    const float entityTop = editorsTop + 4.0f * TitleBarHeight;
-
-    // The title bars' stack starts higher when the open editor needs more
-    // room than lies below the hierarchy.
-    const int openIndex = EditorIndex(open);
-    float stackTop = editorsTop;
-    bool overColumn = false;
-    if (openIndex >= 0) {
-        stackTop = std::min(editorsTop, height - OtherTitleBars - OpenEditorSize(open).Height);
-        overColumn = stackTop < top + LeastHierarchyHeight;
-        if (overColumn)
-            stackTop = editorsTop;
-    }
-
     const float list = ListHeight(below);
     const auto listTop = [&](float index) { return top + index * list; };
-    const float rendererTop = listTop(ListCount);
-
+    const float rendererTop = listTop(static_cast<float>(ListCount));
     switch (placement) {
-    case WindowPlacement::SceneHierarchy:
-        return Whole(0.0f, top, column, stackTop - top);
-    case WindowPlacement::Entity:
-        return Whole(0.0f, entityTop, column, height - entityTop);
     case WindowPlacement::MaterialLibrary:
         return Whole(right, listTop(0.0f), column, list);
     case WindowPlacement::ShaderLibrary:
@@ -164,32 +210,103 @@ Rect GameRect(WindowPlacement placement, ImVec2 display, WindowPlacement open)
         break;
     }
 
-    // A library editor.
-    const int index = EditorIndex(placement);
+    // The left column. The editors that stand in it, in the order of their
+    // title bars; one the user moved out leaves no gap.
+    WindowPlacement inColumn[LibraryEditorCount];
+    int editors = 0;
+    for (const WindowPlacement editor : {WindowPlacement::Material, WindowPlacement::Texture,
+                                         WindowPlacement::Shader, WindowPlacement::Mesh})
+        if (!state.MovedOut(editor))
+            inColumn[editors++] = editor;
+    const auto rank = [&](WindowPlacement editor) {
+        for (int i = 0; i < editors; ++i)
+            if (inColumn[i] == editor)
+                return i;
+        return editors; // moved out: where it would follow the others
+    };
+    const float bars = static_cast<float>(editors) * TitleBarHeight;
+
+    // The hierarchy's share, or in a low window what shows three entries of
+    // its tree, as long as the inspector keeps its least.
+    const float padding = TightHierarchy(height) ? TightHierarchyPadding : StandardWindowPadding.y;
+    const float hierarchy = std::floor(
+        std::max(below * HierarchyShare, std::min(HierarchyShowingEntries(padding), below - bars - InspectorLeast)));
+    const float editorsTop = top + hierarchy;
+    const float entityTop = editorsTop + bars;
+
+    // The open editor, unless the user has moved it out of the column: then
+    // the inspector is laid out as the open window.
+    const WindowPlacement open = state.MovedOut(state.Open) ? WindowPlacement::Entity : state.Open;
+    OpenEditor how = OpenEditor::None;
+    float stackTop = editorsTop;
+    const float otherBars = bars - TitleBarHeight;
+    if (StartsAsTitleBar(open)) {
+        const EditorSize size = OpenEditorSize(open);
+        const float leastTop = top + LeastHierarchyHeight;
+        stackTop = std::max(leastTop, std::min(editorsTop, height - otherBars - size.Height));
+        how = OpenEditor::Stacked;
+        if (height - otherBars - stackTop < size.Rows) {
+            const float lineBars = editors > 1 ? TitleBarHeight : 0.0f;
+            stackTop = std::min(editorsTop, height - lineBars - size.Rows);
+            how = OpenEditor::OneLine;
+            if (stackTop < leastTop) {
+                stackTop = editorsTop;
+                how = OpenEditor::Over;
+            }
+        }
+    }
+
+    if (placement == WindowPlacement::SceneHierarchy)
+        return Whole(0.0f, top, column, stackTop - top);
+    if (placement == WindowPlacement::Entity) {
+        const bool over = how == OpenEditor::None && state.InspectorChosen && height - entityTop < InspectorRows;
+        return over ? Whole(0.0f, top, column, below) : Whole(0.0f, entityTop, column, height - entityTop);
+    }
+
+    // A library editor; one the user moved out is not laid out, but where
+    // the column would take it back.
+    const float opensTo = OpenEditorSize(placement).Height;
+    if (state.MovedOut(placement))
+        return Whole(0.0f, entityTop, column, opensTo);
+    const int index = rank(placement);
+    const int openIndex = rank(open);
     const float slot = stackTop + static_cast<float>(index) * TitleBarHeight;
-    const float barsAfter = static_cast<float>(3 - index) * TitleBarHeight;
-    if (index == openIndex) {
+    const float barsAfter = static_cast<float>(std::max(0, editors - 1 - index)) * TitleBarHeight;
+    if (placement == open) {
         const float editorWidth = std::min(right, std::max(column, OpenEditorSize(placement).Width));
-        if (overColumn)
+        switch (how) {
+        case OpenEditor::Over:
             return Whole(0.0f, top, editorWidth, below);
-        return Whole(0.0f, slot, editorWidth, height - barsAfter - slot);
+        case OpenEditor::OneLine:
+            return Whole(0.0f, stackTop, editorWidth, height - (editors > 1 ? TitleBarHeight : 0.0f) - stackTop);
+        default:
+            return Whole(0.0f, slot, editorWidth, height - barsAfter - slot);
+        }
     }
     // A title bar: in its place above the open editor, at the foot of the
-    // column below it. It keeps the height it opens to: ImGui would make a
-    // bar at the foot taller than the room below it anyway.
-    const float y = openIndex >= 0 && !overColumn && index > openIndex ? height - barsAfter - TitleBarHeight : slot;
-    return Whole(0.0f, y, column, std::max(height - y, OpenEditorSize(placement).Height));
+    // column below it, or side by side with the others at the foot. It keeps
+    // the height it opens to: ImGui would make a bar at the foot taller than
+    // the room below it anyway.
+    if (how == OpenEditor::OneLine) {
+        const int others = editors - 1;
+        const int place = index < openIndex ? index : index - 1;
+        const float share = std::floor(column / static_cast<float>(others));
+        const float x = static_cast<float>(place) * share;
+        const float y = height - TitleBarHeight;
+        return Whole(x, y, place == others - 1 ? column - x : share, std::max(TitleBarHeight, opensTo));
+    }
+    const float y = how == OpenEditor::Stacked && index > openIndex ? height - barsAfter - TitleBarHeight : slot;
+    return Whole(0.0f, y, column, std::max(height - y, opensTo));
 }
 
 ImVec2 GameWindowPadding(WindowPlacement placement, ImVec2 display)
 {
     const bool list = placement == WindowPlacement::MaterialLibrary || placement == WindowPlacement::ShaderLibrary ||
                       placement == WindowPlacement::TextureLibrary || placement == WindowPlacement::MeshLibrary;
-    if (!list)
-        return StandardWindowPadding;
     const float height = display.y > 0.0f ? display.y : DefaultHeight;
-    const float below = height - StripTop(height);
-    if (ListHeight(below) >= ListHeightShowingFirstEntry())
+    if (placement == WindowPlacement::SceneHierarchy && TightHierarchy(height))
+        return {StandardWindowPadding.x, TightHierarchyPadding};
+    if (!list || ListHeight(Below(height)) >= ListHeightShowingFirstEntry())
         return StandardWindowPadding;
     return {StandardWindowPadding.x, TightListPadding};
 }

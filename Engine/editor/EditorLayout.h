@@ -81,21 +81,54 @@ struct Rect {
 // Whether the window starts as its title bar (a library editor, in the game).
 bool StartsAsTitleBar(WindowPlacement placement);
 
+// The library editors of the left column: Material, Texture, Shader, Mesh.
+constexpr int LibraryEditorCount = 4;
+
+// What the layout of the left column follows (LeftColumn.h keeps it).
+class ColumnState {
+public:
+    // The one window open below the hierarchy: a library editor, or Entity
+    // (the inspector, and every editor a title bar).
+    WindowPlacement Open = WindowPlacement::Entity;
+    // The user chose the inspector last: an entity of the tree, or the arrow
+    // of its title bar.
+    bool InspectorChosen = false;
+
+    // A library editor the user has moved out of the column, or put back.
+    void SetMovedOut(WindowPlacement editor, bool moved);
+    bool MovedOut(WindowPlacement editor) const;
+
+private:
+    bool m_MovedOut[LibraryEditorCount] = {};
+};
+
 // The window's place and size in the game's layout for a display of that
-// size, in whole pixels, with `open` the one window of the left column that
-// is open below the hierarchy: a library editor, or Entity (the inspector,
-// and every editor a title bar). An open editor stands in its title bar's
-// place, as tall as its rows need, the title bars after it at the foot of the
-// column; the hierarchy gives up the height the editor needs, but never more
-// than leaves it its scene rows and some of its tree: in a window too low for
-// that, the editor covers the whole column instead. An open editor is as wide
-// as its rows need but never reaches the right column, where the list it was
-// chosen from lies.
-Rect GameRect(WindowPlacement placement, ImVec2 display, WindowPlacement open = WindowPlacement::Entity);
+// size, in whole pixels, with the left column in that state.
+//
+// The column: the hierarchy, the title bars of the library editors below it,
+// then the inspector. The hierarchy takes its share of the column, and in a
+// low window more, so as to show three entries of its tree, leaving the
+// inspector as little as its title bar; an inspector chosen there covers the
+// whole column until it is collapsed or an editor is chosen.
+//
+// An open editor stands in its title bar's place, as tall as the rows of the
+// shipped libraries need, the title bars after it at the foot of the column;
+// the hierarchy gives up the height the editor needs, but never more than
+// leaves it its scene rows and the heading of its tree. Where even the
+// editor's rows alone do not fit that way, the other title bars stand side by
+// side at the foot, and where they do not fit even so, the editor covers the
+// whole column. An open editor is as wide as its rows need but never reaches
+// the right column, where the list it was chosen from lies.
+//
+// An editor the user has moved out of the column leaves no gap: the column
+// closes up, and while it is the open one the inspector is.
+Rect GameRect(WindowPlacement placement, ImVec2 display, const ColumnState& column = {});
 
 // The padding inside the window in the game's layout for a display of that
 // size: ImGui's, but for the lists in a window too low for each to show its
-// heading and an entry, which keep little above and below their entries.
+// heading and an entry, which keep little above and below their entries, and
+// for the hierarchy in a window too low for three entries of its tree beside
+// the inspector's title bar, which keeps little above and below its rows.
 ImVec2 GameWindowPadding(WindowPlacement placement, ImVec2 display);
 
 // Every window open side by side in four columns, roomy enough for all rows,

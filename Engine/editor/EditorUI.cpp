@@ -105,14 +105,56 @@ std::vector<ProbedPart> SplitFields(const ProbedPart& whole, int count)
     return parts;
 }
 
+// Called right after a drag widget. The typed field takes only the characters
+// of a number, so "nan" and "inf" never reach the value; a number past the
+// float range (1e39, or 3e38 doubled with "*2") does, as an infinity. It is
+// refused the same way: the row keeps the value it held when the user took
+// hold of it, kept in ImGui's storage for the row. ImGui applies a typed
+// number as it grows ("1e3" is 1000 on the way to "1e39"), and applies the
+// field's text again every frame while it differs from the value, so the
+// refusal goes back past those steps and is said once for as long as it
+// lasts. True when the value was put back (to `before`, or further back).
+bool RefusedNonFinite(const std::string& label, const char* format, float* value, int count, const float* before,
+                      bool changed)
+{
+    static const char* const heldKeys[] = {"##held x", "##held y", "##held z"};
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    if (ImGui::IsItemActivated())
+        for (int i = 0; i < count; ++i)
+            storage.SetFloat(ImGui::GetID(heldKeys[i]), before[i]);
+    const ImGuiID saidRefused = ImGui::GetID("##refused");
+    if (!changed || std::all_of(value, value + count, [](float v) { return std::isfinite(v); })) {
+        // Said again for the next number past the range, or the next edit.
+        if ((changed || !ImGui::IsItemActive()) && storage.GetBool(saidRefused))
+            storage.SetBool(saidRefused, false);
+        return false;
+    }
+    float held[3];
+    const bool holding = ImGui::IsItemActive();
+    for (int i = 0; i < count; ++i)
+        held[i] = holding ? storage.GetFloat(ImGui::GetID(heldKeys[i]), before[i]) : before[i];
+    if (!storage.GetBool(saidRefused))
+        ENGINE_WARN("{0}: the number entered is past what a float holds (it reads as {1}); the row keeps {2}", label,
+                    Format("%g", value, count), Format(format, held, count));
+    storage.SetBool(saidRefused, true);
+    std::copy(held, held + count, value);
+    return true;
+}
+
 bool DragRow(RowKind kind, const char* format, const std::string& label, float* value, int count, float minimum,
              float maximum, float speed, float labelWidth)
 {
     RowFrame row(label, labelWidth);
+    float before[3];
+    std::copy(value, value + count, before);
     // ImGui bounds a drag only when minimum < maximum, which is what callers
     // rely on for their unbounded rows (0 and 0, or 0.01 and 0).
-    const bool changed = count == 3 ? ImGui::DragFloat3("##DragFloat3", value, speed, minimum, maximum, format, 0)
-                                    : ImGui::DragFloat("##DragFloat", value, speed, minimum, maximum, format, 0);
+    bool changed = count == 3 ? ImGui::DragFloat3("##DragFloat3", value, speed, minimum, maximum, format, 0)
+                              : ImGui::DragFloat("##DragFloat", value, speed, minimum, maximum, format, 0);
+    // A refusal that goes back past the steps of a typed number is a change
+    // of its own: the caller took those steps.
+    if (RefusedNonFinite(label, format, value, count, before, changed))
+        changed = !std::equal(value, value + count, before);
     if (GetRowProbe()) {
         const ProbedPart item = LastItem("");
         Record(kind, label, Format(format, value, count), item, count == 3 ? SplitFields(item, 3) : std::vector<ProbedPart>{});
@@ -163,10 +205,12 @@ size_t CharacterLength(const std::string& text, size_t at)
     return end - at;
 }
 
-// A word wider than a whole line, in pieces that fit, each ending before a
-// capital letter where it can (DynamicConvex / Component), else where the
-// line is full; never inside a UTF-8 character. In a column narrower than
-// one character each piece is one character. Never an empty piece.
+// A word wider than a whole line, in pieces that fit, each ending after a
+// slash where it can, so that a path shows its folders whole
+// (assets/ | MaterialLibrary.yaml), else before a capital letter
+// (DynamicConvex / Component), else where the line is full; never inside a
+// UTF-8 character. In a column narrower than one character each piece is one
+// character. Never an empty piece, nor one of a lone slash.
 std::vector<std::string> SplitLongWord(const std::string& word, float width)
 {
     std::vector<std::string> pieces;
@@ -174,6 +218,7 @@ std::vector<std::string> SplitLongWord(const std::string& word, float width)
     while (start < word.size()) {
         size_t fits = start;
         size_t capital = start;
+        size_t slash = start;
         for (size_t end = start + CharacterLength(word, start); end <= word.size();
              end += end < word.size() ? CharacterLength(word, end) : 1) {
             if (ImGui::CalcTextSize(word.data() + start, word.data() + end).x > width)
@@ -181,10 +226,12 @@ std::vector<std::string> SplitLongWord(const std::string& word, float width)
             fits = end;
             if (end < word.size() && std::isupper(static_cast<unsigned char>(word[end])))
                 capital = end;
+            if (word[end - 1] == '/' && end > start + 1)
+                slash = end;
         }
         if (fits == start) // not even one character fits
             fits = start + CharacterLength(word, start);
-        const size_t cut = fits < word.size() && capital > start ? capital : fits;
+        const size_t cut = fits == word.size() ? fits : slash > start ? slash : capital > start ? capital : fits;
         pieces.push_back(word.substr(start, cut - start));
         start = cut;
     }
@@ -433,12 +480,11 @@ std::string FixedText(float value)
     return text;
 }
 
-void TextRow(const std::string& label, const std::string& value, float labelWidth)
+namespace {
+
+// The value column of a text row: the lines of the value, one under another.
+void TextLines(const std::string& label, const std::string& value, const std::vector<std::string>& lines)
 {
-    RowFrame row(label, labelWidth);
-    // Not ImGui's own wrapping: it also breaks after a full stop, which
-    // splits a number such as -0.0791269 in two.
-    const std::vector<std::string> lines = LinesAtBlanks(value, ImGui::GetContentRegionAvail().x);
     std::vector<ProbedPart> parts;
     ImGui::BeginGroup();
     for (const std::string& line : lines) {
@@ -449,6 +495,39 @@ void TextRow(const std::string& label, const std::string& value, float labelWidt
     ImGui::EndGroup();
     if (GetRowProbe())
         Record(RowKind::Text, label, value, LastItem(""), std::move(parts));
+}
+
+} // namespace
+
+void TextRow(const std::string& label, const std::string& value, float labelWidth)
+{
+    RowFrame row(label, labelWidth);
+    // Not ImGui's own wrapping: it also breaks after a full stop, which
+    // splits a number such as -0.0791269 in two.
+    TextLines(label, value, LinesAtBlanks(value, ImGui::GetContentRegionAvail().x));
+}
+
+void PathTextRow(const std::string& label, const std::string& path, size_t mostLines, float labelWidth)
+{
+    RowFrame row(label, labelWidth);
+    const float width = ImGui::GetContentRegionAvail().x;
+    std::string shown = path;
+    std::vector<std::string> lines = LinesAtBlanks(path, width);
+    // The longest end of the path, from a folder on, that fits; where none
+    // does, what takes the fewest lines. A slash at the very start names no
+    // folder.
+    for (size_t slash = path.find('/', 1); lines.size() > mostLines && slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::string end = "..." + path.substr(slash);
+        std::vector<std::string> endLines = LinesAtBlanks(end, width);
+        if (endLines.size() < lines.size()) {
+            shown = end;
+            lines = std::move(endLines);
+        }
+    }
+    TextLines(label, shown, lines);
+    if (shown != path && ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", path.c_str());
 }
 
 bool StyledButton(const std::string& text, const ImVec2& size, ButtonStyle style)

@@ -27,7 +27,9 @@ enum class ButtonStyle : int {
 
 // Drags that keep the value within [minimum, maximum] only when minimum is
 // below maximum; otherwise (for example 0 and 0) the value is unbounded.
-// Shown with two decimals, the precise one with five. True when changed.
+// Shown with two decimals, the precise one with five. True when changed. A
+// value that is not a finite float (a typed 1e39) is refused with a warning:
+// the row goes back to the value it held when the edit began.
 bool DragFloat3Row(const std::string& label, float* values, float minimum, float maximum, float speed,
                    float labelWidth = LabelWidth);
 bool DragFloatRow(const std::string& label, float* value, float minimum, float maximum, float speed,
@@ -79,6 +81,11 @@ bool TwoButtonRow(const std::string& label, const std::string& firstText, bool* 
 // The value as read-only text, verbatim, broken into lines at the window's
 // edge only at blanks, so that no number or word is split.
 void TextRow(const std::string& label, const std::string& value, float labelWidth = LabelWidth);
+// A path as TextRow shows it, broken at its slashes, in at most `mostLines`
+// lines: a longer one shows its end, from a folder on, after "...", and the
+// whole path in a tooltip while the pointer is on it.
+void PathTextRow(const std::string& label, const std::string& path, size_t mostLines,
+                 float labelWidth = LabelWidth);
 // A number as TextRow shows it: six decimals ("%f").
 std::string FixedText(float value);
 

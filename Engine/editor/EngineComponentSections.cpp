@@ -12,6 +12,7 @@
 #include "Engine/editor/EditorAngles.h"
 #include "Engine/editor/EntityPicker.h"
 #include "Engine/editor/ComponentSection.h"
+#include "Engine/library/HeldName.h"
 #include "Engine/library/MaterialLibrary.h"
 #include "Engine/library/MeshLibrary.h"
 #include "Engine/library/SoundLibrary.h"
@@ -83,7 +84,7 @@ void SceneHierarchyPanel::DrawMaterialProperties(MaterialComponent& material)
     // A name the library does not hold: the submesh shows the default
     // material until another one is chosen.
     if (add)
-        material.Materials.emplace_back("default");
+        material.Materials.emplace_back(Engine::AssetTable::NewMaterialSlot);
     if (remove && !material.Materials.empty())
         material.Materials.pop_back();
 }

@@ -11,10 +11,9 @@ namespace {
 struct State {
     const ImGuiContext* Context = nullptr;
     int Frame = -1;
-    WindowPlacement Open = WindowPlacement::Entity;
-    bool OpenMovedByUser = false;
-    // What each library editor was left showing in the last frame it was
-    // settled: true when collapsed.
+    ColumnState Column;
+    // What each window was left showing in the last frame it was settled:
+    // true when collapsed.
     std::map<WindowPlacement, bool> LeftCollapsed;
 };
 
@@ -33,46 +32,70 @@ State& Current()
     return state;
 }
 
-} // namespace
-
-WindowPlacement LaidOutOpen()
+bool LeftCollapsed(const State& state, WindowPlacement placement)
 {
-    const State& state = Current();
-    return state.OpenMovedByUser ? WindowPlacement::Entity : state.Open;
+    const auto left = state.LeftCollapsed.find(placement);
+    return left == state.LeftCollapsed.end() || left->second;
 }
 
-void Settle(WindowPlacement placement, ImGuiWindow* window, bool chosen, bool willShowOpen, bool movedByUser)
+// The user has chosen the window, or opened it at its title bar: it is the
+// open one of the column from now on.
+void MakeOpen(ColumnState& column, WindowPlacement placement)
+{
+    column.Open = placement;
+    column.InspectorChosen = placement == WindowPlacement::Entity;
+}
+
+void SettleInspector(State& state, ImGuiWindow* window, WindowState settled)
+{
+    ColumnState& column = state.Column;
+    // Until ImGui has made it, the inspector opens as on a first run.
+    const bool open = settled.Chosen || (window ? settled.WillShowOpen : true);
+    const auto left = state.LeftCollapsed.find(WindowPlacement::Entity);
+    const bool leftCollapsed = left != state.LeftCollapsed.end() && left->second;
+    if (settled.Chosen || (open && window && leftCollapsed))
+        MakeOpen(column, WindowPlacement::Entity);
+    else if (!open)
+        column.InspectorChosen = false;
+    state.LeftCollapsed[WindowPlacement::Entity] = !open;
+    if (window && column.Open != WindowPlacement::Entity)
+        ImGui::BringWindowToDisplayBack(window);
+}
+
+} // namespace
+
+ColumnState LaidOut()
+{
+    return Current().Column;
+}
+
+void Settle(WindowPlacement placement, ImGuiWindow* window, WindowState settled)
 {
     State& state = Current();
-    if (chosen) {
-        state.Open = placement;
-        state.OpenMovedByUser = movedByUser;
-    }
     if (placement == WindowPlacement::Entity) {
-        if (window && state.Open != WindowPlacement::Entity)
-            ImGui::BringWindowToDisplayBack(window);
+        SettleInspector(state, window, settled);
         return;
     }
+    ColumnState& column = state.Column;
+    column.SetMovedOut(placement, settled.MovedByUser);
+    if (settled.Chosen)
+        MakeOpen(column, placement);
 
-    bool open = chosen || willShowOpen;
-    if (!chosen && open && state.Open != placement) {
+    bool open = settled.Chosen || settled.WillShowOpen;
+    if (!settled.Chosen && open && column.Open != placement) {
         // Opened at its title bar: a click on its arrow is applied in this
         // frame's Begin, a double-click was in the last one.
-        const auto left = state.LeftCollapsed.find(placement);
-        const bool leftCollapsed = left == state.LeftCollapsed.end() || left->second;
         const bool openedByUser = window && ((window->Collapsed && window->WantCollapseToggle) ||
-                                             (leftCollapsed && !window->Collapsed));
+                                             (LeftCollapsed(state, placement) && !window->Collapsed));
         if (openedByUser) {
-            state.Open = placement;
+            MakeOpen(column, placement);
         } else {
             ImGui::SetNextWindowCollapsed(true, ImGuiCond_Always);
             open = false;
         }
-    } else if (!open && state.Open == placement) {
-        state.Open = WindowPlacement::Entity;
+    } else if (!open && column.Open == placement) {
+        column.Open = WindowPlacement::Entity;
     }
-    if (state.Open == placement)
-        state.OpenMovedByUser = movedByUser;
     state.LeftCollapsed[placement] = !open;
 }
 

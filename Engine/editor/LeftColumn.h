@@ -13,17 +13,24 @@ struct ImGuiWindow;
 // over it that the user did not ask for after it.
 namespace EditorLayout::LeftColumn {
 
-// Where the layout lays the column out from: the open window, or Entity when
-// the open editor is one the user has moved out of the column.
-WindowPlacement LaidOutOpen();
+// What the layout lays the column out from (see GameRect).
+ColumnState LaidOut();
+
+// What the column is told of a window of it before the window's Begin.
+struct WindowState {
+    // The user has just chosen what it shows.
+    bool Chosen = false;
+    // ImGui would show it open this frame.
+    bool WillShowOpen = false;
+    // It lies where the user put it.
+    bool MovedByUser = false;
+};
 
 // Called before the Begin of a window of the column (a library editor or the
-// inspector). `chosen`: the user has just chosen it; `willShowOpen`: whether
-// ImGui would show it open this frame; `movedByUser`: it lies where the user
-// put it. A library editor that would show open but is not the open one of
-// the column is collapsed to its title bar here; while an editor is the open
-// one, the inspector lies behind every window, so that the title bars at the
-// foot of the column show over it.
-void Settle(WindowPlacement placement, ImGuiWindow* window, bool chosen, bool willShowOpen, bool movedByUser);
+// inspector). A library editor that would show open but is not the open one
+// of the column is collapsed to its title bar here; while an editor is the
+// open one, the inspector lies behind every window, so that the title bars at
+// the foot of the column show over it.
+void Settle(WindowPlacement placement, ImGuiWindow* window, WindowState state);
 
 } // namespace EditorLayout::LeftColumn

@@ -6,10 +6,11 @@
 
 #include <imgui.h>
 
+#include "Engine/editor/ChosenWindow.h"
 #include "Engine/editor/EditorLayout.h"
 #include "Engine/editor/EditorUI.h"
 #include "Engine/editor/ImGuiScopes.h"
-#include "Engine/editor/SaveFailures.h"
+#include "Engine/editor/FileFailures.h"
 #include "Engine/editor/WindowOpenFlag.h"
 #include "Engine/editor/WindowPlacer.h"
 
@@ -59,7 +60,7 @@ public:
     const std::shared_ptr<Asset>& GetSelection() const { return m_Selection; }
     bool IsOpen() const { return m_Open.IsOpen(); }
     // Whether the last "Save" failed; the list says so until one succeeds.
-    bool LastSaveFailed() const { return m_SaveFailures.Has(m_LibraryPath); }
+    bool LastSaveFailed() const { return m_SaveFailures.Has(FileFailures::Action::Save, m_LibraryPath); }
 
 protected:
     LibraryPanel(LibraryWindows windows, std::string libraryPath)
@@ -104,8 +105,8 @@ private:
     std::string m_LibraryPath;
     WindowOpenFlag m_Open;
     std::shared_ptr<Asset> m_Selection;
-    SaveFailures m_SaveFailures;
-    bool m_ChosenLastFrame = false;
+    FileFailures m_SaveFailures;
+    ChosenWindow m_EditorChosen;
 };
 
 template <typename Asset>
@@ -121,7 +122,7 @@ void LibraryPanel<Asset>::OnImGuiDraw()
                                    EditorLayout::WindowPadding(m_Windows.ListPlacement));
         if (list.Visible()) {
             if (LibraryPanelParts::FileMenu())
-                m_SaveFailures.Report(m_LibraryPath, Save(m_LibraryPath));
+                m_SaveFailures.Report(FileFailures::Action::Save, m_LibraryPath, Save(m_LibraryPath));
             m_SaveFailures.DrawRows();
             // The list scrolls below the failure rows, which stay in view.
             EditorUI::ScrollingRegion entries;
@@ -136,12 +137,11 @@ void LibraryPanel<Asset>::OnImGuiDraw()
 
     // Choosing an entry (or choosing the selected one again, which clears
     // the selection and shows the add button) opens its editor in front of
-    // the other windows, in this frame and the next: ImGui brings the clicked
-    // list to the front at the end of the frame of the click.
-    const bool chosen = m_Selection != selectedBefore;
+    // the other windows.
+    if (m_Selection != selectedBefore)
+        m_EditorChosen.Choose();
     EditorLayout::PlaceNextWindow(m_Windows.EditorPlacement, m_Windows.EditorTitle.c_str(),
-                                  chosen || m_ChosenLastFrame);
-    m_ChosenLastFrame = chosen;
+                                  m_EditorChosen.InFrontThisFrame());
     EditorUI::WindowScope editor(m_Windows.EditorTitle.c_str());
     if (!editor.Visible())
         return;

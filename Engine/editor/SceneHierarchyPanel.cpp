@@ -52,9 +52,10 @@ void SceneHierarchyPanel::DrawHierarchyWindow()
 {
     EditorLayout::PlaceNextWindow(EditorLayout::SceneHierarchy, "Scene Hierarchy");
     // No close button: nothing in the editor could open the window again.
-    EditorUI::WindowScope window("Scene Hierarchy", nullptr, ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoCollapse);
+    EditorUI::WindowScope window("Scene Hierarchy", nullptr, ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoCollapse,
+                                 EditorLayout::WindowPadding(EditorLayout::SceneHierarchy));
     DrawMenuBar();
-    m_SaveFailures.DrawRows();
+    m_FileFailures.DrawRows();
     DropStaleSelection();
     if (!m_Scene)
         return;
@@ -76,10 +77,8 @@ void SceneHierarchyPanel::DrawHierarchyWindow()
         m_Tree.AddEntity({id, &registry});
     const Engine::EntityId before = m_Selection.GetEntityId();
     m_Tree.Draw(m_Selection);
-    // This frame and the next: ImGui brings the clicked hierarchy to the
-    // front at the end of the frame of the click.
     if (m_Selection.GetEntityId() != before)
-        m_InspectorChosenFrames = 2;
+        m_InspectorChosen.Choose();
 }
 
 void SceneHierarchyPanel::DrawMenuBar()
@@ -104,9 +103,7 @@ void SceneHierarchyPanel::DrawMainCameraRow()
 
 void SceneHierarchyPanel::DrawEntityWindow()
 {
-    EditorLayout::PlaceNextWindow(EditorLayout::Entity, "Entity", m_InspectorChosenFrames > 0);
-    if (m_InspectorChosenFrames > 0)
-        --m_InspectorChosenFrames;
+    EditorLayout::PlaceNextWindow(EditorLayout::Entity, "Entity", m_InspectorChosen.InFrontThisFrame());
     EditorUI::WindowScope window("Entity");
     DropStaleSelection();
     if (!IsNull(m_Selection.GetEntityId())) {

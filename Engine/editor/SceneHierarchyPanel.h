@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Engine/editor/ChosenWindow.h"
 #include "Engine/editor/EntityTree.h"
-#include "Engine/editor/SaveFailures.h"
+#include "Engine/editor/FileFailures.h"
 #include "Engine/scene/Components.h"
 #include "Engine/scene/Entity.h"
 
@@ -41,11 +42,19 @@ public:
     void SetSelection(Engine::Entity entity) { m_Selection = entity; }
     void SetGameComponentUI(GameComponentUI ui) { m_GameUI = std::move(ui); }
 
-    // The outcome of one save of the scene to that file (the Save action
-    // reports it): a failed save shows in "Scene Hierarchy" until that file is
-    // saved.
-    void ReportSave(const std::string& path, bool saved) { m_SaveFailures.Report(path, saved); }
-    bool SaveFailed(const std::string& path) const { return m_SaveFailures.Has(path); }
+    // The outcome of one save of the scene to that file, or of one open of
+    // that file (the Save and Open actions report them): a failure shows in
+    // "Scene Hierarchy" until a save or an open succeeds (FileFailures).
+    void ReportSave(const std::string& path, bool saved)
+    {
+        m_FileFailures.Report(FileFailures::Action::Save, path, saved);
+    }
+    void ReportOpen(const std::string& path, bool opened)
+    {
+        m_FileFailures.Report(FileFailures::Action::Open, path, opened);
+    }
+    bool SaveFailed(const std::string& path) const { return m_FileFailures.Has(FileFailures::Action::Save, path); }
+    bool OpenFailed(const std::string& path) const { return m_FileFailures.Has(FileFailures::Action::Open, path); }
 
     // Both windows, during the interface pass.
     void OnImGuiDraw();
@@ -106,8 +115,8 @@ private:
     std::shared_ptr<Engine::Scene> m_Scene;
     Engine::Entity m_Selection;
     GameComponentUI m_GameUI;
-    SaveFailures m_SaveFailures;
-    // Frames left in which the inspector is brought to the front, open: an
-    // entity chosen in the tree shows at once, in front of any library editor.
-    int m_InspectorChosenFrames = 0;
+    FileFailures m_FileFailures;
+    // An entity chosen in the tree shows its inspector at once, in front of
+    // any library editor.
+    ChosenWindow m_InspectorChosen;
 };

@@ -17,18 +17,23 @@ namespace {
 
 constexpr const char* SettingsType = "EditorLayout";
 
-// What this side knows of one window: where it last put it or saw it, and
-// whether the user has moved or sized it since, and if so where the user put
-// it (a smaller window shows it pulled in from there, a larger one there
-// again).
+// What this side knows of one window: where the layout last put it, for a
+// display of which size, and whether the user has moved or sized it since,
+// and if so where the user put it (a smaller window shows it pulled in from
+// there, a larger one there again).
 struct Placement {
     bool Placed = false;
     ImVec2 Pos;
     ImVec2 Size;
+    ImVec2 Display;
     bool MovedByUser = false;
     bool KnowsUserRect = false;
     ImVec2 UserPos;
     ImVec2 UserSize;
+    // Which half of the user's rectangle the settings file gave: it is known
+    // only with both.
+    bool ReadUserPos = false;
+    bool ReadUserSize = false;
 };
 
 // The windows of the current ImGui context, by title. Map nodes stay where
@@ -66,12 +71,14 @@ void ReadLine(ImGuiContext*, ImGuiSettingsHandler*, void* entry, const char* lin
         placement.MovedByUser = moved != 0;
     } else if (ReadPair(line, "Pos=%f,%f", &pair)) {
         placement.UserPos = pair;
+        placement.ReadUserPos = true;
     } else if (ReadPair(line, "Size=%f,%f", &pair) && pair.x > 0.0f && pair.y > 0.0f) {
         placement.UserSize = pair;
-        placement.KnowsUserRect = true;
+        placement.ReadUserSize = true;
     } else if (line[0] != '\0') {
         ENGINE_WARN("imgui.ini: the editor's layout line \"{0}\" is not understood and is left out", line);
     }
+    placement.KnowsUserRect = placement.ReadUserPos && placement.ReadUserSize;
 }
 
 void WriteAll(ImGuiContext*, ImGuiSettingsHandler* handler, ImGuiTextBuffer* out)
@@ -110,7 +117,8 @@ bool WillBeCollapsed(const char* title, const ImGuiWindow* window)
 }
 
 // Whether the user's hand is on the window now: dragging it by its title bar
-// or by an edge or a corner. The window is left to the hand meanwhile.
+// or by an edge or a corner, or working one of its widgets. The window is
+// left to the hand meanwhile.
 bool HeldByUser(const ImGuiWindow& window)
 {
     const ImGuiContext& context = *ImGui::GetCurrentContext();
@@ -119,11 +127,43 @@ bool HeldByUser(const ImGuiWindow& window)
     return context.ActiveId != 0 && context.ActiveIdWindow == &window;
 }
 
+// Whether the user's pointer moves or sizes the window now: it holds the
+// window by its title bar or an empty part of it, or by a corner's grip or an
+// edge, and has moved since it was pressed. Nothing else that changes a
+// window is the user's placing: ImGui's own corrections (its least window
+// size in a small display, sizing an empty side to its contents) and a click
+// that holds a window the layout has just moved, which ImGui keeps where the
+// click found it while the button is down.
+bool MovedOrSizedByPointer(ImGuiWindow& window)
+{
+    const ImGuiContext& context = *ImGui::GetCurrentContext();
+    if (context.ActiveId == 0 || !(context.IO.MouseDragMaxDistanceSqr[ImGuiMouseButton_Left] > 0.0f))
+        return false;
+    if (context.MovingWindow && context.MovingWindow->RootWindow == &window &&
+        context.ActiveId == context.MovingWindow->MoveId)
+        return true;
+    for (int corner = 0; corner < 4; ++corner)
+        if (context.ActiveId == ImGui::GetWindowResizeCornerID(&window, corner))
+            return true;
+    for (const ImGuiDir edge : {ImGuiDir_Left, ImGuiDir_Right, ImGuiDir_Up, ImGuiDir_Down})
+        if (context.ActiveId == ImGui::GetWindowResizeBorderID(&window, edge))
+            return true;
+    return false;
+}
+
+// Scrolls the window and the regions that scroll inside it (a list's
+// entries, the hierarchy's tree) back to their tops from this frame on.
+void ShowFromTop(ImGuiWindow& window)
+{
+    ImGui::SetScrollY(&window, 0.0f);
+    for (ImGuiWindow* region : window.DC.ChildWindows)
+        ShowFromTop(*region);
+}
+
 // Where a window the user placed shows in a display of that size: where the
 // user put it, pulled in (and if need be made smaller) just enough to lie
 // wholly on the screen below the game's status strip, its title bar whole.
-// Never smaller than ImGui lets a window be, or ImGui's correction would look
-// like the user's hand.
+// Never smaller than ImGui lets a window be, which it would not show.
 Rect OnScreen(ImVec2 pos, ImVec2 size, bool collapsed, ImVec2 display)
 {
     const ImVec2 least = ImGui::GetStyle().WindowMinSize;
@@ -136,38 +176,44 @@ Rect OnScreen(ImVec2 pos, ImVec2 size, bool collapsed, ImVec2 display)
     return {ImFloor(pulled), ImFloor(shrunk)};
 }
 
-// Shows a window the user has placed where OnScreen says, taking note of
-// where the user put it when the hand has moved it since the last frame.
-void KeepUserPlacement(Placement& known, const char* title, ImGuiWindow* window, ImVec2 display, bool chosen)
+// Where the user put a window that the settings file marks as placed by the
+// user: the file's rectangle of this side; for a file that kept none (written
+// before this side kept its own) the one in ImGui's settings. What neither
+// gives (a line left out, or edited away) is taken from where a fresh start
+// puts the window, `fresh`, so the window stays on the screen and stays the
+// user's.
+void FindUserRect(Placement& known, const char* title, const Rect& fresh)
+{
+    known.KnowsUserRect = true;
+    const ImGuiWindowSettings* settings = ImGui::FindWindowSettings(ImHashStr(title));
+    if (settings && settings->Size.x > 0 && settings->Size.y > 0) {
+        known.UserPos = ImVec2(settings->Pos.x, settings->Pos.y);
+        known.UserSize = ImVec2(settings->Size.x, settings->Size.y);
+        return;
+    }
+    ENGINE_WARN("imgui.ini: the editor's window \"{0}\" is marked as placed by the user, but its {1} not given; "
+                "it is taken from the fresh layout",
+                title, known.ReadUserPos ? "size is" : known.ReadUserSize ? "place is" : "place and size are");
+    if (!known.ReadUserPos)
+        known.UserPos = fresh.Min;
+    if (!known.ReadUserSize)
+        known.UserSize = fresh.Size;
+}
+
+// Shows a window the user has placed where OnScreen says.
+void KeepUserPlacement(const Placement& known, const char* title, ImGuiWindow* window, ImVec2 display, bool chosen)
 {
     // Left to the user's hand while it holds the window; and a minimised
     // window has no room to lay anything out in.
     if ((window && HeldByUser(*window)) || display.x <= 0.0f || display.y <= 0.0f)
         return;
-    const bool movedSince = window && known.Placed && !(Same(window->Pos, known.Pos) && Same(window->SizeFull, known.Size));
-    if (window && (movedSince || !known.KnowsUserRect)) {
-        known.UserPos = window->Pos;
-        known.UserSize = window->SizeFull;
-        known.KnowsUserRect = true;
-    } else if (!known.KnowsUserRect) {
-        // Moved in an earlier run that kept no rectangle of its own: where
-        // ImGui's settings put the window.
-        const ImGuiWindowSettings* settings = ImGui::FindWindowSettings(ImHashStr(title));
-        if (!settings || settings->Size.x <= 0 || settings->Size.y <= 0)
-            return;
-        known.UserPos = ImVec2(settings->Pos.x, settings->Pos.y);
-        known.UserSize = ImVec2(settings->Size.x, settings->Size.y);
-        known.KnowsUserRect = true;
-    }
     const bool collapsed = !chosen && WillBeCollapsed(title, window);
     const Rect shown = OnScreen(known.UserPos, known.UserSize, collapsed, display);
-    if (!window || !Same(window->Pos, shown.Min) || !Same(window->SizeFull, shown.Size)) {
-        ImGui::SetNextWindowPos(shown.Min, ImGuiCond_Always);
-        ImGui::SetNextWindowSize(shown.Size, ImGuiCond_Always);
-    }
-    known.Placed = true;
-    known.Pos = shown.Min;
-    known.Size = shown.Size;
+    // Set in every frame, also when the window lies there already: ImGui
+    // would otherwise pull a window it was not told where to put up from the
+    // foot of a display too low for it, and the two would take turns.
+    ImGui::SetNextWindowPos(shown.Min, ImGuiCond_Always);
+    ImGui::SetNextWindowSize(shown.Size, ImGuiCond_Always);
 }
 
 } // namespace
@@ -223,14 +269,25 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
 
     InstallSettings();
     Placement& known = Placements()[title];
-    // Anything but this side moves a window only by the user's hand: a drag
-    // of its title bar or of an edge or a corner.
-    if (window && known.Placed && !known.MovedByUser && !(Same(window->Pos, known.Pos) && Same(window->SizeFull, known.Size)))
+    // Only the user's pointer places a window: a drag of its title bar or of
+    // an edge or a corner that changed it. Where it puts the window is where
+    // the window goes from then on.
+    if (window && MovedOrSizedByPointer(*window) &&
+        (known.MovedByUser || !(known.Placed && Same(window->Pos, known.Pos) && Same(window->SizeFull, known.Size)))) {
         known.MovedByUser = true;
+        known.UserPos = window->Pos;
+        known.UserSize = window->SizeFull;
+        known.KnowsUserRect = true;
+    }
+    if (known.MovedByUser && !known.KnowsUserRect)
+        FindUserRect(known, title, GameRect(placement, display, LeftColumn::LaidOut()));
 
     // One window of the left column is open, the one chosen last.
     if (titleBarFirst || placement == WindowPlacement::Entity)
-        LeftColumn::Settle(placement, window, chosen, !WillBeCollapsed(title, window), known.MovedByUser);
+        LeftColumn::Settle(placement, window,
+                           {.Chosen = chosen,
+                            .WillShowOpen = !WillBeCollapsed(title, window),
+                            .MovedByUser = known.MovedByUser});
 
     if (known.MovedByUser) {
         KeepUserPlacement(known, title, window, display, chosen);
@@ -240,9 +297,18 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
     // the settings file kept it open or collapsed.
     if (!window && !chosen)
         ImGui::SetNextWindowCollapsed(titleBarFirst, ImGuiCond_Always);
-    const Rect rect = GameRect(placement, display, LeftColumn::LaidOutOpen());
+    const Rect rect = GameRect(placement, display, LeftColumn::LaidOut());
     ImGui::SetNextWindowPos(rect.Min, ImGuiCond_Always);
     ImGui::SetNextWindowSize(rect.Size, ImGuiCond_Always);
+    // Laid out afresh for a display of another size, the window shows what
+    // a start at that size shows: its content from the top. A scroll made to
+    // reach a row in a small window would otherwise hide the heading and cut
+    // the rows of the larger one. A minimised window changes nothing.
+    if (display.x > 0.0f && display.y > 0.0f) {
+        if (window && known.Placed && !Same(display, known.Display))
+            ShowFromTop(*window);
+        known.Display = display;
+    }
     known.Placed = true;
     known.Pos = rect.Min;
     known.Size = rect.Size;

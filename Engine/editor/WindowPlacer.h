@@ -4,8 +4,11 @@
 
 // Puts the editor's windows where the layout says, frame by frame, for the
 // window size of that frame, so that they follow the game's window when it
-// is resized or goes full screen. A window that the user has moved or sized
-// is left where the user put it from then on; in a window too small for it
+// is resized or goes full screen, each showing its content from the top
+// after such a change as at a start. A window that the user has moved or
+// sized with the pointer (nothing else that changes a window counts, such as
+// ImGui keeping it no smaller than it can show in a small display) is left
+// where the user put it from then on; in a window too small for it
 // there it is pulled in (and made smaller) just enough to lie wholly on the
 // screen, and goes back when the window grows again. Where the user put it is
 // kept in ImGui's settings file too, so the next start leaves it there as

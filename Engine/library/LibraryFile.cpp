@@ -1,6 +1,7 @@
 #include "Engine/library/LibraryFile.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -42,7 +43,8 @@ std::string EntryName(const YAML::Node& entry, std::size_t place, const std::str
 }
 
 // The library files read in part or not at all (a parse error, a skipped
-// entry): saving over one would lose what reading left out.
+// entry, an entry replaced by a later one of its name): saving over one would
+// lose what reading left out.
 std::set<std::string>& ReadIncompletely()
 {
     static std::set<std::string> paths;
@@ -93,13 +95,65 @@ void ReportNoEntries(const std::string& library, const std::string& path, const 
     StartupReport::NotRead(path);
 }
 
+// "3 and 9", "3, 5 and 9".
+std::string ListOfLines(const std::vector<int>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == lines.size() ? " and " : ", ";
+        text += std::to_string(lines[i]);
+    }
+    return text;
+}
+
+// The lines of the entries that entered under each name, names in the order
+// first met, so that the warnings follow the file.
+class EnteredNames {
+public:
+    void Note(const YAML::Node& entry, const std::string& nameKey)
+    {
+        const YAML::Node name = entry[nameKey];
+        if (!name.IsScalar())
+            return;
+        const auto [it, added] = m_Index.try_emplace(name.Scalar(), m_Names.size());
+        if (added)
+            m_Names.push_back({name.Scalar(), {}});
+        m_Names[it->second].Lines.push_back(entry.Mark().line + 1);
+    }
+
+    // One warning per name that more than one entry bears; true when there
+    // was one: only the last of them is in the library, so the file is read
+    // in part.
+    bool WarnRepeated(const std::string& library, const std::string& path) const
+    {
+        bool repeated = false;
+        for (const Name& name : m_Names) {
+            if (name.Lines.size() < 2)
+                continue;
+            repeated = true;
+            ENGINE_WARN("{}: {}: {} entries are named \"{}\", on lines {}; only the last one (line {}) is used",
+                        library, path, name.Lines.size(), name.Text, ListOfLines(name.Lines), name.Lines.back());
+        }
+        return repeated;
+    }
+
+private:
+    struct Name {
+        std::string Text;
+        std::vector<int> Lines;
+    };
+    std::vector<Name> m_Names;
+    std::map<std::string, std::size_t> m_Index;
+};
+
 } // namespace
 
 namespace {
 
 bool ReadEntries(const std::string& library, const std::string& path, const std::string& sequenceKey,
-                 const std::string& nameKey, const std::function<void(const YAML::Node& entry)>& readEntry,
-                 bool& skipped)
+                 const std::string& nameKey, const std::function<bool(const YAML::Node& entry)>& readEntry,
+                 bool& skipped, bool& repeated)
 {
     ENGINE_INFO("Deserialize {}...\n\tfile: {}", library, path);
 
@@ -141,6 +195,7 @@ bool ReadEntries(const std::string& library, const std::string& path, const std:
         return false;
     }
 
+    EnteredNames entered;
     std::size_t place = 0;
     for (const YAML::Node& entry : sequence) {
         ++place;
@@ -151,7 +206,8 @@ bool ReadEntries(const std::string& library, const std::string& path, const std:
             continue;
         }
         try {
-            readEntry(entry);
+            if (readEntry(entry))
+                entered.Note(entry, nameKey);
         } catch (const YAML::Exception& e) {
             const YAML::Mark mark = e.mark.is_null() ? entry.Mark() : e.mark;
             ENGINE_ERROR("{}: {}: {} is skipped: {}", library, Where(path, mark), EntryName(entry, place, nameKey),
@@ -165,17 +221,21 @@ bool ReadEntries(const std::string& library, const std::string& path, const std:
     }
     if (skipped)
         StartupReport::NotRead("entries of " + path);
+    repeated = entered.WarnRepeated(library, path);
+    if (repeated)
+        StartupReport::ReadInPart(path);
     return true;
 }
 
 } // namespace
 
 bool Read(const std::string& library, const std::string& path, const std::string& sequenceKey,
-          const std::string& nameKey, const std::function<void(const YAML::Node& entry)>& readEntry)
+          const std::string& nameKey, const std::function<bool(const YAML::Node& entry)>& readEntry)
 {
     bool skipped = false;
-    const bool read = ReadEntries(library, path, sequenceKey, nameKey, readEntry, skipped);
-    NoteIncomplete(path, !read || skipped);
+    bool repeated = false;
+    const bool read = ReadEntries(library, path, sequenceKey, nameKey, readEntry, skipped, repeated);
+    NoteIncomplete(path, !read || skipped || repeated);
     return read;
 }
 

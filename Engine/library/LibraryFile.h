@@ -11,9 +11,17 @@ namespace Engine::LibraryFile {
 
 // Reads a library file: logs "Deserialize <library>...\n\tfile: <path>", then
 // hands every element of the top-level sequence `sequenceKey` to `readEntry`,
-// in file order. An empty file, or an absent, null or empty sequence, adds
-// nothing and is warned and listed by the start-up report as not read: every
-// name asked of the library then gets its default.
+// in file order; `readEntry` returns whether the entry entered the library
+// (false for one skipped quietly, such as an entry without a name). An empty
+// file, or an absent, null or empty sequence, adds nothing and is warned and
+// listed by the start-up report as not read: every name asked of the library
+// then gets its default.
+//
+// Two entries that entered under one name (their value of `nameKey`) leave
+// only the later one in the library, so the file counts as read in part: one
+// warning per name gives the lines of all its entries, the start-up report
+// lists the file as read in part, and a save over it keeps it as "<path>.bak"
+// first.
 //
 // No YAML error escapes: a file that is missing or does not parse, or whose
 // sequence is not a sequence, is logged with the file (and line) and read no
@@ -24,7 +32,7 @@ namespace Engine::LibraryFile {
 // skipped; the entries after it are still read. Returns false when the file as
 // a whole could not be read.
 bool Read(const std::string& library, const std::string& path, const std::string& sequenceKey,
-          const std::string& nameKey, const std::function<void(const YAML::Node& entry)>& readEntry);
+          const std::string& nameKey, const std::function<bool(const YAML::Node& entry)>& readEntry);
 
 // Writes the text as ReplaceFile (Engine/core/FileReplacement.h) does, the
 // library named in its error line: all of it, or nothing and the old file as

@@ -4,6 +4,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/library/AssetTable.h"
+#include "Engine/library/HeldName.h"
 #include "Engine/library/LibraryEntry.h"
 #include "Engine/library/LibraryFile.h"
 #include "Engine/library/ShaderLibrary.h"
@@ -40,31 +41,28 @@ std::map<std::string, std::string> s_ReadFrom;
 void MaterialLibrary::Deserialize(const std::string& path)
 {
     Engine::LibraryFile::Read("MaterialLibrary", path, "Materials", "Material", [&](const YAML::Node& entry) {
-        if (const auto properties = DeserializeMaterial(entry)) {
-            Add(*properties);
-            s_ReadFrom[properties->Name] = path;
-        }
+        const auto properties = DeserializeMaterial(entry);
+        if (!properties)
+            return false;
+        Add(*properties);
+        s_ReadFrom[properties->Name] = path;
+        return true;
     });
 }
 
 void MaterialLibrary::ReportNamesNotHeld()
 {
+    using Engine::AssetTable::HoldsOrNamesDefault;
     for (const auto& [name, material] : s_Materials) {
         const auto file = s_ReadFrom.find(name);
         if (file == s_ReadFrom.end())
             continue; // made in the editor, not read
-        const bool shaderHeld = ShaderLibrary::s_Shaders.count(material->ShaderName) != 0 ||
-                                (ShaderLibrary::s_DefaultShader &&
-                                 ShaderLibrary::s_DefaultShader->GetName() == material->ShaderName);
-        if (!shaderHeld)
+        if (!HoldsOrNamesDefault(ShaderLibrary::s_Shaders, ShaderLibrary::s_DefaultShader, material->ShaderName))
             ENGINE_WARN("MaterialLibrary: {}: material \"{}\" names the shader \"{}\", which the shader library does "
                         "not hold; it is drawn with the default shader",
                         file->second, name, material->ShaderName);
         for (const auto& [slot, texture] : material->Textures) {
-            const bool textureHeld = Texture2DLibrary::s_Textures.count(texture) != 0 ||
-                                     (Texture2DLibrary::s_DefaultTexture &&
-                                      Texture2DLibrary::s_DefaultTexture->GetName() == texture);
-            if (!textureHeld)
+            if (!HoldsOrNamesDefault(Texture2DLibrary::s_Textures, Texture2DLibrary::s_DefaultTexture, texture))
                 ENGINE_WARN("MaterialLibrary: {}: material \"{}\" names the texture \"{}\" in slot {}, which the "
                             "texture library does not hold; the default texture (white) is bound there",
                             file->second, name, texture, slot);

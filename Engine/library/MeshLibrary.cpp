@@ -19,8 +19,9 @@ void MeshLibrary::Init()
 void MeshLibrary::Deserialize(const std::string& path)
 {
     Engine::LibraryFile::Read("MeshLibrary", path, "Meshes", "Mesh", [](const YAML::Node& entry) {
-        if (auto mesh = DeserializeMesh(entry))
-            Add(mesh);
+        auto mesh = DeserializeMesh(entry);
+        Add(mesh);
+        return mesh != nullptr;
     });
 }
 

@@ -19,8 +19,10 @@ void ShaderLibrary::Init()
 void ShaderLibrary::Deserialize(const std::string& path)
 {
     Engine::LibraryFile::Read("ShaderLibrary", path, "Shaders", "Shader", [](const YAML::Node& entry) {
-        if (auto shader = DeserializeShader(entry))
+        auto shader = DeserializeShader(entry);
+        if (shader)
             Engine::AssetTable::Put(s_Shaders, shader->GetName(), shader);
+        return shader != nullptr;
     });
 }
 

@@ -18,8 +18,11 @@ void SoundLibrary::Init()
 
 void SoundLibrary::Deserialize(const std::string& path)
 {
-    Engine::LibraryFile::Read("SoundLibrary", path, "SoundSources", "SoundSource",
-                              [](const YAML::Node& entry) { Add(DeserializeSoundSource(entry)); });
+    Engine::LibraryFile::Read("SoundLibrary", path, "SoundSources", "SoundSource", [](const YAML::Node& entry) {
+        auto source = DeserializeSoundSource(entry);
+        Add(source);
+        return source != nullptr;
+    });
 }
 
 std::shared_ptr<SoundSource> SoundLibrary::DeserializeSoundSource(const YAML::Node& entry)

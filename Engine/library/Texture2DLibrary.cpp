@@ -46,8 +46,9 @@ void Texture2DLibrary::Init()
 void Texture2DLibrary::Deserialize(const std::string& path)
 {
     Engine::LibraryFile::Read("Texture2DLibrary", path, "Textures", "Texture", [](const YAML::Node& entry) {
-        if (auto texture = DeserializeTexture(entry))
-            Add(texture);
+        auto texture = DeserializeTexture(entry);
+        Add(texture);
+        return texture != nullptr;
     });
 }
 

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+
+#include "Engine/core/Log.h"
 
 namespace Engine::Yaml {
 
@@ -41,9 +44,20 @@ std::string ShortestText(float value)
     return (negative ? "-" : "") + plain;
 }
 
+float WrittenValue(float value)
+{
+    if (std::isfinite(value))
+        return value;
+    const float written = std::isnan(value) ? 0.0f : std::copysign(std::numeric_limits<float>::max(), value);
+    ENGINE_WARN("A value that is not a finite number ({}) is written as {}: the engine's files hold finite numbers "
+                "only",
+                ShortestText(value), ShortestText(written));
+    return written;
+}
+
 YAML::Emitter& operator<<(YAML::Emitter& out, ShortestFloat value)
 {
-    return out << ShortestText(value.Value);
+    return out << ShortestText(WrittenValue(value.Value));
 }
 
 } // namespace Engine::Yaml

@@ -8,7 +8,7 @@
 // float; anything else makes `as<glm::vec3>()` throw the YAML library's
 // conversion error, which the file's reader reports with the file and line.
 // Each component goes out as the shortest decimal that reads back to the same
-// float (YamlFloat.h).
+// float, and never as NaN or infinity (YamlFloat.h).
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -23,9 +23,9 @@ struct convert<glm::vec3> {
     static Node encode(const glm::vec3& value)
     {
         Node node;
-        node.push_back(Engine::Yaml::ShortestText(value.x));
-        node.push_back(Engine::Yaml::ShortestText(value.y));
-        node.push_back(Engine::Yaml::ShortestText(value.z));
+        node.push_back(Engine::Yaml::ShortestText(Engine::Yaml::WrittenValue(value.x)));
+        node.push_back(Engine::Yaml::ShortestText(Engine::Yaml::WrittenValue(value.y)));
+        node.push_back(Engine::Yaml::ShortestText(Engine::Yaml::WrittenValue(value.z)));
         node.SetStyle(EmitterStyle::Flow);
         return node;
     }
@@ -46,10 +46,10 @@ struct convert<glm::vec4> {
     static Node encode(const glm::vec4& value)
     {
         Node node;
-        node.push_back(Engine::Yaml::ShortestText(value.x));
-        node.push_back(Engine::Yaml::ShortestText(value.y));
-        node.push_back(Engine::Yaml::ShortestText(value.z));
-        node.push_back(Engine::Yaml::ShortestText(value.w));
+        node.push_back(Engine::Yaml::ShortestText(Engine::Yaml::WrittenValue(value.x)));
+        node.push_back(Engine::Yaml::ShortestText(Engine::Yaml::WrittenValue(value.y)));
+        node.push_back(Engine::Yaml::ShortestText(Engine::Yaml::WrittenValue(value.z)));
+        node.push_back(Engine::Yaml::ShortestText(Engine::Yaml::WrittenValue(value.w)));
         node.SetStyle(EmitterStyle::Flow);
         return node;
     }

@@ -22,13 +22,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "Engine/physics/PointSpan.h"
+
 namespace Engine::Physics::Internal {
 
 namespace {
-
-// Points that lie within this fraction of the diagonal of their box from one
-// plane (or one line, or one place) span no volume.
-constexpr float Flat = 1e-5f;
 
 // A point that stands out of the hull by no more than this fraction of the
 // diagonal of the points' box is left out.
@@ -54,6 +52,20 @@ public:
     }
 
     glm::vec3 Size() const { return m_Nodes[0].Hi - m_Nodes[0].Lo; }
+
+    // The points farthest along -x, +x, -y, +y, -z and +z.
+    AxisExtremes Extremes() const
+    {
+        AxisExtremes extremes{};
+        for (int axis = 0; axis < 3; ++axis) {
+            for (int high = 0; high < 2; ++high) {
+                glm::vec3 direction(0.0f);
+                direction[axis] = high ? 1.0f : -1.0f;
+                extremes[static_cast<size_t>(2 * axis + high)] = Farthest(direction);
+            }
+        }
+        return extremes;
+    }
 
     // The index of the point farthest along the direction.
     uint32_t Farthest(const glm::vec3& direction) const
@@ -199,71 +211,26 @@ ExactHull HullOf(const std::vector<glm::vec3>& points, const std::vector<uint32_
     return hull;
 }
 
-// Four points far apart, the corners of a first tetrahedron; empty when the
-// points span no volume.
-std::vector<uint32_t> FirstCorners(const std::vector<glm::vec3>& points, const PointTree& tree, float diagonal)
-{
-    // The two farthest apart of the six extremes along the axes.
-    std::vector<uint32_t> extremes;
-    for (int axis = 0; axis < 3; ++axis) {
-        for (float sign : {-1.0f, 1.0f}) {
-            glm::vec3 direction(0.0f);
-            direction[axis] = sign;
-            extremes.push_back(tree.Farthest(direction));
-        }
-    }
-    uint32_t a = extremes[0], b = extremes[1];
-    for (uint32_t i : extremes) {
-        for (uint32_t j : extremes) {
-            if (glm::length(points[i] - points[j]) > glm::length(points[a] - points[b])) {
-                a = i;
-                b = j;
-            }
-        }
-    }
-    const float tolerance = diagonal * Flat;
-    const glm::vec3 axis = points[b] - points[a];
-    if (!(glm::length(axis) > tolerance))
-        return {}; // all in one place
-
-    // The farthest from the line through them, then from the plane of the three.
-    uint32_t c = a;
-    float farthest = 0.0f;
-    for (uint32_t i = 0; i < points.size(); ++i) {
-        const float off = glm::length(glm::cross(axis, points[i] - points[a]));
-        if (off > farthest) {
-            farthest = off;
-            c = i;
-        }
-    }
-    if (!(farthest / glm::length(axis) > tolerance))
-        return {}; // on one line
-    const glm::vec3 normal = glm::normalize(glm::cross(axis, points[c] - points[a]));
-    uint32_t d = a;
-    farthest = 0.0f;
-    for (uint32_t i = 0; i < points.size(); ++i) {
-        const float off = std::abs(glm::dot(normal, points[i] - points[a]));
-        if (off > farthest) {
-            farthest = off;
-            d = i;
-        }
-    }
-    if (!(farthest > tolerance))
-        return {}; // in one plane
-    return {a, b, c, d};
-}
-
 } // namespace
 
-std::vector<glm::vec3> ReducedConvexHull(const std::vector<glm::vec3>& points, uint32_t maxVertices)
+std::vector<glm::vec3> ReducedConvexHull(const std::vector<glm::vec3>& points, uint32_t maxVertices,
+                                         std::string* flatness)
 {
-    if (points.size() < 4 || maxVertices < 4)
+    if (maxVertices < 4)
         return {};
+    const auto flat = [&](const PointSpan& span) {
+        if (flatness)
+            *flatness = span.Flatness;
+        return std::vector<glm::vec3>{};
+    };
+    if (points.size() < 2)
+        return flat(SpanOf(points, {})); // no tree to search, and no extremes to look at
     const PointTree tree(points);
+    const PointSpan span = SpanOf(points, tree.Extremes());
+    if (!span.SpansVolume())
+        return flat(span);
     const float diagonal = glm::length(tree.Size());
-    std::vector<uint32_t> chosen = FirstCorners(points, tree, diagonal);
-    if (chosen.empty())
-        return {};
+    std::vector<uint32_t> chosen(span.Corners.begin(), span.Corners.end());
 
     // The point farthest beyond each face of the last hull: a face that the
     // next corner leaves as it was keeps its point without a search.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -17,9 +18,11 @@ namespace Engine::Physics::Internal {
 // limit comes first (a round body), the corners are those that stood out most
 // as they were added: 255 of them over a sphere leave points up to about 0.5 %
 // of that diagonal outside. Empty when the points span no volume (all within a
-// hundred-thousandth of the diagonal of one plane, one line or one place).
-// Time grows as n log n in the number of points, so a detailed mesh cooks
-// about as fast as it is read.
-std::vector<glm::vec3> ReducedConvexHull(const std::vector<glm::vec3>& points, uint32_t maxVertices);
+// hundred-thousandth of the diagonal of one plane, one line or one place);
+// flatness, when given, then says why in words (see PointSpan). Time grows as
+// n log n in the number of points, so a detailed mesh cooks about as fast as
+// it is read.
+std::vector<glm::vec3> ReducedConvexHull(const std::vector<glm::vec3>& points, uint32_t maxVertices,
+                                         std::string* flatness = nullptr);
 
 } // namespace Engine::Physics::Internal

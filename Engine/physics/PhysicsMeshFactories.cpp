@@ -9,7 +9,6 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/physics/ConvexHull.h"
-#include "Engine/physics/FlatPoints.h"
 #include "Engine/physics/PhysicsAPI.h"
 #include "Engine/physics/PhysicsInternal.h"
 #include "Engine/physics/PsMesh.h"
@@ -42,52 +41,6 @@ bool AllFinite(const std::vector<glm::vec3>& points)
     return true;
 }
 
-// Whether at least four of the points span a volume, relative to their size:
-// a hull of flat or collinear points has no inside to collide with.
-bool SpansVolume(const std::vector<glm::vec3>& points)
-{
-    if (points.size() < 4)
-        return false;
-    glm::vec3 lo = points[0], hi = points[0];
-    for (const glm::vec3& p : points) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    const float extent = glm::length(hi - lo);
-    if (extent <= 0.0f)
-        return false;
-    const float tolerance = extent * 1e-5f;
-
-    const glm::vec3& a = points[0];
-    size_t far = 0;
-    for (size_t i = 1; i < points.size(); ++i) {
-        if (glm::length(points[i] - a) > glm::length(points[far] - a))
-            far = i;
-    }
-    const glm::vec3 axis = points[far] - a;
-    if (glm::length(axis) <= tolerance)
-        return false;
-
-    size_t off = 0;
-    float offDistance = 0.0f;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const float d = glm::length(glm::cross(axis, points[i] - a)) / glm::length(axis);
-        if (d > offDistance) {
-            offDistance = d;
-            off = i;
-        }
-    }
-    if (offDistance <= tolerance)
-        return false;
-
-    const glm::vec3 normal = glm::normalize(glm::cross(axis, points[off] - a));
-    for (const glm::vec3& p : points) {
-        if (std::abs(glm::dot(normal, p - a)) > tolerance)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 std::shared_ptr<PsConvexMesh> PhysicsAPI::CreateConvexMesh(const PsMesh& mesh)
@@ -101,12 +54,12 @@ std::shared_ptr<PsConvexMesh> PhysicsAPI::CreateConvexMesh(const PsMesh& mesh)
         ENGINE_WARN("PhysicsAPI: cannot cook a convex mesh from vertices that are not numbers");
         return nullptr;
     }
-    if (!SpansVolume(points)) {
-        ENGINE_WARN("PhysicsAPI: cannot cook a convex mesh: {0}", Internal::FlatPointsInWords(points));
+    std::string flatness;
+    std::vector<glm::vec3> hull = Internal::ReducedConvexHull(points, PsConvexMesh::MaxVertices, &flatness);
+    if (!flatness.empty()) {
+        ENGINE_WARN("PhysicsAPI: cannot cook a convex mesh: {0}", flatness);
         return nullptr;
     }
-
-    std::vector<glm::vec3> hull = Internal::ReducedConvexHull(points, PsConvexMesh::MaxVertices);
     if (hull.empty()) {
         ENGINE_WARN("PhysicsAPI: convex hull of {0} vertices failed", points.size());
         return nullptr;

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <streambuf>
+#include <string_view>
 
 #include <tiny_obj_loader.h>
 
@@ -13,6 +14,7 @@
 #include "Engine/core/Log.h"
 #include "Engine/core/RegularFile.h"
 #include "Engine/core/StartupReport.h"
+#include "Engine/renderer/LargeFaceFans.h"
 
 namespace Engine {
 
@@ -111,12 +113,29 @@ constexpr FileLimit MeshFiles{Megabytes(512), "a mesh file"};
 // A material file holds a few lines per material.
 constexpr FileLimit MtlFiles{Megabytes(16), "a material file"};
 
-// An input stream over text held elsewhere, without a copy of it.
+// The text after a UTF-8 byte-order mark, which some editors write at the
+// start of a file: the reader would take it for part of the first line's
+// keyword ("\xEF\xBB\xBFv") and skip that line without a word, so that every
+// index of the file pointed one vertex on.
+std::string_view WithoutByteOrderMark(std::string_view text)
+{
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        text.remove_prefix(ByteOrderMark.size());
+    return text;
+}
+
+// An input stream over text held elsewhere, without a copy of it. The stream
+// only reads, so the text is never written through the buffer's pointers.
 struct TextStream {
     struct Buffer : std::streambuf {
-        explicit Buffer(std::string& text) { setg(text.data(), text.data(), text.data() + text.size()); }
+        explicit Buffer(std::string_view text)
+        {
+            char* begin = const_cast<char*>(text.data());
+            setg(begin, begin, begin + text.size());
+        }
     };
-    explicit TextStream(std::string& text) : Text(text), Stream(&Text) {}
+    explicit TextStream(std::string_view text) : Text(text), Stream(&Text) {}
     Buffer Text;
     std::istream Stream;
 };
@@ -149,7 +168,7 @@ public:
             }
             return false;
         }
-        TextStream stream(*text);
+        TextStream stream(WithoutByteOrderMark(*text));
         tinyobj::LoadMtl(materialIds, materials, &stream.Stream, warning, error);
         return true;
     }
@@ -173,10 +192,17 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
         return;
     }
 
+    // Faces of many corners would hold the reader's triangulation for minutes.
+    std::optional<LargeFaceFans> fans(std::in_place, WithoutByteOrderMark(*text));
+    for (const LargeFaceFans::Face& face : fans->Faces())
+        ENGINE_INFO("ObjectLoader: {}: the face on line {} has {} corners; it is cut into a fan of {} triangles from "
+                    "its first corner",
+                    path, face.Line, face.Corners, face.Corners - 2);
+
     // The reader's own file form opens the OBJ and its MTL files with plain
     // streams, which wait for ever on a named pipe and read /dev/zero until
     // memory runs out; it is handed the text and an MTL reader of ours.
-    TextStream obj(*text);
+    TextStream obj(fans->Faces().empty() ? WithoutByteOrderMark(*text) : fans->Text());
     MtlFileReader mtlReader(path);
     tinyobj::attrib_t attrib;
     std::vector<tinyobj::shape_t> objShapes;
@@ -184,11 +210,15 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
     std::string warning, error;
     const bool parsed = tinyobj::LoadObj(&attrib, &objShapes, &materials, &warning, &error, &obj.Stream, &mtlReader,
                                          /*triangulate=*/true, /*default_vcols_fallback=*/true);
-    text.reset(); // the lists below may be large too
-    if (!parsed && !error.empty())
-        ENGINE_ERROR("TinyObjReader: could not read '{}': {}", path, WithoutTrailingLineEnd(error));
-    if (!warning.empty())
-        ENGINE_WARN("ObjectLoader: {}: {}", path, WithoutTrailingLineEnd(warning));
+    // The lists below may be large too.
+    text.reset();
+    const std::string errorText = fans->WithOriginalLines(WithoutTrailingLineEnd(error));
+    const std::string warningText = fans->WithOriginalLines(WithoutTrailingLineEnd(warning));
+    fans.reset();
+    if (!parsed && !errorText.empty())
+        ENGINE_ERROR("TinyObjReader: could not read '{}': {}", path, errorText);
+    if (!warningText.empty())
+        ENGINE_WARN("ObjectLoader: {}: {}", path, warningText);
     // A parse that stops part way keeps the shapes it had finished but none
     // of the attributes their faces index: take nothing from it.
     if (!parsed) {

@@ -28,7 +28,7 @@ namespace Engine {
 //
 // A value that is not finite (nan, inf) meets one of two policies, chosen by
 // what the component can do without it:
-// - An engine block (EngineBlockKeys in SceneDeserializer.cpp, which reads
+// - An engine block (EngineBlockKeys in SceneEntityBlocks.h, which reads
 //   through Value) refuses that one key with a warning: the field keeps the
 //   value the component was made with, and the block is still added. Every
 //   engine component has a default that draws, collides or plays sensibly.

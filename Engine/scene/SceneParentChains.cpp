@@ -37,7 +37,7 @@ int LineOfParentBlock(const YAML::Node& node)
 
 } // namespace
 
-void SceneSerializer::BreakParentCycles(const ReadOrder& entities, const ReadContext& context)
+void SceneSerializer::BreakParentCycles(const ReadOrder& entities, ReadContext& context)
 {
     Registry& registry = m_Scene->GetRegistry();
     // Where each entity of the file stands in the reading order.
@@ -88,6 +88,7 @@ void SceneSerializer::BreakParentCycles(const ReadOrder& entities, const ReadCon
         ENGINE_WARN("Scene file {0}: line {1}: entity {2} is its own ancestor; it becomes a root", context.Path,
                     LineOfParentBlock(node), id);
         entity.RemoveComponent<ParentComponent>();
+        context.Complete = false;
     }
 }
 

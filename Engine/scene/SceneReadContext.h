@@ -15,6 +15,7 @@ namespace Engine {
 struct SceneSerializer::ReadContext {
     std::string Path;
     std::uint32_t Entity = 0; // file identifier of the entity being read
+    // Nothing the file holds was left out or given way to a default.
     bool Complete = true;
 
     static int Line(const YAML::Mark& mark) { return mark.is_null() ? 0 : mark.line + 1; }
@@ -28,10 +29,14 @@ struct SceneSerializer::ReadContext {
         Complete = false;
     }
 
+    // A value that cannot be used gives way to the component's default. The
+    // file is then read in part, as when a block is left out: a save would
+    // write the default over what the file says.
     void Refused(const YAML::Node& node, const char* block, const char* what)
     {
         ENGINE_WARN("Scene file {0}: line {1}: entity {2}: {3} {4}; the default is kept", Path, Line(node.Mark()),
                     Entity, block, what);
+        Complete = false;
     }
 };
 

@@ -41,8 +41,12 @@ public:
     bool Serialize(const std::string& path);
     // Adds the file's entities to the scene. Problems are logged with the file,
     // line and entity and the rest is still read: a broken block is skipped, a
-    // value that cannot be used keeps the component's default. False when the
-    // file could not be read or a block had to be skipped.
+    // value that cannot be used keeps the component's default, a later entity
+    // under an identifier already read keeps its blocks under a fresh one.
+    // False when the file could not be read, or was read only in part (a save
+    // over it would write less than it holds, or other values); an empty file
+    // is read whole. Read at start, a file not read or empty is listed by the
+    // start-up report as not read, one read in part as read in part.
     bool Deserialize(const std::string& path);
 
     // The text Serialize writes. An entity without an identifier gets a fresh
@@ -68,11 +72,15 @@ private:
     // Gives every entity to be written that has no identifier (or 0) a fresh one.
     void IdentifyEveryEntity();
     bool HasSerializableEntities();
-    bool ReadFile(const std::string& path);
+    // How much of a file reading took: all of it, nothing from a file that
+    // holds nothing, part of it, or nothing from a file it could not use.
+    enum class Reading { Whole, Empty, InPart, Failed };
+    Reading ReadFile(const std::string& path);
     void SerializeEntities(YAML::Emitter& out);
     void SerializeComponents(YAML::Emitter& out, Entity entity);
 
     bool ReadEntities(const YAML::Node& entities, ReadContext& context, EntityMap& entityById);
+    void ReadMainCamera(const YAML::Node& document, const EntityMap& entityById, ReadContext& context);
     void DeserializeParentAndTransform(Entity entity, const YAML::Node& node, const EntityMap& entityById,
                                        ReadContext& context);
     // The entities read, in the order the passes visit them: file identifier,
@@ -80,8 +88,12 @@ private:
     using ReadOrder = std::vector<std::tuple<std::uint32_t, Entity, YAML::Node>>;
     // Cuts every loop of parents the file made, at its member first in reading
     // order; then says once which chains are deeper than the transforms follow.
-    void BreakParentCycles(const ReadOrder& entities, const ReadContext& context);
+    // A cut loop counts the file as read in part: a save would write the cut.
+    void BreakParentCycles(const ReadOrder& entities, ReadContext& context);
     void ReportDeepParentChains(const ReadOrder& entities, const ReadContext& context);
+    // Says once per name which meshes and materials the entities read name
+    // that the libraries do not hold.
+    void ReportAssetsNotHeld(const ReadOrder& entities, const ReadContext& context);
     void DeserializeComponents(Entity entity, const YAML::Node& node, const EntityMap& entityById,
                                ReadContext& context);
 

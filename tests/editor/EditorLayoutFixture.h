@@ -214,19 +214,15 @@ protected:
     }
 
     // Clicks the entity in the tree, as a user would: where the open editor
-    // covers the whole column (a window too low for both), the user first
-    // collapses it with its title bar's arrow.
+    // or the inspector covers the whole column (a window too low for both),
+    // the user first collapses it with its title bar's arrow.
     void ChooseEntity(const std::string& tag)
     {
         const ImGuiWindow* hierarchy = Named("Scene Hierarchy");
         ASSERT_NE(hierarchy, nullptr);
         if (TestSupport::WindowsInFrontOf(*hierarchy, hierarchy->TitleBarRect()) != "") {
-            for (const char* editor : LibraryEditors) {
-                if (!Named(editor)->Collapsed) {
-                    ClickTitleBarArrow(editor);
-                    break;
-                }
-            }
+            const std::string open = OpenEditor();
+            ClickTitleBarArrow(open.empty() ? "Entity" : open);
         }
         ScrollIntoView(tag, "Scene Hierarchy");
         const ProbedRow row = m_Ui->Row(tag, "Scene Hierarchy");
@@ -235,12 +231,14 @@ protected:
     }
 
     // No window lies over a title bar of the left column, but the open
-    // library editor hides the inspector it stands in for wholly, and so
-    // every window of the column where it covers the whole column (in a
-    // window too low for it beside the hierarchy).
+    // library editor hides the inspector it stands in for wholly, and the
+    // open window of the column (an editor, or else the inspector) every
+    // window of the column where it covers the whole column (in a window too
+    // low for it beside the hierarchy).
     static void ExpectNoTitleBarPartlyCovered(const std::string& when)
     {
-        const std::string open = OpenEditor();
+        const std::string openEditor = OpenEditor();
+        const std::string open = openEditor.empty() ? "Entity" : openEditor;
         const ImRect hierarchyBar = Named("Scene Hierarchy")->TitleBarRect();
         const ImGuiContext& context = *ImGui::GetCurrentContext();
         for (const char* name : LeftColumnWindows) {

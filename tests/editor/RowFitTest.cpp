@@ -174,3 +174,69 @@ TEST(RowFit, ATextRowBreaksAnyTextIntoWholeWordsInAnyColumn)
         }
     }
 }
+
+// A path wider than its column breaks after its slashes, so that a folder or
+// a file name is never split ("assets/Material | Library.yaml") while it
+// fits a line; a name wider than a whole line still breaks before a capital.
+TEST(RowFit, ATextRowBreaksAPathAfterItsSlashes)
+{
+    const std::string paths[] = {
+        "assets/MaterialLibrary.yaml",
+        "/home/developer/ember-vigil/assets/MaterialLibrary.yaml",
+        "/readonly/levels/my  level/Texture2DLibrary.yaml",
+    };
+    std::string text;
+    float width = 0.0f;
+    float column = 0.0f;
+    ImGuiHarness ui;
+    ui.SetContent(
+        [&] {
+            ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+            ImGui::SetNextWindowSize(ImVec2(width, 600.0f));
+            ImGui::Begin("Narrow", nullptr, ImGuiWindowFlags_NoScrollbar);
+            ImGui::PushID("measure");
+            ImGui::Columns(2, nullptr, false);
+            ImGui::SetColumnWidth(0, EditorUI::LabelWidth);
+            ImGui::NextColumn();
+            column = ImGui::GetContentRegionAvail().x;
+            ImGui::Columns(1);
+            ImGui::PopID();
+            EditorUI::TextRow("Save failed", text);
+            ImGui::End();
+        },
+        ImGuiHarness::ContentWindow::None);
+
+    for (const std::string& path : paths) {
+        text = path;
+        for (width = 240.0f; width <= 560.0f; width += 3.0f) {
+            ui.Frame();
+            const EditorUI::ProbedRow row = ui.Row("Save failed");
+            SCOPED_TRACE("\"" + text + "\" in a window " + std::to_string(static_cast<int>(width)) + " wide");
+            // Each line but the last ends at a slash or a blank, unless the
+            // folder or name it began does not fit a whole line.
+            for (size_t i = 0; i + 1 < row.Parts.size(); ++i) {
+                const std::string& line = row.Parts[i].Text;
+                const std::string& next = row.Parts[i + 1].Text;
+                const size_t nameEnd = next.find_first_of("/ ");
+                const std::string name = line.substr(line.find_last_of("/ ") + 1) +
+                                         next.substr(0, nameEnd == std::string::npos ? next.size() : nameEnd + 1);
+                if (line.back() != '/' && text.find(line + " ") == std::string::npos) {
+                    EXPECT_GT(ImGui::CalcTextSize(name.c_str()).x, column)
+                        << "\"" << line << "\" | \"" << next << "\": split although it fits a line";
+                }
+            }
+            EXPECT_EQ(TestSupport::CutValue(row), "");
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+
+    // The case that was split inside its file's name.
+    text = paths[0];
+    width = 320.0f;
+    ui.Frame(2);
+    const EditorUI::ProbedRow row = ui.Row("Save failed");
+    ASSERT_EQ(row.Parts.size(), 2u);
+    EXPECT_EQ(row.Parts[0].Text, "assets/");
+    EXPECT_EQ(row.Parts[1].Text, "MaterialLibrary.yaml");
+}

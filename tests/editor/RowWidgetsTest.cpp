@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,104 @@ TEST(DragRows, ThreeFloatFieldsDragOneComponentAndThePreciseRowShowsFiveDecimals
     EXPECT_FLOAT_EQ(translation[0], 1.0f);
     EXPECT_FLOAT_EQ(translation[1], 1.0f);
     EXPECT_FLOAT_EQ(translation[2], 3.0f);
+}
+
+// A number typed into a drag row (double-click, type, Enter) that a float
+// cannot hold is refused as "nan" is: the row keeps its value, reports no
+// change and says why. The largest floats are still taken.
+TEST(DragRows, ATypedNumberPastTheFloatRangeIsRefusedAndTheRowKeepsItsValue)
+{
+    const struct {
+        const char* Typed;
+        bool Three; // typed into the Y field of a three-float row
+        float Start, Expected;
+        bool Refused;
+    } cases[] = {
+        {"1e39", false, 1.5f, 1.5f, true},
+        {"-1e39", false, 1.5f, 1.5f, true},
+        {"3.5e38", true, 2.0f, 2.0f, true},
+        {"*1e37", false, 100.0f, 100.0f, true}, // 100 times 1e37
+        {"3.4e38", false, 1.5f, 3.4e38f, false},
+        {"-3.4e38", true, 2.0f, -3.4e38f, false},
+        {"1e-39", false, 1.5f, 1e-39f, false}, // below the normal floats: still a float
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        ImGuiHarness ui;
+        TestSupport::LogCapture log;
+        float value = c.Start;
+        float translation[3] = {1.0f, c.Start, 3.0f};
+        int changes = 0;
+        ui.SetContent([&] {
+            changes += EditorUI::DragFloatRow("Volume", &value, 0.0f, 0.0f, 0.1f);
+            changes += EditorUI::DragFloat3Row("Translation", translation, 0.0f, 0.0f, 0.1f);
+        });
+        ui.Frame();
+        const char* label = c.Three ? "Translation" : "Volume";
+        const EditorUI::ProbedRow row = ui.Row(label);
+        ui.DoubleClick(c.Three ? row.Part("Y")->Center() : row.Center());
+        ui.Type(c.Typed);
+        ui.TapKey(ImGuiKey_Enter);
+        ui.Frame();
+
+        EXPECT_EQ(c.Three ? translation[1] : value, c.Expected);
+        EXPECT_EQ(c.Three ? value : translation[1], c.Start) << "the other row is untouched";
+        EXPECT_EQ(translation[0], 1.0f);
+        EXPECT_EQ(translation[2], 3.0f);
+        EXPECT_EQ(changes, c.Refused ? 0 : 1);
+        EXPECT_EQ(log.Count(std::string(label) + ": the number entered is past what a float holds"), c.Refused ? 1 : 0)
+            << log.Text();
+        if (c.Refused) { // shown as it was, once the field is left
+            char shown[64];
+            if (c.Three)
+                std::snprintf(shown, sizeof shown, "1.00, %.2f, 3.00", static_cast<double>(c.Start));
+            else
+                std::snprintf(shown, sizeof shown, "%.2f", static_cast<double>(c.Start));
+            EXPECT_EQ(ui.Row(label).Value, shown);
+        }
+    }
+}
+
+// Typed one key a frame, the number is taken as it grows ("1e3" is 1000); the
+// key that takes it past the float range is refused, and the row goes back to
+// the value it held before the typing, also for a caller that keeps its own
+// copy and takes the row's value only when the row reports a change.
+TEST(DragRows, ANumberTypedKeyByKeyPastTheFloatRangeGoesBackToTheValueBeforeTheTyping)
+{
+    ImGuiHarness ui;
+    TestSupport::LogCapture log;
+    float radius = 1.5f;
+    ui.SetContent([&] {
+        float shown = radius;
+        if (EditorUI::DragFloatRow("Radius", &shown, 0.0f, 0.0f, 0.1f))
+            radius = shown;
+    });
+    ui.Frame();
+    ui.DoubleClick(ui.Row("Radius").Center());
+    for (const char* key : {"1", "e", "3"})
+        ui.Type(key);
+    EXPECT_EQ(radius, 1000.0f);
+    ui.Type("9");
+    EXPECT_EQ(radius, 1.5f);
+    ui.Frame(3);
+    ui.TapKey(ImGuiKey_Enter);
+    EXPECT_EQ(radius, 1.5f);
+    EXPECT_EQ(ui.Row("Radius").Value, "1.50");
+    EXPECT_EQ(log.Count("Radius: the number entered is past what a float holds (it reads as inf); the row keeps "
+                        "1.50"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Warnings().size(), 1u) << log.Text();
+
+    // A later number past the range is said again (typed after a click with
+    // Ctrl held, ImGui's other way into the field, which takes the whole text).
+    ui.SetModifiers(true);
+    ui.Click(ui.Row("Radius").Center());
+    ui.SetModifiers(false);
+    ui.Type("-1e39");
+    ui.TapKey(ImGuiKey_Enter);
+    EXPECT_EQ(radius, 1.5f);
+    EXPECT_EQ(log.Count("it reads as -inf"), 1) << log.Text();
 }
 
 TEST(CheckboxRow, AClickTogglesTheValue)

@@ -422,7 +422,21 @@ TEST_F(ScenePanelTest, TheFileMenuRunsItsActionAndAThrowingActionLeavesTheFrameW
     EXPECT_NE(m_Ui.FindRow("Add Entity"), nullptr);
 }
 
-TEST_F(ScenePanelTest, AFailedSaveStaysInViewHoweverTheTreeIsScrolledUntilThatFileIsSaved)
+namespace {
+
+// Whether a failure row's shown text is that path: the path itself, or in a
+// row too narrow for it the end of it from a folder on, after "...".
+bool ShowsPath(const std::string& shown, const std::string& path)
+{
+    if (shown == path)
+        return true;
+    return shown.rfind(".../", 0) == 0 && path.size() > shown.size() - 3 &&
+           path.compare(path.size() - (shown.size() - 3), std::string::npos, shown, 3) == 0;
+}
+
+} // namespace
+
+TEST_F(ScenePanelTest, AFailedSaveStaysInViewHoweverTheTreeIsScrolledUntilTheSceneIsSaved)
 {
     // Save... reports what the world layer's save of the scene did.
     std::string target = "/readonly/first.scene";
@@ -433,19 +447,26 @@ TEST_F(ScenePanelTest, AFailedSaveStaysInViewHoweverTheTreeIsScrolledUntilThatFi
     for (int i = 0; i < 60; ++i)
         Make("Entity " + std::to_string(100 + i));
     m_Ui.Frame();
-    const auto save = [this] {
+    const auto save = [&](const std::string& path) {
+        target = path;
         m_Ui.Click(m_Ui.Row("File", "Scene Hierarchy").Center());
         m_Ui.Click(m_Ui.Row("Save...").Center());
     };
     const auto failures = [this] {
-        std::vector<std::string> paths;
+        std::vector<std::string> shown;
         for (const EditorUI::ProbedRow& row : m_Ui.Rows())
             if (row.Label == "Save failed" && row.Window == "Scene Hierarchy" && m_Ui.InView(row))
-                paths.push_back(row.Value);
-        return paths;
+                shown.push_back(row.Value);
+        return shown;
+    };
+    const auto expectShown = [&](const std::vector<std::string>& paths, const std::string& when) {
+        const std::vector<std::string> shown = failures();
+        ASSERT_EQ(shown.size(), paths.size()) << when << "\n" << m_Ui.Labels();
+        for (size_t i = 0; i < paths.size(); ++i)
+            EXPECT_TRUE(ShowsPath(shown[i], paths[i])) << when << ": " << shown[i] << " for " << paths[i];
     };
     EXPECT_TRUE(failures().empty());
-    save();
+    save("/readonly/first.scene");
     EXPECT_THAT(failures(), ElementsAre("/readonly/first.scene"));
     const float rowTop = m_Ui.Row("Save failed").Min.y;
 
@@ -461,54 +482,108 @@ TEST_F(ScenePanelTest, AFailedSaveStaysInViewHoweverTheTreeIsScrolledUntilThatFi
     EXPECT_THAT(failures(), ElementsAre("/readonly/first.scene")) << "the row stays in view";
     EXPECT_EQ(m_Ui.Row("Save failed").Min.y, rowTop) << "where it was";
 
-    // Each file's failure stays until that file is saved.
-    target = "/readonly/second.scene";
-    save();
-    EXPECT_THAT(failures(), ElementsAre("/readonly/first.scene", "/readonly/second.scene"));
+    // The latest two failures show, the older first; the same file failing
+    // again shows once, as the latest.
+    save("/readonly/second.scene");
+    expectShown({"/readonly/first.scene", "/readonly/second.scene"}, "two files");
+    save("/readonly/third.scene");
+    expectShown({"/readonly/second.scene", "/readonly/third.scene"}, "three files");
+    save("/readonly/second.scene");
+    expectShown({"/readonly/third.scene", "/readonly/second.scene"}, "the second again");
+    EXPECT_TRUE(m_Panel->SaveFailed("/readonly/second.scene"));
+    EXPECT_FALSE(m_Panel->SaveFailed("/readonly/first.scene"));
+
+    // The scene saved under another name ends them all: it is saved now.
     saves = true;
-    target = "/readonly/first.scene";
-    save();
-    EXPECT_THAT(failures(), ElementsAre("/readonly/second.scene"));
-    target = "/readonly/second.scene";
-    save();
+    save("/home/developer/levels/elsewhere.scene");
     EXPECT_TRUE(failures().empty());
     EXPECT_EQ(m_Ui.FindRow("Save failed"), nullptr);
+    EXPECT_FALSE(m_Panel->SaveFailed("/readonly/third.scene"));
 }
 
-// A user's path may hold two blanks in a row, wherever its row's line fills up.
+// A failed open shows as a failed save does, until an open or a save
+// succeeds; a failed save and a failed open show side by side.
+TEST_F(ScenePanelTest, AFailedOpenShowsItsRowUntilAnOpenOrASaveSucceeds)
+{
+    std::string path;
+    bool works = false;
+    m_Panel = std::make_unique<SceneHierarchyPanel>([] {}, [&] { m_Panel->ReportOpen(path, works); },
+                                                    [&] { m_Panel->ReportSave(path, works); });
+    m_Panel->SetScene(m_Scene);
+    m_Ui.Frame();
+    const auto choose = [&](const std::string& item, const std::string& file, bool succeeds) {
+        path = file;
+        works = succeeds;
+        m_Ui.Click(m_Ui.Row("File", "Scene Hierarchy").Center());
+        m_Ui.Click(m_Ui.Row(item).Center());
+    };
+    // Each row as its label and the path it shows (in the narrow window,
+    // perhaps only its end).
+    const auto rows = [this] {
+        std::vector<std::string> shown;
+        for (const EditorUI::ProbedRow& row : m_Ui.Rows()) {
+            if (row.Kind != RowKind::Text || row.Window != "Scene Hierarchy")
+                continue;
+            std::string path = row.Value;
+            for (const char* file : {"/tmp/a.scene", "/proc/c.scene"})
+                if (ShowsPath(row.Value, file))
+                    path = file;
+            shown.push_back(row.Label + ": " + path);
+        }
+        return shown;
+    };
+    choose("Open...", "/tmp/a.scene", false);
+    EXPECT_THAT(rows(), ElementsAre("Open failed: /tmp/a.scene"));
+    EXPECT_TRUE(m_Panel->OpenFailed("/tmp/a.scene"));
+    m_Ui.Frame(3);
+    EXPECT_THAT(rows(), ElementsAre("Open failed: /tmp/a.scene")) << "the row stays";
+    choose("Open...", "/tmp/b.scene", true);
+    EXPECT_TRUE(rows().empty()) << "an open that succeeds ends it";
+
+    choose("Save...", "/proc/c.scene", false);
+    choose("Open...", "/tmp/a.scene", false);
+    EXPECT_THAT(rows(), ElementsAre("Save failed: /proc/c.scene", "Open failed: /tmp/a.scene"));
+    choose("Open...", "/tmp/a.scene", false);
+    EXPECT_THAT(rows(), ElementsAre("Save failed: /proc/c.scene", "Open failed: /tmp/a.scene")) << "once";
+    choose("Save...", "/tmp/d.scene", true);
+    EXPECT_TRUE(rows().empty()) << "a save that succeeds ends both";
+    EXPECT_FALSE(m_Panel->OpenFailed("/tmp/a.scene"));
+}
+
+// A user's path may hold two blanks in a row, wherever its row's line fills
+// up; a path too long for its row shows its end, from a folder on.
 TEST_F(ScenePanelTest, AFailedSaveOfAPathWithDoubleBlanksShowsItsRowWhole)
 {
     std::string target = "/readonly/my  level.scene";
     m_Panel = std::make_unique<SceneHierarchyPanel>([] {}, [] {}, [&] { m_Panel->ReportSave(target, false); });
     m_Panel->SetScene(m_Scene);
     m_Ui.Frame();
-    const auto save = [&](const std::string& path) {
-        target = path;
-        m_Ui.Click(m_Ui.Row("File", "Scene Hierarchy").Center());
-        m_Ui.Click(m_Ui.Row("Save...").Center());
-    };
-    save("/readonly/my  level.scene");
-    EXPECT_EQ(m_Ui.Row("Save failed", "Scene Hierarchy").Value, "/readonly/my  level.scene");
+    m_Ui.Click(m_Ui.Row("File", "Scene Hierarchy").Center());
+    m_Ui.Click(m_Ui.Row("Save...").Center());
+    EXPECT_TRUE(ShowsPath(m_Ui.Row("Save failed", "Scene Hierarchy").Value, "/readonly/my  level.scene"))
+        << m_Ui.Row("Save failed", "Scene Hierarchy").Value;
 
-    // Folders of every length, so that the double blank comes where a line is full.
-    std::vector<std::string> paths = {"/readonly/my  level.scene"};
+    // Folders of every length, so that the double blank comes where a line
+    // is full, alone and beside an earlier failure.
+    std::vector<std::string> paths;
     for (int length = 1; length <= 160; ++length)
         paths.push_back("/readonly/" + std::string(static_cast<size_t>(length), 'i') + "/my  level.scene");
-    for (size_t i = 1; i < paths.size(); ++i)
-        m_Panel->ReportSave(paths[i], false);
-    save("/readonly/my  level  with  blanks.scene");
     paths.push_back("/readonly/my  level  with  blanks.scene");
-
-    std::vector<std::string> shown;
-    for (const EditorUI::ProbedRow& row : m_Ui.Rows()) {
-        if (row.Label != "Save failed")
-            continue;
-        shown.push_back(row.Value);
-        EXPECT_EQ(TestSupport::CutValue(row), "") << row.Value;
-        for (const EditorUI::ProbedPart& line : row.Parts)
-            EXPECT_NE(line.Text.find_first_not_of(' '), std::string::npos) << "an empty line in " << row.Value;
+    for (const std::string& path : paths) {
+        m_Panel->ReportSave(path, false);
+        m_Ui.Frame();
+        std::vector<std::string> shown;
+        for (const EditorUI::ProbedRow& row : m_Ui.Rows()) {
+            if (row.Label != "Save failed")
+                continue;
+            shown.push_back(row.Value);
+            EXPECT_EQ(TestSupport::CutValue(row), "") << row.Value;
+            for (const EditorUI::ProbedPart& line : row.Parts)
+                EXPECT_NE(line.Text.find_first_not_of(' '), std::string::npos) << "an empty line in " << row.Value;
+        }
+        ASSERT_EQ(shown.size(), 2u) << path;
+        EXPECT_TRUE(ShowsPath(shown.back(), path)) << shown.back() << " for " << path;
     }
-    EXPECT_EQ(shown, paths);
 }
 
 TEST_F(ScenePanelTest, ASoundsVolumePlaysOnWhileItsLoopAndSourceRestartIt)

@@ -342,8 +342,18 @@ TEST_F(WorldLayerTest, AFileThatCannotBeReadKeepsTheCurrentScene)
         m_Layer->OpenScene();
         EXPECT_EQ(TheScene(), started);
         EXPECT_EQ(m_Layer->GetSceneHierarchyPanel()->GetScene(), started);
+        EXPECT_TRUE(m_Layer->GetSceneHierarchyPanel()->OpenFailed((m_Folder->Path() / "bad.scene").string()))
+            << "the hierarchy window shows it";
     }
     EXPECT_EQ(m_Log.Count("could not be read; the current scene is kept"), 3) << m_Log.Text();
+
+    // A file that is read ends the row.
+    m_Folder->Write("good.scene", SmallScene);
+    const std::string good = (m_Folder->Path() / "good.scene").string();
+    Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>(good));
+    m_Layer->OpenScene();
+    EXPECT_NE(TheScene(), started);
+    EXPECT_FALSE(m_Layer->GetSceneHierarchyPanel()->OpenFailed((m_Folder->Path() / "bad.scene").string()));
     Engine::FilePicker::SetCommandRunner(nullptr);
 }
 

@@ -148,7 +148,7 @@ TEST(LibraryFile, ReadingAFolderIsReported)
     TestSupport::LogCapture log;
     int entries = 0;
     EXPECT_FALSE(Engine::LibraryFile::Read("TestLibrary", dir.Path().string(), "Entries", "Entry",
-                                           [&](const YAML::Node&) { ++entries; }));
+                                           [&](const YAML::Node&) { return ++entries > 0; }));
     EXPECT_EQ(entries, 0);
     EXPECT_EQ(log.Errors().size(), 1u);
 }

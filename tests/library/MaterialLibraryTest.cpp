@@ -1,3 +1,7 @@
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "Engine/library/MaterialLibrary.h"
@@ -85,6 +89,37 @@ TEST_F(MaterialLibraryTest, TextureSlotsAreReadAndWrittenOnlyWhenPresent)
     for (const auto& slot : materials[2]["Textures"])
         slots.emplace_back(slot.first.as<int>(), slot.second.as<std::string>());
     EXPECT_EQ(slots, (std::vector<std::pair<int, std::string>>{{0, "Wood"}, {2, "Later"}}));
+}
+
+// A colour or shininess that is no finite number (left there by a script, say)
+// is saved as the nearest finite float, so the file reads back whole.
+TEST_F(MaterialLibraryTest, AValueThatIsNotFiniteIsSavedAsTheNearestFiniteFloat)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto material = MaterialLibrary::Create("Glow");
+    material->SetAmbient({inf, std::nanf(""), 0.25f});
+    material->SetSpecular({-inf, 1.0f, 1.0f});
+    material->SetShininess(inf);
+    const std::string path = (m_Dir.Path() / "saved.yaml").string();
+    {
+        TestSupport::LogCapture log;
+        ASSERT_TRUE(MaterialLibrary::Save(path));
+        EXPECT_EQ(log.Count("is not a finite number"), 4) << log.Text();
+    }
+    const std::string text = TestSupport::ReadFile(path);
+    EXPECT_NE(text.find("Ambient: [3.4028235e+38, 0, 0.25]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Specular: [-3.4028235e+38, 1, 1]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Shininess: 3.4028235e+38"), std::string::npos) << text;
+
+    MaterialLibrary::Remove("Glow");
+    TestSupport::LogCapture log;
+    MaterialLibrary::Deserialize(path);
+    EXPECT_TRUE(log.Warnings().empty() && log.Errors().empty()) << log.Text();
+    const auto read = MaterialLibrary::Get("Glow");
+    ASSERT_EQ(read->Name, "Glow");
+    EXPECT_EQ(read->GetAmbient(), glm::vec3(3.4028235e38f, 0.0f, 0.25f));
+    EXPECT_EQ(read->GetSpecular(), glm::vec3(-3.4028235e38f, 1.0f, 1.0f));
+    EXPECT_EQ(read->GetShininess(), 3.4028235e38f);
 }
 
 TEST_F(MaterialLibraryTest, EntriesLackingAValueOrWithBadSlotsAreSkipped)

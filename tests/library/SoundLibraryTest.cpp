@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/audio/SoundEngine.h"
+#include "Engine/core/StartupReport.h"
 #include "Engine/library/SoundLibrary.h"
 #include "support/LogCapture.h"
 #include "support/Loudness.h"
@@ -110,6 +111,33 @@ TEST_F(SoundLibraryTest, ReadsEntriesSkipsBadOnesAndKeepsTheLaterOfOneName)
     EXPECT_NE(log.Errors()[1].find(file.string() + ":12: entry 6 is skipped: it is not a map of keys and values"),
               std::string::npos)
         << log.Errors()[1];
+}
+
+// The library is never saved, but the entry that lost is still a sound the
+// file names and the game does not play: said once per name, with the line of
+// each entry, and the file is listed as read in part.
+TEST_F(SoundLibraryTest, ANameOfTwoEntriesIsWarnedWithTheirLinesAndTheFileIsReadInPart)
+{
+    const std::string a = WriteTone("a.wav"), b = WriteTone("b.wav");
+    const auto file = m_Dir.Write("SoundLibrary.yaml", "SoundSources:\n"
+                                                       "  - {SoundSource: Zap, Path: " + a + "}\n"
+                                                       "  - {SoundSource: Hum, Path: " + a + "}\n"
+                                                       "  - {SoundSource: Zap}\n"
+                                                       "  - {SoundSource: Zap, Path: " + b + ", Volume: 0.5}\n");
+    Engine::StartupReport::Begin();
+    TestSupport::LogCapture log;
+    SoundLibrary::Deserialize(file.string());
+
+    EXPECT_EQ(SoundLibrary::GetNames(), (std::vector<std::string>{"Hum", "Zap"}));
+    EXPECT_EQ(SoundLibrary::Get("Zap")->GetPath(), b);
+    // The entry on line 4 lacks its path: skipped quietly, it replaced nothing.
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{"SoundLibrary: " + file.string() +
+                                                       ": 2 entries are named \"Zap\", on lines 2 and 5; only the "
+                                                       "last one (line 5) is used"})
+        << log.Text();
+    EXPECT_EQ(Engine::StartupReport::PartlyRead(), std::vector<std::string>{file.string()});
+    EXPECT_TRUE(Engine::StartupReport::Missing().empty());
+    Engine::StartupReport::Begin();
 }
 
 TEST_F(SoundLibraryTest, AnEntryWithoutVolumePlaysAtFullVolume)

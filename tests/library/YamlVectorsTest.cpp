@@ -12,6 +12,7 @@
 
 #include "Engine/library/YamlFloat.h"
 #include "Engine/library/YamlVectors.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -77,10 +78,10 @@ TEST(YamlVectors, WrittenAsFlowSequences)
 
 TEST(YamlVectors, FloatsReadBackBitExact)
 {
-    const float values[] = {0.8f, 0.1f, 1.0f / 3.0f, 1e-45f, 1.17549435e-38f, 3.4028235e38f, -0.0f, 123456.789f,
-                            std::numeric_limits<float>::infinity()};
+    const float values[] = {0.8f, 0.1f, 1.0f / 3.0f, 1e-45f, 1.17549435e-38f, 3.4028235e38f, -0.0f, 123456.789f};
     for (float v : values) {
-        const glm::vec4 written(v, -v, v * 0.5f, 2.0f * v);
+        // Every component finite: the largest float doubled would not be.
+        const glm::vec4 written(v, -v, v * 0.5f, v / 3.0f);
         YAML::Emitter out;
         out << written;
         const glm::vec4 read = YAML::Load(out.c_str()).as<glm::vec4>();
@@ -97,14 +98,55 @@ TEST(YamlFloats, WrittenAsTheShortestDecimalThatReadsBack)
         {0.9f, "0.9"},          {2.2f, "2.2"},          {0.05f, "0.05"},     {0.002f, "0.002"},
         {1.0f / 3.0f, "0.33333334"}, {123456.789f, "123456.79"}, {500.0f, "500"}, {1000000.0f, "1000000"},
         {0.0005f, "0.0005"},    {-1.2f, "-1.2"},        {-0.0f, "-0"},       {0.0f, "0"},
-        {1e-7f, "1e-07"},       {1e30f, "1e+30"},       {std::numeric_limits<float>::infinity(), ".inf"},
-        {-std::numeric_limits<float>::infinity(), "-.inf"}, {std::numeric_limits<float>::quiet_NaN(), ".nan"},
+        {1e-7f, "1e-07"},       {1e30f, "1e+30"},
     };
     for (const auto& c : cases) {
         YAML::Emitter out;
         out << YAML::Flow << YAML::BeginSeq << Engine::Yaml::Shortest(c.Value) << YAML::EndSeq;
         EXPECT_EQ(std::string(out.c_str()), std::string("[") + c.Text + "]") << c.Text;
         EXPECT_EQ(YAML::Load(out.c_str())[0].Tag(), "?") << c.Text << " is a plain scalar";
+    }
+}
+
+// No reader of the engine's files takes NaN or infinity, so no writer puts
+// one in a file, whichever way it reached the value (the physics, a script):
+// each is written as the nearest finite float, with a warning, alone and in a
+// vector, and reads back as what was written.
+TEST(YamlFloats, AValueThatIsNotFiniteIsWrittenAsTheNearestFiniteFloatWithAWarning)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float Value;
+        const char* Text;
+        float Read;
+        const char* Warned;
+    } cases[] = {
+        {inf, "3.4028235e+38", 3.4028235e38f, "(.inf) is written as 3.4028235e+38"},
+        {-inf, "-3.4028235e+38", -3.4028235e38f, "(-.inf) is written as -3.4028235e+38"},
+        {nan, "0", 0.0f, "(.nan) is written as 0"},
+        {-nan, "0", 0.0f, "(.nan) is written as 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TestSupport::LogCapture log;
+        YAML::Emitter out;
+        out << YAML::Flow << YAML::BeginSeq << Engine::Yaml::Shortest(c.Value) << glm::vec3(1.0f, c.Value, 2.0f)
+            << glm::vec4(c.Value, 0.5f, 0.5f, 1.0f) << YAML::EndSeq;
+        const std::string t = c.Text;
+        EXPECT_EQ(std::string(out.c_str()), "[" + t + ", [1, " + t + ", 2], [" + t + ", 0.5, 0.5, 1]]");
+        EXPECT_EQ(log.Count(c.Warned), 3) << log.Text();
+        EXPECT_EQ(log.Warnings().size(), 3u) << log.Text();
+
+        const YAML::Node read = YAML::Load(out.c_str());
+        EXPECT_EQ(read[0].as<float>(), c.Read);
+        EXPECT_EQ(read[1].as<glm::vec3>(), glm::vec3(1.0f, c.Read, 2.0f));
+        EXPECT_EQ(read[2].as<glm::vec4>(), glm::vec4(c.Read, 0.5f, 0.5f, 1.0f));
+
+        // A vector made into a node goes out the same way.
+        YAML::Emitter node;
+        node << YAML::Node(glm::vec3(c.Value, 0.0f, 0.0f));
+        EXPECT_EQ(std::string(node.c_str()), "[" + t + ", 0, 0]");
     }
 }
 

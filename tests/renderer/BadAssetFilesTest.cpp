@@ -332,6 +332,39 @@ TEST_F(BadAssetFilesTest, EachIsNamedInWordsAndListedByTheStartupReport)
          true},
         {Kind::Picture, "none: a whole HDR picture", "Sky", "whole.hdr", RadianceHdr(8, 8), {}, false},
         {Kind::Picture, "none: a whole uncoded HDR picture", "Sky", "whole-flat.hdr", RadianceHdr(4, 4), {}, false},
+        // Binary PNM pictures: headers whose width, height or largest channel
+        // value is past what an int holds, or is the largest int (the decoder
+        // adds up their digits in an int, and past it "4294967297" wrapped to
+        // a width of 1), and pixel data cut short (the decoder gave whatever
+        // its memory held). Refused in words before the decoder sees them.
+        {Kind::Picture, "a PGM width past an int", "Wood", "wide.pgm", "P5 4294967297 1 255\n" + std::string(1, '\x80'),
+         {"Could not load texture file", "the picture is too large: it claims 4294967297 x 1 pixels"}, true},
+        {Kind::Picture, "a PPM height past an int", "Wood", "tall.ppm", "P6 1 4294967297 255\n" + std::string(3, '\x80'),
+         {"Could not load texture file", "the picture is too large: it claims 1 x 4294967297 pixels"}, true},
+        {Kind::Picture, "a PGM largest value past an int", "Wood", "deep.pgm",
+         "P5 1 1 4294967551\n" + std::string(1, '\x80'),
+         {"Could not load texture file", "it is a PNM picture, but its header gives a largest channel value of "
+                                         "4294967551, more than the 65535 that 16 bits a channel hold"},
+         true},
+        {Kind::Picture, "a PGM width of the largest int", "Wood", "widest.pgm", "P5 2147483647 1 255\n",
+         {"Could not load texture file", "the picture is too large: it claims 2147483647 x 1 pixels"}, true},
+        {Kind::Picture, "a PPM height of the largest int", "Wood", "tallest.ppm", "P6 1 2147483647 255\n",
+         {"Could not load texture file", "the picture is too large: it claims 1 x 2147483647 pixels"}, true},
+        {Kind::Picture, "a PGM largest value of the largest int", "Wood", "deepest.pgm",
+         "P5 1 1 2147483647\n" + std::string(1, '\x80'),
+         {"Could not load texture file", "it is a PNM picture, but its header gives a largest channel value of "
+                                         "2147483647, more than the 65535 that 16 bits a channel hold"},
+         true},
+        {Kind::Picture, "a PGM cut short in its first row", "Wood", "short.pgm", "P5 4 4 255\n" + std::string(3, '\x80'),
+         {"Could not load texture file", "it is a PNM picture, but its pixel data is cut short: it ends in row 1 of 4"},
+         true},
+        {Kind::Picture, "a PPM cut short in its last row", "Wood", "short.ppm", "P6 2 2 255\n" + std::string(9, '\x80'),
+         {"Could not load texture file", "it is a PNM picture, but its pixel data is cut short: it ends in row 2 of 2"},
+         true},
+        {Kind::Picture, "none: a PGM of 2 x 2 pixels with a comment in its header", "Wood", "small.pgm",
+         "P5\n# written by hand\n2 2\n255\n" + std::string(4, '\x80'), {}, false},
+        {Kind::Picture, "none: a PPM whose width is written with twenty digits, most of them leading zeros", "Wood",
+         "zeros.ppm", "P6 00000000000000000002 2 255\n" + std::string(12, '\x80'), {}, false},
         {Kind::MaterialLibrary, "no bytes at all", "MaterialLibrary", "MaterialLibrary.yaml", "",
          {"MaterialLibrary: ", "is empty: the library has no entries"}, true},
         {Kind::MaterialLibrary, "no entries", "MaterialLibrary", "Entryless.yaml",
@@ -340,6 +373,15 @@ TEST_F(BadAssetFilesTest, EachIsNamedInWordsAndListedByTheStartupReport)
         {Kind::MaterialLibrary, "entries nested deeper than the YAML reader follows", "MaterialLibrary", "Deep.yaml",
          "Materials: " + std::string(600, '[') + std::string(600, ']') + "\n",
          {"MaterialLibrary: ", "it nests too deeply: the YAML reader follows no more than"}, true},
+        // Two entries of one name: the later one is used, so the file is read
+        // in part (and kept as a backup before a save over it).
+        {Kind::MaterialLibrary, "two entries of one name", "MaterialLibrary", "Twice.yaml",
+         "Materials:\n"
+         "  - {Material: Stone, Shader: S, Ambient: [1, 1, 1], Diffuse: [1, 1, 1], Specular: [1, 1, 1], Shininess: 2}\n"
+         "  - {Material: Moss, Shader: S, Ambient: [1, 1, 1], Diffuse: [1, 1, 1], Specular: [1, 1, 1], Shininess: 2}\n"
+         "  - {Material: Stone, Shader: S, Ambient: [1, 1, 1], Diffuse: [1, 1, 1], Specular: [1, 1, 1], Shininess: 8}\n",
+         {"MaterialLibrary: ", "2 entries are named \"Stone\", on lines 2 and 4; only the last one (line 4) is used"},
+         true, true},
         {Kind::Shader, "a uniform block out of step with the engine's", "Lit", "OldBlock.glsl",
          "#type vertex\n#version 450 core\nlayout(location = 0) in vec3 a_Position;\n"
          "layout(std140, binding = 2) uniform Material { vec4 u_Ambient; float u_Shininess; };\n"
@@ -406,7 +448,7 @@ TEST(BadAssetFiles, AYamlReaderRefusesAPipeOrADeviceAtOnce)
     const Reader readers[] = {
         {"a library file",
          [](const std::string& path) {
-             Engine::LibraryFile::Read("MeshLibrary", path, "Meshes", "Mesh", [](const YAML::Node&) {});
+             Engine::LibraryFile::Read("MeshLibrary", path, "Meshes", "Mesh", [](const YAML::Node&) { return true; });
          },
          "MeshLibrary: cannot open", true},
         {"a scene file",

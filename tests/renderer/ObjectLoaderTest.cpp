@@ -144,6 +144,85 @@ TEST(ObjectLoader, AppendsToListsThatAlreadyHoldData)
     EXPECT_EQ(mesh.Positions[3], glm::vec3(1, 0, 0));
 }
 
+// A UTF-8 byte-order mark, which some editors write at the start of a file,
+// is no part of the first line: before the fix the first vertex was lost and
+// every index pointed one vertex on.
+const std::string ByteOrderMark = "\xEF\xBB\xBF";
+
+TEST(ObjectLoader, AByteOrderMarkIsNoPartOfTheFirstLine)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<glm::vec3> positions;
+        std::vector<std::vector<std::vector<int>>> faces;
+        const char* warning; // part of the one warning, or none
+    };
+    const std::vector<glm::vec3> three = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    const Case cases[] = {
+        {"before the first vertex", ByteOrderMark + "v 1 2 3\nv 4 5 6\nv 7 8 9\nv 0 0 1\nf 1 2 4\n",
+         {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {0, 0, 1}}, {{{0, -1, -1}, {1, -1, -1}, {3, -1, -1}}}, nullptr},
+        {"alone", ByteOrderMark, {}, {}, "holds no face to draw"},
+        {"before a comment", ByteOrderMark + "# exported\nv 1 2 3\nv 4 5 6\nv 7 8 9\nf 1 2 3\n", three,
+         {{{0, -1, -1}, {1, -1, -1}, {2, -1, -1}}}, nullptr},
+        {"on a file of one line", ByteOrderMark + "v 1 2 3", {{1, 2, 3}}, {}, "holds no face to draw"},
+        {"before lines that end in CR LF", ByteOrderMark + "v 1 2 3\r\nv 4 5 6\r\nv 7 8 9\r\nf 3 2 1\r\n", three,
+         {{{2, -1, -1}, {1, -1, -1}, {0, -1, -1}}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempDir dir;
+        TestSupport::LogCapture log;
+        const Loaded mesh = LoadText(dir, c.text);
+
+        EXPECT_EQ(mesh.Positions, c.positions);
+        std::vector<std::vector<std::vector<int>>> faces;
+        for (const MeshShape& shape : mesh.Shapes)
+            for (const Engine::MeshFace& face : shape)
+                faces.push_back(Face(face));
+        EXPECT_EQ(faces, c.faces);
+        if (c.warning) {
+            ASSERT_EQ(log.Warnings().size(), 1u) << log.Text();
+            EXPECT_NE(log.Warnings()[0].find(c.warning), std::string::npos) << log.Text();
+        } else {
+            EXPECT_TRUE(log.Warnings().empty()) << log.Text();
+        }
+    }
+}
+
+// The same for the MTL file an OBJ names: its first material is found. The
+// reader warns of a material the OBJ uses and its MTL files lack.
+TEST(ObjectLoader, AByteOrderMarkIsNoPartOfTheMaterialFilesFirstLine)
+{
+    struct Case {
+        const char* what;
+        std::string mtl;
+        bool found;
+    };
+    const Case cases[] = {
+        {"on a file of one line", ByteOrderMark + "newmtl Wood", true},
+        {"before the first material", ByteOrderMark + "newmtl Wood\nKd 0.5 0.4 0.3\nnewmtl Stone\nKd 0.5 0.5 0.5\n",
+         true},
+        {"before a comment", ByteOrderMark + "# exported\nnewmtl Wood\nKd 0.5 0.4 0.3\n", true},
+        {"alone", ByteOrderMark, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempDir dir;
+        dir.Write("wood.mtl", c.mtl);
+        TestSupport::LogCapture log;
+        const Loaded mesh = LoadText(dir, "mtllib wood.mtl\nusemtl Wood\n" + std::string(Triangle) + "f 1 2 3\n");
+
+        ASSERT_EQ(mesh.Shapes.size(), 1u);
+        EXPECT_EQ(mesh.Positions.size(), 3u);
+        if (c.found) {
+            EXPECT_TRUE(log.Warnings().empty()) << log.Text();
+        } else {
+            EXPECT_EQ(log.Count("material [ 'Wood' ] not found"), 1) << log.Text();
+        }
+    }
+}
+
 // Tangent space ----------------------------------------------------------------
 
 struct TangentCase {

@@ -8,9 +8,9 @@
 #include <glad/gl.h>
 #include <yaml-cpp/yaml.h>
 
-#include "Engine/renderer/ShaderBlockCheck.h"
 #include "Engine/renderer/ShaderBlocks.h"
 #include "Engine/renderer/opengl/GlShader.h"
+#include "Engine/renderer/opengl/ShaderBlockCheck.h"
 #include "support/GlContext.h"
 
 // Every engine shader file, and every material shader of the shader library,
@@ -21,7 +21,7 @@ namespace {
 
 namespace Blocks = Engine::ShaderBlocks;
 
-using Member = Engine::ShaderBlockMember;
+using Member = Engine::OpenGL::ShaderBlockMember;
 
 struct BlockExpectation {
     GLint Size;
@@ -31,7 +31,7 @@ struct BlockExpectation {
 // The engine's members at each binding, with the size its buffer has there.
 const std::map<GLint, BlockExpectation>& ExpectedBlocks()
 {
-    const auto members = [](GLint binding) { return Engine::EngineBlockMembers().at(binding); };
+    const auto members = [](GLint binding) { return Engine::OpenGL::EngineBlockMembers().at(binding); };
     static const std::map<GLint, BlockExpectation> blocks = {
         {Blocks::SceneBinding, {Blocks::Scene::Size, members(Blocks::SceneBinding)}},
         // A std140 mat3 takes three 16-byte columns: 112 bytes of the 128-byte buffer.

@@ -132,25 +132,47 @@ Entities:
              EXPECT_EQ(Only(*r.scene, "Unknown Entity").GetID(), 1004u);
              EXPECT_EQ(Only(*r.scene, "Entity").GetID(), 1005u);
          }},
-        {"duplicate identifier: the later entity gets components and references", R"(MainCamera: 1006
+        // Each entity keeps what is written under it; the identifier, and so
+        // every reference to it, stays with the first. Saved, the file would
+        // change, so it counts as read in part.
+        {"repeated identifier: the first keeps it and the references, the later one gets a fresh one",
+         R"(MainCamera: 1006
 Entities:
   - Entity: 1006
     TagComponent: {Tag: First}
     TransformComponent: {Translation: [1, 2, 3], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
+    CameraComponent: {FOV: 1, Near: 0.1, Far: 100}
   - Entity: 1006
     TagComponent: {Tag: Second}
     TransformComponent: {Translation: [4, 5, 6], Rotation: [0, 0, 0], Scale: [1, 1, 1]}
-    CameraComponent: {FOV: 1, Near: 0.1, Far: 100}
+    PointLightComponent: {Color: [1, 0, 0], Constant: 1, Linear: 0.5, Quadratic: 0.25}
+  - Entity: 1008
+    TagComponent: {Tag: Child}
+    ParentComponent: {Parent: 1006}
+    CharacterControllerComponent: {Active: true, Head: 1006, TranslationSpeed: 3, RotationSpeed: 0.01,
+                                   StandingHeight: 2, CrouchingHeight: 1, Radius: 0.3}
 )",
-         true, 1,
+         false, 1,
          [](const ReadResult& r) {
              Entity first = Only(*r.scene, "First");
              Entity second = Only(*r.scene, "Second");
-             EXPECT_EQ(first.GetComponent<Core::TransformComponent>().Translation, glm::vec3(0.0f));
-             EXPECT_FALSE(first.HasComponent<Renderer::CameraComponent>());
+             EXPECT_EQ(first.GetID(), 1006u);
+             EXPECT_EQ(first.GetComponent<Core::TransformComponent>().Translation, glm::vec3(1, 2, 3));
+             EXPECT_TRUE(first.HasComponent<Renderer::CameraComponent>());
+             EXPECT_FALSE(first.HasComponent<Renderer::PointLightComponent>());
+             EXPECT_NE(second.GetID(), 1006u);
+             EXPECT_NE(second.GetID(), 0u);
              EXPECT_EQ(second.GetComponent<Core::TransformComponent>().Translation, glm::vec3(4, 5, 6));
-             EXPECT_EQ(r.scene->GetMainCamera(), second.GetEntityId());
-             EXPECT_TRUE(AnyContains(r.warnings, "second entity with the identifier 1006"));
+             EXPECT_EQ(second.GetComponent<Renderer::PointLightComponent>().Linear, 0.5f);
+             EXPECT_FALSE(second.HasComponent<Renderer::CameraComponent>());
+             EXPECT_EQ(r.scene->GetMainCamera(), first.GetEntityId());
+             Entity child = Only(*r.scene, "Child");
+             EXPECT_EQ(child.GetParent(), first);
+             EXPECT_EQ(child.GetComponent<Phys::CharacterControllerComponent>().Head, first.GetEntityId());
+             EXPECT_TRUE(AnyContains(r.warnings, ".scene: line 7: a second entity with the identifier 1006 gets the "
+                                                 "fresh identifier " + std::to_string(second.GetID()) +
+                                                     "; references to 1006 name the first, on line 3"))
+                 << testing::PrintToString(r.warnings);
          }},
         {"identifier 0 gives a new entity with a fresh identifier", R"(Entities:
   - Entity: 0
@@ -178,6 +200,7 @@ Entities:
                                                      std::to_string(nobody.GetID())));
              EXPECT_TRUE(AnyContains(r.warnings, "line 8"));
          }},
+        // A save would write the cut: read in part.
         {"a parent cycle is cut at its lowest identifier", R"(Entities:
   - Entity: 1010
     TagComponent: {Tag: A}
@@ -192,7 +215,7 @@ Entities:
     TagComponent: {Tag: Self}
     ParentComponent: {Parent: 1013}
 )",
-         true, 2,
+         false, 2,
          [](const ReadResult& r) {
              Entity a = Only(*r.scene, "A");
              EXPECT_FALSE(a.HasComponent<Core::ParentComponent>());
@@ -245,6 +268,7 @@ Entities:
              EXPECT_FALSE(Only(*r.scene, "Light").HasComponent<Renderer::PointLightComponent>());
              EXPECT_TRUE(AnyContains(r.errors, "line 4: entity 1023: PointLightComponent"));
          }},
+        // A save would write the defaults over what the file says: read in part.
         {"non-finite numbers and unusable camera sizes keep the defaults", R"(Entities:
   - Entity: 1024
     TagComponent: {Tag: Odd}
@@ -252,7 +276,7 @@ Entities:
     CameraComponent: {FOV: 0, Near: 10, Far: 1}
     PointLightComponent: {Color: [1, 1, 1], Constant: .nan, Linear: 0.5, Quadratic: 0.25}
 )",
-         true, 5,
+         false, 5,
          [](const ReadResult& r) {
              Entity odd = Only(*r.scene, "Odd");
              const auto& transform = odd.GetComponent<Core::TransformComponent>();
@@ -276,7 +300,7 @@ Entities:
     CharacterControllerComponent: {Active: false, Head: 1025, TranslationSpeed: 3, RotationSpeed: 0.01,
                                    StandingHeight: 2, CrouchingHeight: 1, Radius: 0}
 )",
-         true, 3,
+         false, 3,
          [](const ReadResult& r) {
              const auto& flat = Only(*r.scene, "Flat").GetComponent<Phys::CharacterControllerComponent>();
              EXPECT_EQ(flat.StandingHeight, 2.0f);
@@ -337,7 +361,9 @@ Entities:
         const ReadResult result = Read(row.text);
         EXPECT_EQ(result.complete, row.complete);
         EXPECT_EQ(static_cast<int>(result.warnings.size()), row.warnings);
-        if (row.complete) {
+        // Refused values, cut loops and repeated identifiers read the file in
+        // part with warnings alone; only the rows without warnings log errors.
+        if (row.complete || row.warnings > 0) {
             EXPECT_TRUE(result.errors.empty()) << result.errors.front();
         }
         row.check(result);
@@ -499,12 +525,13 @@ TEST(SceneFileReader, MessagesNameTheFilesIdentifiersAndLines)
          {"line 3: entity 6001: CharacterHead is not a component this reader knows; it is ignored",
           "line 4: entity 6001: MeshComponnet is not a component this reader knows; it is ignored (2 entities have "
           "it)"}},
+        // The fresh identifier is drawn at random: the one-copy line in full is
+        // in the reader's table above.
         {"two entities with one identifier", Copies("  - Entity: 7001\n    TagComponent: {Tag: Copy}\n", 2),
-         {"line 4: a second entity with the identifier 7001; the later one gets the components and every "
-          "reference"}},
+         {"line 4: a second entity with the identifier 7001 gets the fresh identifier "}},
         {"4,000 copies of one entity", Copies("  - Entity: 7002\n    TagComponent: {Tag: Copy}\n", 4000),
-         {"line 4: 3999 more entities with the identifier 7002 (the last on line 8000); the last one gets the "
-          "components and every reference"}},
+         {"line 4: 3999 more entities with the identifier 7002 (the last on line 8000) get fresh identifiers; "
+          "references to 7002 name the first, on line 2"}},
         // Drawn quietly as the default every frame: said once per name here.
         {"a mesh and a material the libraries do not hold", R"(Entities:
   - Entity: 8001
@@ -523,6 +550,15 @@ TEST(SceneFileReader, MessagesNameTheFilesIdentifiersAndLines)
           "mesh library does not hold; the default mesh is drawn in its place",
           "line 5: entity 8001 (\"Barrel\") (and 1 more entity): MaterialComponent names the material \"Irn\", which "
           "the material library does not hold; the default material is drawn in its place"}},
+        // A mesh component as added names no mesh, and a material slot as the
+        // editor adds it "default": both ask for the default, no misspelling.
+        {"the names that ask for the default mesh and material", R"(Entities:
+  - Entity: 8101
+    TagComponent: {Tag: Added}
+    MeshComponent: {Mesh: ""}
+    MaterialComponent: {Materials: [Iron, default]}
+)",
+         {}},
     };
     // The libraries hold "Barrel" and "Iron" (no asset is needed to read a scene).
     const auto meshes = MeshLibrary::s_Meshes;

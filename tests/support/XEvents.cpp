@@ -158,6 +158,12 @@ void XConnection::Size(unsigned long window, int& width, int& height)
     height = attributes.height;
 }
 
+void XConnection::Resize(unsigned long window, int width, int height)
+{
+    XResizeWindow(m_Display, window, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    XSync(m_Display, False);
+}
+
 void XConnection::CloseRequest(unsigned long window)
 {
     XEvent event{};

@@ -45,6 +45,9 @@ public:
     unsigned long FindWindowOf(pid_t pid);
     std::string Title(unsigned long window);
     void Size(unsigned long window, int& width, int& height);
+    // Asks for the window to be made that size, as a window manager does when
+    // the user drags its frame, and waits until the server has done it.
+    void Resize(unsigned long window, int width, int height);
     // WM_DELETE_WINDOW, as a window manager sends it for the close button.
     void CloseRequest(unsigned long window);
     // Keys, buttons and motion for another process's window.

@@ -8,7 +8,7 @@
 #include "Engine/core/Log.h"
 #include "Engine/core/RegularFile.h"
 #include "Engine/core/StartupReport.h"
-#include "Engine/renderer/ShaderBlockCheck.h"
+#include "Engine/renderer/opengl/ShaderBlockCheck.h"
 
 namespace Engine::OpenGL {
 

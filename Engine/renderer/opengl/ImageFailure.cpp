@@ -117,7 +117,7 @@ std::string DescribeDecoderFailure(std::string_view code, std::string_view forma
     if (words.empty())
         words = "its data is damaged or of a kind the game does not read";
     if (!format.empty())
-        words = "it is a " + std::string(format) + " picture, but " + words;
+        words = (format == "HDR" ? "it is an " : "it is a ") + std::string(format) + " picture, but " + words;
     return words + " (the decoder says \"" + std::string(code) + "\")";
 }
 

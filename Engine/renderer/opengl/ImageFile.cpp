@@ -13,6 +13,7 @@
 #include "Engine/core/RegularFile.h"
 #include "Engine/renderer/opengl/ImageFailure.h"
 #include "Engine/renderer/opengl/JpegTables.h"
+#include "Engine/renderer/opengl/PnmHeader.h"
 #include "Engine/renderer/opengl/RadianceData.h"
 
 namespace Engine::OpenGL {
@@ -62,11 +63,43 @@ bool TooLarge(long long width, long long height)
     return width > MaxSide || height > MaxSide || width * height > MaxPixels;
 }
 
+std::string TooLargeReason(const std::string& width, const std::string& height)
+{
+    return "the picture is too large: it claims " + width + " x " + height + " pixels, more than a texture takes (" +
+           std::to_string(MaxSide) + " a side, " + std::to_string(MaxPixels / (1024 * 1024)) + " M pixels in all)";
+}
+
 std::string TooLargeReason(long long width, long long height)
 {
-    return "the picture is too large: it claims " + std::to_string(width) + " x " + std::to_string(height) +
-           " pixels, more than a texture takes (" + std::to_string(MaxSide) + " a side, " +
-           std::to_string(MaxPixels / (1024 * 1024)) + " M pixels in all)";
+    return TooLargeReason(std::to_string(width), std::to_string(height));
+}
+
+// The decoder reads a PNM header's numbers into ints without a check, so they
+// are read here first: a width or height past an int is refused as too large,
+// and so is a largest channel value past 16 bits (which the decoder would
+// refuse without words once it fits an int). It also takes the pixel data
+// without looking at its length: of a file cut short it gives a picture of
+// whatever its memory held before.
+std::string PnmFault(const std::vector<stbi_uc>& bytes)
+{
+    const std::optional<PnmHeader> header = ReadPnmHeader(bytes.data(), bytes.size());
+    if (!header)
+        return {};
+    if (!FitsInInt(header->Width) || !FitsInInt(header->Height))
+        return TooLargeReason(header->Width, header->Height);
+    if (!FitsInInt(header->MaxValue) || std::stoi(header->MaxValue) > 65535)
+        return "it is a PNM picture, but its header gives a largest channel value of " + header->MaxValue +
+               ", more than the 65535 that 16 bits a channel hold";
+    const long long width = std::stoi(header->Width), height = std::stoi(header->Height);
+    // A picture too large or of 16 bits a channel is refused further on.
+    if (TooLarge(width, height) || std::stoi(header->MaxValue) > 255)
+        return {};
+    const auto rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(header->Channels);
+    const std::size_t held = bytes.size() - std::min(bytes.size(), header->PixelsFrom);
+    if (rowBytes > 0 && held < rowBytes * static_cast<std::size_t>(height))
+        return "it is a PNM picture, but its pixel data is cut short: it ends in row " +
+               std::to_string(held / rowBytes + 1) + " of " + std::to_string(height);
+    return {};
 }
 
 } // namespace
@@ -99,6 +132,10 @@ ImageFile ImageFile::Load(const std::string& path, std::string& error)
     long long claimedWidth = 0, claimedHeight = 0;
     if (PngClaimedSize(bytes, claimedWidth, claimedHeight) && TooLarge(claimedWidth, claimedHeight)) {
         error = TooLargeReason(claimedWidth, claimedHeight);
+        return image;
+    }
+    if (const std::string fault = PnmFault(bytes); !fault.empty()) {
+        error = fault;
         return image;
     }
     if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &fileChannels)) {

@@ -99,8 +99,10 @@ std::string RadianceDataFault(const std::uint8_t* bytes, std::size_t size)
                     count = static_cast<std::uint8_t>(count - 128);
                 else
                     needed = count;
+                // The decoder refuses such a row too, but only as "corrupt".
                 if (count > width - x)
-                    return {}; // refused by the decoder
+                    return "its run-length coded data is damaged (a span of " + std::to_string(count) + " pixels in row " +
+                           std::to_string(row + 1) + " reaches past the row's end)";
                 if (!in.Has(needed))
                     return CutShort(row, height);
                 in.At += needed;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace Engine {
+namespace Engine::OpenGL {
 
 // Whether a linked program's uniform blocks lie where the engine writes its
 // blocks (ShaderBlocks.h): each block at a binding the engine feeds, and each
@@ -27,4 +27,4 @@ using ShaderBlockMember = std::pair<int32_t, uint32_t>;
 // the order of their offsets, as ShaderBlocks.h lays them out.
 const std::map<int32_t, std::vector<ShaderBlockMember>>& EngineBlockMembers();
 
-} // namespace Engine
+} // namespace Engine::OpenGL

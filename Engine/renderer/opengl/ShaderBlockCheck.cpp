@@ -1,4 +1,4 @@
-#include "Engine/renderer/ShaderBlockCheck.h"
+#include "Engine/renderer/opengl/ShaderBlockCheck.h"
 
 #include <algorithm>
 #include <map>
@@ -9,7 +9,7 @@
 
 #include "Engine/renderer/ShaderBlocks.h"
 
-namespace Engine {
+namespace Engine::OpenGL {
 
 namespace {
 
@@ -132,4 +132,4 @@ std::string ShaderBlockMismatch(uint32_t program)
     return {};
 }
 
-} // namespace Engine
+} // namespace Engine::OpenGL
