@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "Engine/core/Log.h"
+#include "Engine/core/RegularFile.h"
 
 namespace Engine {
 
@@ -48,6 +49,17 @@ bool ReplaceFile(const std::string& writer, const std::string& path, const std::
                      path);
         return false;
     }
+    // Only a regular file is replaced. The rename would put a plain file in
+    // the place of a named pipe or a device (a link to /dev/zero, say) as
+    // readily as in that of a file, and where the user may write there, a
+    // device of the whole system would be gone; a folder would refuse it.
+    struct stat existing {};
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        ENGINE_ERROR("{}: cannot write {}: {}; the file is left as it was", writer, path,
+                     NotAFileReason(existing.st_mode));
+        return false;
+    }
     std::string tempPath = target + ".XXXXXX";
     const int fd = mkstemp(tempPath.data());
     if (fd < 0) {
@@ -56,8 +68,7 @@ bool ReplaceFile(const std::string& writer, const std::string& path, const std::
     }
 
     // The new file keeps the permissions of the one it replaces.
-    struct stat existing {};
-    const mode_t mode = stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    const mode_t mode = exists ? (existing.st_mode & 07777) : 0644;
 
     const char* data = text.data();
     size_t left = text.size();

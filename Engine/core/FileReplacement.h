@@ -10,6 +10,8 @@ namespace Engine {
 // leaves the old file as it was. The new file keeps the old one's
 // permissions. A symbolic link is followed: its target is replaced and the
 // link kept; links that loop are an error, and every link is left as it was.
+// Only a regular file is replaced: a folder, a named pipe or a device at the
+// path (or where its links lead) is an error and stays what it was.
 // Returns whether the file was replaced.
 bool ReplaceFile(const std::string& writer, const std::string& path, const std::string& text);
 

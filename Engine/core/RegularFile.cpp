@@ -9,10 +9,7 @@
 
 namespace Engine {
 
-namespace {
-
-// What stands at a path that is not a regular file, in words.
-std::string NotAFileReason(mode_t mode)
+std::string NotAFileReason(unsigned int mode)
 {
     if (S_ISDIR(mode))
         return "it is a folder, not a file";
@@ -26,6 +23,8 @@ std::string NotAFileReason(mode_t mode)
         return "it is a socket, not a file";
     return "it is not a regular file";
 }
+
+namespace {
 
 std::string LimitInWords(const FileLimit& limit)
 {

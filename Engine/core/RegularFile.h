@@ -20,6 +20,10 @@ constexpr std::uint64_t Megabytes(std::uint64_t count)
     return count * 1024 * 1024;
 }
 
+// What stands at a path that is not a regular file, in words, from the
+// st_mode its stat gives ("it is a named pipe, not a file").
+std::string NotAFileReason(unsigned int mode);
+
 // A file opened for reading only when the path names a regular file (a
 // symbolic link is followed to one) no larger than its limit. Anything else
 // at the path (a folder, a named pipe, a device such as /dev/zero, a socket)

@@ -85,6 +85,8 @@ TEST_P(LibraryFileFailedWrite, LeavesTheOldFileAsItWas)
     const bool wasLink = fs::is_symlink(fs::symlink_status(path));
     const fs::path linkedTo = wasLink ? fs::read_symlink(path) : fs::path();
     const size_t filesBefore = FilesIn(dir.Path());
+    std::error_code noTarget;
+    const fs::file_type typeBefore = fs::status(path, noTarget).type();
 
     bool written = true;
     {
@@ -107,6 +109,7 @@ TEST_P(LibraryFileFailedWrite, LeavesTheOldFileAsItWas)
         EXPECT_EQ(fs::read_symlink(path), linkedTo);
     }
     EXPECT_EQ(FilesIn(dir.Path()), filesBefore);
+    EXPECT_EQ(fs::status(path, noTarget).type(), typeBefore) << "what the path leads to was replaced";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,6 +125,20 @@ INSTANTIATE_TEST_SUITE_P(
         FailedWrite{"TargetIsAFolder",
                     [](const TestSupport::TempDir& dir) {
                         fs::create_directories(dir.Path() / "L.yaml" / "inside");
+                        return dir.Path() / "L.yaml";
+                    }},
+        // A named pipe, or a link to one, stands where the file would: a
+        // rename would put a file in its place (as it would for a device).
+        FailedWrite{"TargetIsANamedPipe",
+                    [](const TestSupport::TempDir& dir) {
+                        const fs::path path = dir.Path() / "L.yaml";
+                        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+                        return path;
+                    }},
+        FailedWrite{"LinkToANamedPipe",
+                    [](const TestSupport::TempDir& dir) {
+                        EXPECT_EQ(mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
+                        fs::create_symlink("pipe", dir.Path() / "L.yaml");
                         return dir.Path() / "L.yaml";
                     }},
         // Two links that name each other: there is no file to replace.
