@@ -248,18 +248,21 @@ TEST_F(WindowPlacerTest, ARestartWithAnEditorLeftOpenShowsItAsItsTitleBar)
         const char* Settings;
         const char* Editor;
         const char* Shown;
+        const char* Inspector;
     };
+    // The inspector stands below the column's title bars: one fewer when the
+    // user moved an editor out of the column.
     const Case cases[] = {
         {"laid out", "[Window][Texture]\nPos=0,300\nSize=500,440\nCollapsed=0\n", "Texture",
-         "(0, 348) - (320, 372) collapsed"},
+         "(0, 348) - (320, 372) collapsed", "(0, 420) - (320, 750)"},
         {"laid out, the inspector collapsed",
          "[Window][Shader]\nPos=0,300\nSize=500,300\nCollapsed=0\n\n[Window][Entity]\nPos=0,420\nSize=320,330\n"
          "Collapsed=1\n",
-         "Shader", "(0, 372) - (320, 396) collapsed"},
+         "Shader", "(0, 372) - (320, 396) collapsed", "(0, 420) - (320, 750)"},
         {"placed by the user",
          "[Window][Material]\nPos=700,300\nSize=430,420\nCollapsed=0\n\n"
          "[EditorLayout][Material]\nMovedByUser=1\nPos=700,300\nSize=430,420\n",
-         "Material", "(700, 300) - (1130, 324) collapsed"},
+         "Material", "(700, 300) - (1130, 324) collapsed", "(0, 396) - (320, 750)"},
     };
     for (const Case& with : cases) {
         Open(GameSize, with.Settings);
@@ -268,7 +271,7 @@ TEST_F(WindowPlacerTest, ARestartWithAnEditorLeftOpenShowsItAsItsTitleBar)
             << with.What;
         EXPECT_EQ(OpenEditor(), "") << with.What;
         EXPECT_EQ(Describe(ShownRect(*Named("Scene Hierarchy"))), "(0, 40) - (320, 324)") << with.What;
-        EXPECT_EQ(Describe(ShownRect(*Named("Entity"))), "(0, 420) - (320, 750)") << with.What;
+        EXPECT_EQ(Describe(ShownRect(*Named("Entity"))), with.Inspector) << with.What;
         EXPECT_FALSE(Named("Entity")->Collapsed) << with.What;
     }
 }
