@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,19 @@ protected:
         return entries;
     }
 
+    // What the journal gained over a frame, without the pointer moves the X
+    // server may send in it: the tests share its pointer, which another
+    // test's window moves about, and a window that appears under it is told
+    // where it is.
+    Journal TakeFrame()
+    {
+        Journal entries = Take();
+        std::erase_if(entries, [](const std::string& entry) {
+            return entry.find("MouseMovedEvent") != std::string::npos;
+        });
+        return entries;
+    }
+
     std::unique_ptr<TestApplication> app;
     std::shared_ptr<Journal> journal;
     JournalLayer* menu = nullptr;
@@ -59,7 +74,7 @@ TEST_F(ApplicationTest, AttachUpdateDrawAndEventsFollowTheGamesPushOrder)
     EXPECT_EQ(Take(), (Journal{"menu:Attach", "hud:Attach", "world:Attach"}));
 
     app->RunFrame();
-    EXPECT_EQ(Take(), (Journal{"world:Update", "menu:Update", "hud:Update"}));
+    EXPECT_EQ(TakeFrame(), (Journal{"world:Update", "menu:Update", "hud:Update"}));
     EXPECT_GT(world->LastTimeStep, 0.0f);
 
     KeyReleasedEvent release(65);
@@ -69,7 +84,7 @@ TEST_F(ApplicationTest, AttachUpdateDrawAndEventsFollowTheGamesPushOrder)
     KeyPressedEvent f4(Key::F4, false);
     app->OnEvent(f4);
     app->RunFrame();
-    EXPECT_EQ(Take(), (Journal{"world:Update", "menu:Update", "hud:Update", "world:Draw", "menu:Draw", "hud:Draw"}));
+    EXPECT_EQ(TakeFrame(), (Journal{"world:Update", "menu:Update", "hud:Update", "world:Draw", "menu:Draw", "hud:Draw"}));
 }
 
 TEST_F(ApplicationTest, WhichLayersSeeAnEvent)
@@ -136,7 +151,7 @@ TEST_F(ApplicationTest, ZeroSizeResizeSkipsUpdatesUntilTheNextRealSize)
     app->OnEvent(f4);
     app->RunFrame();
     // No updates, but the interface pass still runs, and input still arrives.
-    EXPECT_EQ(Take(), (Journal{"world:Draw", "menu:Draw", "hud:Draw"}));
+    EXPECT_EQ(TakeFrame(), (Journal{"world:Draw", "menu:Draw", "hud:Draw"}));
     MouseMovedEvent move(1.0f, 2.0f);
     app->OnEvent(move);
     EXPECT_EQ(Take().size(), 3u);
@@ -145,7 +160,7 @@ TEST_F(ApplicationTest, ZeroSizeResizeSkipsUpdatesUntilTheNextRealSize)
     app->OnEvent(restore);
     Take();
     app->RunFrame();
-    EXPECT_EQ(Take(), (Journal{"world:Update", "menu:Update", "hud:Update", "world:Draw", "menu:Draw", "hud:Draw"}));
+    EXPECT_EQ(TakeFrame(), (Journal{"world:Update", "menu:Update", "hud:Update", "world:Draw", "menu:Draw", "hud:Draw"}));
 }
 
 TEST_F(ApplicationTest, QueuedRemovalHappensOnceAtTheNextFrame)
@@ -166,10 +181,10 @@ TEST_F(ApplicationTest, QueuedRemovalHappensOnceAtTheNextFrame)
     EXPECT_FALSE(app->IsQueuedForRemoval(menu));
 
     app->RunFrame();
-    EXPECT_EQ(Take(), (Journal{"hud:Detach", "world:Detach", "menu:Update"}));
+    EXPECT_EQ(TakeFrame(), (Journal{"hud:Detach", "world:Detach", "menu:Update"}));
     EXPECT_FALSE(app->IsQueuedForRemoval(world)) << "removed, no longer waiting";
     app->RunFrame();
-    EXPECT_EQ(Take(), (Journal{"menu:Update"}));
+    EXPECT_EQ(TakeFrame(), (Journal{"menu:Update"}));
 
     // The removed layers are kept until the application goes, after the stack.
     app.reset();
@@ -218,7 +233,7 @@ TEST_F(ApplicationTest, QueuePopTopLayerWithOnlyOverlaysDoesNothing)
     app->QueuePopTopLayer();
     Take();
     app->RunFrame();
-    EXPECT_EQ(Take(), (Journal{"menu:Update", "hud:Update"}));
+    EXPECT_EQ(TakeFrame(), (Journal{"menu:Update", "hud:Update"}));
 }
 
 TEST_F(ApplicationTest, QueuingRemovalsWhileTheStackIsTornDownDoesNothing)

@@ -11,6 +11,34 @@
 
 using TestSupport::ImGuiHarness;
 
+namespace {
+
+// Shows the text row "Save failed" holding `text` alone in a window `width`
+// wide, as they are at each frame, and sets `column` to the width of the
+// value column ImGui gives a row there: what a line may fill.
+void ShowTextRowInWindow(ImGuiHarness& ui, const std::string& text, const float& width, float& column)
+{
+    // The frames run after this returns: the lambda holds the caller's variables.
+    ui.SetContent(
+        [text = &text, width = &width, column = &column] {
+            ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+            ImGui::SetNextWindowSize(ImVec2(*width, 600.0f));
+            ImGui::Begin("Narrow", nullptr, ImGuiWindowFlags_NoScrollbar);
+            ImGui::PushID("measure");
+            ImGui::Columns(2, nullptr, false);
+            ImGui::SetColumnWidth(0, EditorUI::LabelWidth);
+            ImGui::NextColumn();
+            *column = ImGui::GetContentRegionAvail().x;
+            ImGui::Columns(1);
+            ImGui::PopID();
+            EditorUI::TextRow("Save failed", *text);
+            ImGui::End();
+        },
+        ImGuiHarness::ContentWindow::None);
+}
+
+} // namespace
+
 TEST(RowFit, EveryWidgetFillsTheValueColumnAndStaysInsideTheWindow)
 {
     ImGuiHarness ui;
@@ -99,23 +127,7 @@ TEST(RowFit, ATextRowBreaksAnyTextIntoWholeWordsInAnyColumn)
     float width = 0.0f;
     float column = 0.0f;
     ImGuiHarness ui;
-    ui.SetContent(
-        [&] {
-            ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-            ImGui::SetNextWindowSize(ImVec2(width, 600.0f));
-            ImGui::Begin("Narrow", nullptr, ImGuiWindowFlags_NoScrollbar);
-            // The value column ImGui gives a row of this window: what a line may fill.
-            ImGui::PushID("measure");
-            ImGui::Columns(2, nullptr, false);
-            ImGui::SetColumnWidth(0, EditorUI::LabelWidth);
-            ImGui::NextColumn();
-            column = ImGui::GetContentRegionAvail().x;
-            ImGui::Columns(1);
-            ImGui::PopID();
-            EditorUI::TextRow("Save failed", text);
-            ImGui::End();
-        },
-        ImGuiHarness::ContentWindow::None);
+    ShowTextRowInWindow(ui, text, width, column);
 
     // Every width from narrower than the label column (the value column is
     // narrower than nothing) to wide enough for most texts on one line, so
@@ -189,22 +201,7 @@ TEST(RowFit, ATextRowBreaksAPathAfterItsSlashes)
     float width = 0.0f;
     float column = 0.0f;
     ImGuiHarness ui;
-    ui.SetContent(
-        [&] {
-            ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-            ImGui::SetNextWindowSize(ImVec2(width, 600.0f));
-            ImGui::Begin("Narrow", nullptr, ImGuiWindowFlags_NoScrollbar);
-            ImGui::PushID("measure");
-            ImGui::Columns(2, nullptr, false);
-            ImGui::SetColumnWidth(0, EditorUI::LabelWidth);
-            ImGui::NextColumn();
-            column = ImGui::GetContentRegionAvail().x;
-            ImGui::Columns(1);
-            ImGui::PopID();
-            EditorUI::TextRow("Save failed", text);
-            ImGui::End();
-        },
-        ImGuiHarness::ContentWindow::None);
+    ShowTextRowInWindow(ui, text, width, column);
 
     for (const std::string& path : paths) {
         text = path;

@@ -19,21 +19,15 @@
 #include "Engine/scene/Transform.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "NewScene.h"
 
 using namespace Engine;
+using SceneTests::NewScene;
 namespace Core = Engine::Component::Core;
 namespace Renderer = Engine::Component::Renderer;
 namespace Phys = Engine::Component::Physics;
 
 namespace {
-
-std::shared_ptr<Scene> NewScene()
-{
-    SceneContext context;
-    context.ViewportWidth = 1280;
-    context.ViewportHeight = 720;
-    return std::make_shared<Scene>(context);
-}
 
 std::vector<Entity> WithTag(Scene& scene, const std::string& tag)
 {

@@ -14,17 +14,14 @@
 #include "Engine/scene/SceneSerializer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "NewScene.h"
 
 using namespace Engine;
+using SceneTests::NewScene;
 namespace Core = Engine::Component::Core;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::shared_ptr<Scene> NewScene()
-{
-    return std::make_shared<Scene>(SceneContext{1280, 720, {}});
-}
 
 const char* SmallScene = R"(Scene: Untitled
 MainCamera: 3002

@@ -18,8 +18,10 @@
 #include "support/GlSceneFixture.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "NewScene.h"
 
 using namespace Engine;
+using SceneTests::NewScene;
 namespace Core = Engine::Component::Core;
 namespace Renderer = Engine::Component::Renderer;
 namespace Phys = Engine::Component::Physics;
@@ -39,8 +41,6 @@ protected:
             return;
         StartSound();
     }
-
-    static std::shared_ptr<Scene> NewScene() { return std::make_shared<Scene>(SceneContext{1280, 720, {}}); }
 
     // A small scene with every block the engine writes.
     static std::shared_ptr<Scene> ShowcaseScene()

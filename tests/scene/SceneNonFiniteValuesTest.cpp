@@ -12,20 +12,14 @@
 #include "Engine/scene/SceneSerializer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "NewScene.h"
 
 using namespace Engine;
+using SceneTests::NewScene;
 namespace Core = Engine::Component::Core;
 namespace Renderer = Engine::Component::Renderer;
 
 namespace {
-
-std::shared_ptr<Scene> NewScene()
-{
-    SceneContext context;
-    context.ViewportWidth = 1280;
-    context.ViewportHeight = 720;
-    return std::make_shared<Scene>(context);
-}
 
 TEST(SceneNonFiniteValues, AreWrittenAsTheNearestFiniteFloatAndTheFileReadsBackWhole)
 {
