@@ -1,13 +1,13 @@
 #include "Engine/library/LibraryFile.h"
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "Engine/core/FileReplacement.h"
+#include "Engine/core/FirstMet.h"
 #include "Engine/core/Log.h"
 #include "Engine/core/RegularFile.h"
 #include "Engine/core/StartupReport.h"
@@ -116,10 +116,7 @@ public:
         const YAML::Node name = entry[nameKey];
         if (!name.IsScalar())
             return;
-        const auto [it, added] = m_Index.try_emplace(name.Scalar(), m_Names.size());
-        if (added)
-            m_Names.push_back({name.Scalar(), {}});
-        m_Names[it->second].Lines.push_back(entry.Mark().line + 1);
+        m_Names.For(name.Scalar(), [&] { return Name{name.Scalar(), {}}; }).Lines.push_back(entry.Mark().line + 1);
     }
 
     // One warning per name that more than one entry bears; true when there
@@ -128,7 +125,7 @@ public:
     bool WarnRepeated(const std::string& library, const std::string& path) const
     {
         bool repeated = false;
-        for (const Name& name : m_Names) {
+        for (const Name& name : m_Names.Items) {
             if (name.Lines.size() < 2)
                 continue;
             repeated = true;
@@ -143,8 +140,7 @@ private:
         std::string Text;
         std::vector<int> Lines;
     };
-    std::vector<Name> m_Names;
-    std::map<std::string, std::size_t> m_Index;
+    FirstMet<std::string, Name> m_Names;
 };
 
 } // namespace

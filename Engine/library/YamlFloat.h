@@ -32,8 +32,8 @@ std::string ShortestText(float value);
 // The value a file gets for `value`: the value itself when it is a finite
 // number. The scene reader refuses NaN and infinity (it keeps the component's
 // default in its place, and drops a game block for one), and the editor's
-// rows refuse them too, but the physics or a script can still leave one in a
-// component or a material. Such a value is written as the nearest finite
+// rows refuse them too, but a library file, the physics or a script can still
+// leave one in a component or a material. Such a value is written as the nearest finite
 // float, with a warning: an infinity as the largest float of its sign, NaN as
 // 0. The file keeps its keys and reads back as it was written.
 float WrittenValue(float value);

@@ -12,7 +12,7 @@
 #include "Engine/renderer/Material.h"
 #include "Engine/renderer/Mesh.h"
 #include "Engine/scene/Components.h"
-#include "Engine/scene/FirstMet.h"
+#include "Engine/core/FirstMet.h"
 #include "Engine/scene/SceneReadContext.h"
 #include "Engine/scene/SceneSerializer.h"
 

@@ -14,7 +14,7 @@
 #include "Engine/core/StartupReport.h"
 #include "Engine/core/YamlError.h"
 #include "Engine/scene/EntityCreation.h"
-#include "Engine/scene/FirstMet.h"
+#include "Engine/core/FirstMet.h"
 #include "Engine/scene/Scene.h"
 #include "Engine/scene/SceneEntityBlocks.h"
 #include "Engine/scene/SceneReadContext.h"

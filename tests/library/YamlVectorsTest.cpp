@@ -108,8 +108,8 @@ TEST(YamlFloats, WrittenAsTheShortestDecimalThatReadsBack)
     }
 }
 
-// No reader of the engine's files takes NaN or infinity, so no writer puts
-// one in a file, whichever way it reached the value (the physics, a script):
+// The scene reader refuses NaN and infinity, so no writer puts one in a file,
+// whichever way it reached the value (a library file, the physics, a script):
 // each is written as the nearest finite float, with a warning, alone and in a
 // vector, and reads back as what was written.
 TEST(YamlFloats, AValueThatIsNotFiniteIsWrittenAsTheNearestFiniteFloatWithAWarning)

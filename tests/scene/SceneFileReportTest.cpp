@@ -12,10 +12,12 @@
 #include "Engine/core/StartupReport.h"
 #include "Engine/scene/Scene.h"
 #include "Engine/scene/SceneSerializer.h"
+#include "NewScene.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 using namespace Engine;
+using SceneTests::NewScene;
 
 TEST(SceneFileReport, EmptyFilesAreNotReadAndFilesReadInPartAreListedApart)
 {
@@ -79,7 +81,7 @@ TEST(SceneFileReport, EmptyFilesAreNotReadAndFilesReadInPartAreListedApart)
         const std::string path = folder.Write("report.scene", row.text).string();
         StartupReport::Begin();
         TestSupport::LogCapture log;
-        auto scene = std::make_shared<Scene>(SceneContext{});
+        auto scene = NewScene();
         EXPECT_EQ(SceneSerializer(scene).Deserialize(path), row.whole);
         EXPECT_EQ(scene->GetRegistry().Alive(), row.alive);
         const std::vector<std::string> listed{path};

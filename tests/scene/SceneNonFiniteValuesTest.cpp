@@ -46,7 +46,7 @@ TEST(SceneNonFiniteValues, AreWrittenAsTheNearestFiniteFloatAndTheFileReadsBackW
 
     auto read = NewScene();
     TestSupport::LogCapture log;
-    SceneSerializer(read).Deserialize(path);
+    EXPECT_TRUE(SceneSerializer(read).Deserialize(path)) << "read whole";
     EXPECT_TRUE(log.Warnings().empty() && log.Errors().empty()) << log.Text();
     Entity again;
     for (EntityId id : read->GetRegistry().Entities())

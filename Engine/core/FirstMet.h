@@ -7,8 +7,8 @@
 namespace Engine {
 
 // Items kept in the order their keys were first met, with an index to find
-// them again: the scene reader's one line per name or identifier, however
-// many entities share it, in the order of the file.
+// them again: a reader's one line per name or identifier, however many
+// entities or entries share it, in the order of the file.
 template <typename Key, typename Item>
 struct FirstMet {
     std::vector<Item> Items;
