@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/BroadphaseCollision/btQuantizedBvh.h>

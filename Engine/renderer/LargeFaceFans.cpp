@@ -103,7 +103,7 @@ std::string LargeFaceFans::WithOriginalLines(const std::string& message) const
     if (m_Fans.empty())
         return message;
     // The reader ends a message with "line 12.)", or with "line: 12" and a
-    // line feed; a name it quotes is left alone.
+    // line feed.
     std::string told;
     std::size_t at = 0;
     for (std::size_t word = message.find("line", at); word != std::string::npos; word = message.find("line", at)) {

@@ -1,4 +1,4 @@
-// Under libFuzzer the MTL harness carries tinyobjloader's reader itself, built
+// Under libFuzzer the OBJ and MTL harnesses carry tinyobjloader's reader itself, built
 // with the fuzzer's coverage, so that the fuzzer is guided through the
 // reader's branches: Debian's libtinyobjloader is built without it. These
 // definitions take the place of the shared library's in that program.

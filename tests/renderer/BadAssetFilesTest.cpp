@@ -346,6 +346,13 @@ TEST_F(BadAssetFilesTest, EachIsNamedInWordsAndListedByTheStartupReport)
          {"Could not load texture file", "it is a PNM picture, but its header gives a largest channel value of "
                                          "4294967551, more than the 65535 that 16 bits a channel hold"},
          true},
+        // A width of 100,000 digits is named by its first 40: the line that
+        // refuses it stays short.
+        {Kind::Picture, "a PGM width of 100,000 digits", "Wood", "widest-written.pgm",
+         "P5 " + std::string(100000, '9') + " 1 255\n" + std::string(1, '\x80'),
+         {"Could not load texture file",
+          "the picture is too large: it claims " + std::string(40, '9') + "... x 1 pixels"},
+         true},
         {Kind::Picture, "a PGM width of the largest int", "Wood", "widest.pgm", "P5 2147483647 1 255\n",
          {"Could not load texture file", "the picture is too large: it claims 2147483647 x 1 pixels"}, true},
         {Kind::Picture, "a PPM height of the largest int", "Wood", "tallest.ppm", "P6 1 2147483647 255\n",

@@ -33,15 +33,24 @@ void SkipBlanksAndComments(Cursor& in, char& c)
     }
 }
 
+// Digits kept of a number: far past any int, and short enough for the line
+// that refuses it. A longer number ends in "..." (and so fits no int).
+constexpr std::size_t KeptDigits = 40;
+
 std::string Number(Cursor& in, char& c)
 {
     std::string digits;
+    bool cut = false;
     while (!in.AtEnd() && c >= '0' && c <= '9') {
-        if (!(digits.empty() && c == '0'))
+        if (digits.size() == KeptDigits)
+            cut = true;
+        else if (!(digits.empty() && c == '0'))
             digits += c;
         c = in.Next();
     }
-    return digits.empty() ? "0" : digits;
+    if (digits.empty())
+        return "0";
+    return cut ? digits + "..." : digits;
 }
 
 } // namespace

@@ -11,7 +11,8 @@ namespace Engine::OpenGL {
 // The numbers of a binary PNM header ("P5" grey or "P6" RGB, then the width,
 // the height and the largest channel value), read as the image decoder reads
 // them: each after blanks and "#" comments, as a run of digits. They are kept
-// as written (without leading zeros; "0" when there are no digits), because
+// as written (without leading zeros; "0" when there are no digits; past 40
+// digits, the first 40 and "..."), because
 // the decoder adds the digits up in an int without a check: a number past its
 // range is undefined behaviour, and in practice wraps ("4294967297" becomes a
 // width of 1).
