@@ -1,6 +1,7 @@
 #include "Engine/core/ImGuiAPI.h"
 
 #include <cfloat>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,25 +43,37 @@ constexpr FontFile s_Fonts[] = {
     {"assets/fonts/opensans/OpenSans-Regular.ttf", 24.0f},
 };
 
+// A font file's bytes once checked, or why the atlas cannot use them.
+struct CheckedFont {
+    std::optional<std::vector<unsigned char>> Bytes;
+    std::string Problem;
+};
+
+CheckedFont CheckFont(const char* path, const ImWchar* ranges)
+{
+    CheckedFont font;
+    font.Bytes = RegularFile::ReadBytes(path, FontFiles, font.Problem);
+    if (font.Bytes)
+        font.Problem = FontFileProblem(*font.Bytes, ranges);
+    return font;
+}
+
 // Every font index must exist, so a font file that is missing, or that the
 // atlas could not be built from, becomes ImGui's built-in font at the same
 // size; the start-up report lists it.
-void AddFont(ImGuiIO& io, const FontFile& font)
+void AddFont(ImGuiIO& io, const FontFile& font, const CheckedFont& checked)
 {
-    std::string reason;
-    std::optional<std::vector<unsigned char>> bytes = RegularFile::ReadBytes(font.Path, FontFiles, reason);
-    if (bytes) {
-        reason = FontFileProblem(*bytes, io.Fonts->GetGlyphRangesDefault());
-        if (reason.empty()) {
-            // The atlas takes a copy of its own, and frees it with itself.
-            ImFontConfig config;
-            config.FontDataOwnedByAtlas = false;
-            io.Fonts->AddFontFromMemoryTTF(bytes->data(), static_cast<int>(bytes->size()), font.Size, &config);
-            return;
-        }
+    if (checked.Problem.empty()) {
+        // The atlas takes a copy of its own, and frees it with itself.
+        ImFontConfig config;
+        config.FontDataOwnedByAtlas = false;
+        // (ImGui's signature takes the data as void*; it only reads it.)
+        io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(checked.Bytes->data()),
+                                       static_cast<int>(checked.Bytes->size()), font.Size, &config);
+        return;
     }
-    ENGINE_WARN("Font {0} could not be loaded ({1}); using ImGui's default font at {2} px", font.Path, reason,
-                font.Size);
+    ENGINE_WARN("Font {0} could not be loaded ({1}); using ImGui's default font at {2} px", font.Path,
+                checked.Problem, font.Size);
     StartupReport::NotRead(font.Path);
     ImFontConfig config;
     config.SizePixels = font.Size;
@@ -88,8 +101,14 @@ void ImGuiAPI::ConfigureContext()
     // This ImGui has neither docking nor extra viewports; keyboard navigation only.
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
 
-    for (const FontFile& font : s_Fonts)
-        AddFont(io, font);
+    // A file given at two sizes is read and checked once.
+    std::map<std::string, CheckedFont> checked;
+    for (const FontFile& font : s_Fonts) {
+        auto [it, added] = checked.try_emplace(font.Path);
+        if (added)
+            it->second = CheckFont(font.Path, io.Fonts->GetGlyphRangesDefault());
+        AddFont(io, font, it->second);
+    }
     io.FontDefault = io.Fonts->Fonts[RegularFont];
 
     ImGui::StyleColorsDark();
