@@ -412,23 +412,9 @@ void TextRow(const std::string& label, const std::string& value, float labelWidt
 void PathTextRow(const std::string& label, const std::string& path, size_t mostLines, float labelWidth)
 {
     RowFrame row(label, labelWidth);
-    const float width = ImGui::GetContentRegionAvail().x;
-    std::string shown = path;
-    std::vector<std::string> lines = LinesAtBlanks(path, width);
-    // The longest end of the path, from a folder on, that fits; where none
-    // does, what takes the fewest lines. A slash at the very start names no
-    // folder.
-    for (size_t slash = path.find('/', 1); lines.size() > mostLines && slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        const std::string end = "..." + path.substr(slash);
-        std::vector<std::string> endLines = LinesAtBlanks(end, width);
-        if (endLines.size() < lines.size()) {
-            shown = end;
-            lines = std::move(endLines);
-        }
-    }
-    TextLines(label, shown, lines);
-    if (shown != path && ImGui::IsItemHovered())
+    const PathLines& shown = LinesOfPath(path, ImGui::GetContentRegionAvail().x, mostLines);
+    TextLines(label, shown.Shown, shown.Lines);
+    if (shown.Shown != path && ImGui::IsItemHovered())
         ImGui::SetTooltip("%s", path.c_str());
 }
 

@@ -82,8 +82,9 @@ bool TwoButtonRow(const std::string& label, const std::string& firstText, bool* 
 // edge only at blanks, so that no number or word is split.
 void TextRow(const std::string& label, const std::string& value, float labelWidth = LabelWidth);
 // A path as TextRow shows it, broken at its slashes, in at most `mostLines`
-// lines: a longer one shows its end, from a folder on, after "...", and the
-// whole path in a tooltip while the pointer is on it.
+// lines: a longer one shows its end, from a folder on, after "..." (where no
+// end fits, the end that takes the fewest lines), and the whole path in a
+// tooltip while the pointer is on it.
 void PathTextRow(const std::string& label, const std::string& path, size_t mostLines,
                  float labelWidth = LabelWidth);
 // A number as TextRow shows it: six decimals ("%f").

@@ -7,8 +7,9 @@
 // Each failure is a red row under the window's menu bar naming what failed
 // and the file ("Save failed", "Open failed"), where it stays in view however
 // the window's list is scrolled (the list is drawn in a ScrollingRegion):
-// only the last two, in two lines at most, so that the list keeps its room,
-// each path broken at its slashes and shown by its end when it is longer
+// only the last two, in two lines each where the file's own name leaves room,
+// so that the list keeps its room, each path broken at its slashes and shown
+// by its end when it is longer
 // (EditorUI::PathTextRow). A save or an open that succeeds ends them all:
 // the window's file is then as the user sees it.
 class FileFailures {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace EditorUI {
 
@@ -105,6 +107,76 @@ std::vector<std::string> LinesAtBlanks(const std::string& text, float width)
         start = end + 1;
     }
     return lines;
+}
+
+namespace {
+
+PathLines BreakPath(const std::string& path, float width, std::size_t mostLines)
+{
+    PathLines shown{path, LinesAtBlanks(path, width)};
+    // The longest end of the path, from a folder on, that fits; where none
+    // does, what takes the fewest lines. A slash at the very start names no
+    // folder.
+    for (std::size_t slash = path.find('/', 1); shown.Lines.size() > mostLines && slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        std::string end = "..." + path.substr(slash);
+        std::vector<std::string> endLines = LinesAtBlanks(end, width);
+        if (endLines.size() < shown.Lines.size())
+            shown = {std::move(end), std::move(endLines)};
+    }
+    return shown;
+}
+
+} // namespace
+
+namespace {
+
+struct PathAnswer {
+    std::string Path;
+    float Width;
+    std::size_t MostLines;
+    const ImFont* Font;
+    float FontSize;
+    PathLines Lines;
+};
+
+// A window shows a few such rows at once; more than that are never drawn in
+// one frame.
+constexpr std::size_t KeptAnswers = 8;
+std::deque<PathAnswer> s_Answers;
+// The context the answers were measured in: its fonts go with it, and a later
+// context may have others at the same addresses.
+ImGuiContext* s_AnswersContext = nullptr;
+
+void ForgetAnswers(ImGuiContext*, ImGuiContextHook*)
+{
+    s_Answers.clear();
+    s_AnswersContext = nullptr;
+}
+
+} // namespace
+
+const PathLines& LinesOfPath(const std::string& path, float width, std::size_t mostLines)
+{
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context != s_AnswersContext) {
+        s_Answers.clear();
+        s_AnswersContext = context;
+        ImGuiContextHook atShutdown;
+        atShutdown.Type = ImGuiContextHookType_Shutdown;
+        atShutdown.Callback = ForgetAnswers;
+        ImGui::AddContextHook(context, &atShutdown);
+    }
+    const ImFont* font = ImGui::GetFont();
+    const float fontSize = ImGui::GetFontSize();
+    for (const PathAnswer& answer : s_Answers)
+        if (answer.Path == path && answer.Width == width && answer.MostLines == mostLines && answer.Font == font &&
+            answer.FontSize == fontSize)
+            return answer.Lines;
+    if (s_Answers.size() == KeptAnswers)
+        s_Answers.pop_front();
+    s_Answers.push_back({path, width, mostLines, font, fontSize, BreakPath(path, width, mostLines)});
+    return s_Answers.back().Lines;
 }
 
 } // namespace EditorUI

@@ -187,7 +187,7 @@ TEST(ImGuiSettingsFile, TheEditorsOwnSectionIsReadAndWrittenBack)
     const fs::path path = folder.Write("imgui.ini", "[EditorLayout][Material]\nMovedByUser=1\n\n");
     {
         SettingsApplication settings(folder.Path());
-        EditorLayout::InstallSettings(); // as the editor's panels do when they are made
+        EditorLayout::InstallSettings(); // as the game's world layer does when it is attached
         settings.App().RunFrame();
         EXPECT_TRUE(EditorLayout::MovedByUser("Material"));
         EXPECT_FALSE(EditorLayout::MovedByUser("Mesh"));

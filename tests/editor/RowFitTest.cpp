@@ -237,3 +237,35 @@ TEST(RowFit, ATextRowBreaksAPathAfterItsSlashes)
     EXPECT_EQ(row.Parts[0].Text, "assets/");
     EXPECT_EQ(row.Parts[1].Text, "MaterialLibrary.yaml");
 }
+
+// A path row breaks its path anew for the width it is shown at: cut to its end
+// in a narrow window, whole once the window is wide enough, cut again when it
+// is narrow again.
+TEST(RowFit, APathRowFollowsTheWidthOfItsWindow)
+{
+    const std::string path = "/home/developer/ember-vigil/levels/first/arena.scene";
+    float width = 240.0f;
+    ImGuiHarness ui;
+    ui.SetContent(
+        [&] {
+            ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+            ImGui::SetNextWindowSize(ImVec2(width, 600.0f));
+            ImGui::Begin("Narrow", nullptr, ImGuiWindowFlags_NoScrollbar);
+            EditorUI::PathTextRow("Open failed", path, 2);
+            ImGui::End();
+        },
+        ImGuiHarness::ContentWindow::None);
+    const auto shown = [&] {
+        ui.Frame(2);
+        std::string text;
+        for (const EditorUI::ProbedPart& line : ui.Row("Open failed").Parts)
+            text += (text.empty() ? "" : " | ") + line.Text;
+        return text;
+    };
+    const std::string narrow = shown();
+    EXPECT_EQ(narrow.rfind("...", 0), 0u) << narrow;
+    width = 1200.0f;
+    EXPECT_EQ(shown(), path);
+    width = 240.0f;
+    EXPECT_EQ(shown(), narrow);
+}
