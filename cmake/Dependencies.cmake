@@ -9,6 +9,9 @@ find_package(yaml-cpp REQUIRED)
 find_package(glm REQUIRED)
 
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# ImGui's FreeType font builder (in Debian's libimgui) builds the interface's
+# font atlas; the font check opens each font with FreeType first.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(TINYOBJ REQUIRED IMPORTED_TARGET tinyobjloader)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

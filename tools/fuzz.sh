@@ -34,10 +34,10 @@ export ASAN_OPTIONS="$ASAN_OPTIONS:abort_on_error=1"
 
 # The longest input each harness is given: the scene harness must hold the
 # whole start scene (its game blocks stand at the end); the decoders take
-# small pictures and sounds whole; the font check the shipped fonts whole.
+# small pictures and sounds whole; the font atlas the shipped fonts whole.
 max_len() {
   case $1 in
-    FontCheck) echo 262144 ;;
+    FontAtlas) echo 262144 ;;
     SceneFile | ImageFile | SoundDecoder) echo 32768 ;;
     *) echo 8192 ;;
   esac

@@ -10,15 +10,16 @@ set -euo pipefail
 game_packages=(
   build-essential cmake ninja-build pkg-config
   libglfw3-dev libyaml-cpp-dev libspdlog-dev libfmt-dev libglm-dev
-  libstb-dev libtinyobjloader-dev libimgui-dev
+  libstb-dev libtinyobjloader-dev libimgui-dev libfreetype-dev
   libbullet-dev libopenal-dev libopenal1 libsndfile1-dev
   python3-glad fonts-open-sans zenity
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
 )
-# Besides, to develop it: the tests (under Xvfb) and the benchmarks.
+# Besides, to develop it: the tests (under Xvfb) and the benchmarks;
+# fonts-cantarell for the font tests' OpenType fonts of CFF outlines.
 development_packages=(
   git libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev xvfb xauth mesa-utils
+  libx11-dev xvfb xauth mesa-utils fonts-cantarell
 )
 
 case "${1:-all}" in

@@ -1,10 +1,7 @@
 #include "Engine/core/ImGuiAPI.h"
 
 #include <cfloat>
-#include <map>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
@@ -13,11 +10,10 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include "Engine/core/Application.h"
-#include "Engine/core/FontCheck.h"
+#include "Engine/core/FontAtlas.h"
 #include "Engine/core/ImGuiSettingsFile.h"
 #include "Engine/core/Log.h"
 #include "Engine/core/RegularFile.h"
-#include "Engine/core/StartupReport.h"
 #include "Engine/core/WindowImpl.h"
 
 namespace Engine {
@@ -29,55 +25,20 @@ bool s_Initialized = false;
 ImGuiSettingsFile s_Settings;
 bool s_SettingsRead = false;
 
-struct FontFile {
-    const char* Path;
-    float Size;
-};
-
 // The shipped fonts are some hundred kilobytes each.
 constexpr FileLimit FontFiles{Megabytes(32), "a font file"};
 
-constexpr FontFile s_Fonts[] = {
+const FontRequest s_Fonts[] = {
     {"assets/fonts/opensans/OpenSans-Regular.ttf", 18.0f},
     {"assets/fonts/opensans/OpenSans-Bold.ttf", 18.0f},
     {"assets/fonts/opensans/OpenSans-Regular.ttf", 24.0f},
 };
 
-// A font file's bytes once checked, or why the atlas cannot use them.
-struct CheckedFont {
-    std::optional<std::vector<unsigned char>> Bytes;
-    std::string Problem;
-};
-
-CheckedFont CheckFont(const char* path, const ImWchar* ranges)
+FontFileBytes ReadFontFile(const std::string& path)
 {
-    CheckedFont font;
-    font.Bytes = RegularFile::ReadBytes(path, FontFiles, font.Problem);
-    if (font.Bytes)
-        font.Problem = FontFileProblem(*font.Bytes, ranges);
-    return font;
-}
-
-// Every font index must exist, so a font file that is missing, or that the
-// atlas could not be built from, becomes ImGui's built-in font at the same
-// size; the start-up report lists it.
-void AddFont(ImGuiIO& io, const FontFile& font, const CheckedFont& checked)
-{
-    if (checked.Problem.empty()) {
-        // The atlas takes a copy of its own, and frees it with itself.
-        ImFontConfig config;
-        config.FontDataOwnedByAtlas = false;
-        // (ImGui's signature takes the data as void*; it only reads it.)
-        io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(checked.Bytes->data()),
-                                       static_cast<int>(checked.Bytes->size()), font.Size, &config);
-        return;
-    }
-    ENGINE_WARN("Font {0} could not be loaded ({1}); using ImGui's default font at {2} px", font.Path,
-                checked.Problem, font.Size);
-    StartupReport::NotRead(font.Path);
-    ImFontConfig config;
-    config.SizePixels = font.Size;
-    io.Fonts->AddFontDefault(&config);
+    FontFileBytes file;
+    file.Bytes = RegularFile::ReadBytes(path, FontFiles, file.Problem);
+    return file;
 }
 
 } // namespace
@@ -101,14 +62,8 @@ void ImGuiAPI::ConfigureContext()
     // This ImGui has neither docking nor extra viewports; keyboard navigation only.
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
 
-    // A file given at two sizes is read and checked once.
-    std::map<std::string, CheckedFont> checked;
-    for (const FontFile& font : s_Fonts) {
-        auto [it, added] = checked.try_emplace(font.Path);
-        if (added)
-            it->second = CheckFont(font.Path, io.Fonts->GetGlyphRangesDefault());
-        AddFont(io, font, it->second);
-    }
+    // Every font index exists: a font that cannot be used is ImGui's own.
+    AddFonts(*io.Fonts, s_Fonts, ReadFontFile);
     io.FontDefault = io.Fonts->Fonts[RegularFont];
 
     ImGui::StyleColorsDark();

@@ -9,6 +9,7 @@
 #include "Engine/core/ImGuiAPI.h"
 #include "Engine/core/StartupReport.h"
 #include "Engine/renderer/RenderCalls.h"
+#include "TestFont.h"
 #include "support/LogCapture.h"
 #include "support/RunFolder.h"
 #include "support/TempDir.h"
@@ -138,12 +139,12 @@ TEST(ImGuiAPI, FontFilesThatAreNoUsableFontFallBackAndAreListedByTheStartupRepor
     const std::string regularPath = "assets/fonts/opensans/OpenSans-Regular.ttf";
     const std::string boldPath = "assets/fonts/opensans/OpenSans-Bold.ttf";
     for (const char* size : {"18", "24"})
-        EXPECT_EQ(log.Count("Font " + regularPath + " could not be loaded (its character map reaches past the end of "
-                            "the file); using ImGui's default font at " + size + " px"),
+        EXPECT_EQ(log.Count("Font " + regularPath + " could not be loaded (FreeType cannot open it: locations (loca) "
+                            "table missing); using ImGui's default font at " + size + " px"),
                   1)
             << log.Text();
-    EXPECT_EQ(log.Count("Font " + boldPath + " could not be loaded (it is not a font: it starts with neither a font's "
-                        "tag nor a font collection's); using ImGui's default font at 18 px"),
+    EXPECT_EQ(log.Count("Font " + boldPath + " could not be loaded (FreeType cannot open it: invalid stream operation); "
+                        "using ImGui's default font at 18 px"),
               1)
         << log.Text();
     const std::vector<std::string> warnings = log.Warnings();
@@ -152,6 +153,39 @@ TEST(ImGuiAPI, FontFilesThatAreNoUsableFontFallBackAndAreListedByTheStartupRepor
                             regularPath + ", " + boldPath),
               warnings.end())
         << log.Text();
+}
+
+// OpenType fonts of CFF outlines and font collections in place of the
+// shipped fonts: the interface draws with them, at the sizes asked, and the
+// start-up report has nothing to say of them.
+TEST(ImGuiAPI, FontsOfCffOutlinesAndFontCollectionsAreDrawnWith)
+{
+    const std::string regular = TestSupport::ReadFile("assets/fonts/opensans/OpenSans-Regular.ttf");
+    // Debian's fonts-cantarell; a collection is a font too, and its first font is used.
+    const std::string cff = TestSupport::ReadFile("/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf");
+    const std::string cffBold = TestSupport::ReadFile("/usr/share/fonts/opentype/cantarell/Cantarell-Bold.otf");
+    ASSERT_EQ(cff.substr(0, 4), "OTTO") << "tools/setup.sh installs fonts-cantarell";
+    const std::string collection = CoreTests::FontCollection({cffBold, regular});
+    TestSupport::RunFolder folder([](const std::filesystem::path& entry) { return entry.filename() == "fonts"; });
+    folder.Write("assets/fonts/opensans/OpenSans-Regular.ttf", cff);
+    folder.Write("assets/fonts/opensans/OpenSans-Bold.ttf", collection);
+    TestSupport::LogCapture log;
+    {
+        const TestSupport::WorkingFolder inFolder(folder.Path());
+        TestApplication app;
+        app.RunFrame();
+        const float sizes[] = {18.0f, 18.0f, 24.0f};
+        for (int index = 0; index < 3; ++index) {
+            const ImFont* font = Engine::ImGuiAPI::GetFont(index);
+            ASSERT_NE(font, nullptr) << index;
+            EXPECT_FLOAT_EQ(font->FontSize, sizes[index]) << index;
+            EXPECT_EQ(std::string(font->GetDebugName()).rfind("ProggyClean.ttf", 0), std::string::npos) << index;
+            const ImFontGlyph* glyph = font->FindGlyphNoFallback('W');
+            ASSERT_NE(glyph, nullptr) << index;
+            EXPECT_GT(glyph->X1 - glyph->X0, sizes[index] / 2) << index;
+        }
+    }
+    EXPECT_EQ(log.Count("could not be loaded"), 0) << log.Text();
 }
 
 TEST(ImGuiAPI, StartAndShutDownAreLogged)

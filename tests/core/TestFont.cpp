@@ -132,6 +132,14 @@ std::string CharacterMap(const std::map<std::uint32_t, int>& characters)
     return cmap + table;
 }
 
+std::uint32_t U32At(const std::string& bytes, std::size_t at)
+{
+    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at]) << 24 |
+                                      static_cast<std::uint8_t>(bytes[at + 1]) << 16 |
+                                      static_cast<std::uint8_t>(bytes[at + 2]) << 8 |
+                                      static_cast<std::uint8_t>(bytes[at + 3]));
+}
+
 } // namespace
 
 void PutU16(std::string& bytes, std::size_t at, std::uint16_t value)
@@ -144,6 +152,28 @@ void PutU32(std::string& bytes, std::size_t at, std::uint32_t value)
 {
     PutU16(bytes, at, static_cast<std::uint16_t>(value >> 16));
     PutU16(bytes, at + 2, static_cast<std::uint16_t>(value & 0xffff));
+}
+
+// These fonts as one font collection (.ttc), the first font first.
+std::string FontCollection(const std::vector<std::string>& fonts)
+{
+    std::string collection = "ttcf" + std::string(8, '\0');
+    PutU32(collection, 4, 0x00010000);
+    PutU32(collection, 8, static_cast<std::uint32_t>(fonts.size()));
+    collection += std::string(4 * fonts.size(), '\0');
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        while (collection.size() % 4 != 0)
+            collection += '\0';
+        const auto start = static_cast<std::uint32_t>(collection.size());
+        PutU32(collection, 12 + 4 * i, start);
+        std::string font = fonts[i];
+        const std::size_t tables = static_cast<std::uint8_t>(font[4]) << 8 | static_cast<std::uint8_t>(font[5]);
+        // A collection's table offsets count from the start of the collection.
+        for (std::size_t record = 12; record < 12 + 16 * tables; record += 16)
+            PutU32(font, record + 8, U32At(font, record + 8) + start);
+        collection += font;
+    }
+    return collection;
 }
 
 TestFont::Glyph TestFont::Square()

@@ -53,6 +53,9 @@ private:
     std::map<std::uint32_t, int> m_Characters;
 };
 
+// These fonts (each a font file's bytes) as one font collection, a .ttc.
+std::string FontCollection(const std::vector<std::string>& fonts);
+
 // Big-endian numbers into a font's bytes.
 void PutU16(std::string& bytes, std::size_t at, std::uint16_t value);
 void PutU32(std::string& bytes, std::size_t at, std::uint32_t value);
