@@ -13,8 +13,10 @@ namespace Engine {
 
 namespace {
 
-// FreeType's own hinting: the font's hinting instructions where it has
-// them (Open Sans has), the auto-hinter where it has none.
+// FreeType's full hinting: the font's own hinting instructions where it has
+// them (Open Sans has), the auto-hinter where it has none. At the editor's
+// 18 and 24 px it snaps stems to whole pixels both ways, so the text is
+// sharper than unhinted or lightly hinted (vertically only) glyphs are.
 constexpr unsigned int BuilderFlags = 0;
 
 void AddDefaultFont(ImFontAtlas& atlas, const FontRequest& font, const std::string& problem)
