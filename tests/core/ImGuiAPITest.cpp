@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include <glad/gl.h>
 #include <gtest/gtest.h>
@@ -33,6 +35,20 @@ std::array<int, 3> ShownPixel()
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(TestApplication::Width / 2, TestApplication::Height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
     return {pixel[0], pixel[1], pixel[2]};
+}
+
+// How many pixels of the frame just presented are lit like text: more red
+// than half, where the editor's window background has a tenth.
+int LitPixels()
+{
+    std::vector<std::uint8_t> pixels(TestApplication::Width * TestApplication::Height * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, TestApplication::Width, TestApplication::Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int lit = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        lit += pixels[i] > 128;
+    return lit;
 }
 
 void ExpectNear(const std::array<int, 3>& actual, const std::array<int, 3>& expected)
@@ -173,8 +189,26 @@ TEST(ImGuiAPI, FontsOfCffOutlinesAndFontCollectionsAreDrawnWith)
     {
         const TestSupport::WorkingFolder inFolder(folder.Path());
         TestApplication app;
+        int shown = Engine::ImGuiAPI::RegularFont;
+        auto* layer = new JournalLayer("editor", std::make_shared<JournalLayer::Journal>());
+        layer->OnImGuiDrawHook = [&] {
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(TestApplication::Width, TestApplication::Height));
+            ImGui::Begin("probe", nullptr, ImGuiWindowFlags_NoDecoration);
+            ImGui::PushFont(Engine::ImGuiAPI::GetFont(shown));
+            ImGui::TextUnformatted("WW");
+            ImGui::PopFont();
+            ImGui::End();
+        };
+        app.PushLayer(layer);
+        TestSupport::XEvents x(app.NativeWindow());
+        x.Key(XK_F4, true);
         app.RunFrame();
+        app.RunFrame();
+        ASSERT_TRUE(app.IsEditorShown());
+
         const float sizes[] = {18.0f, 18.0f, 24.0f};
+        int lit[3] = {};
         for (int index = 0; index < 3; ++index) {
             const ImFont* font = Engine::ImGuiAPI::GetFont(index);
             ASSERT_NE(font, nullptr) << index;
@@ -183,7 +217,15 @@ TEST(ImGuiAPI, FontsOfCffOutlinesAndFontCollectionsAreDrawnWith)
             const ImFontGlyph* glyph = font->FindGlyphNoFallback('W');
             ASSERT_NE(glyph, nullptr) << index;
             EXPECT_GT(glyph->X1 - glyph->X0, sizes[index] / 2) << index;
+            shown = index;
+            app.RunFrame();
+            lit[index] = LitPixels();
         }
+        // Drawn: the bold font with more ink than the regular one at its
+        // size, the heading font with more than both.
+        EXPECT_GT(lit[Engine::ImGuiAPI::RegularFont], 40);
+        EXPECT_GT(lit[Engine::ImGuiAPI::BoldFont], lit[Engine::ImGuiAPI::RegularFont]);
+        EXPECT_GT(lit[Engine::ImGuiAPI::HeadingFont], lit[Engine::ImGuiAPI::BoldFont]);
     }
     EXPECT_EQ(log.Count("could not be loaded"), 0) << log.Text();
 }
