@@ -132,6 +132,8 @@ TEST(ApplicationConfig, UnknownKeysAreNamedWithAKnownKeyCloseToThem)
          {"line 1: windw is not a setting; it is ignored (did you mean window?)"}, 1280, 2.0f},
         {"a section in the wrong case", "Application: {exposure: 2}\n",
          {"line 1: Application is not a setting; it is ignored (did you mean application?)"}},
+        {"a key in capitals", "window: {FULLSCREEN: true}\n",
+         {"line 1: window/FULLSCREEN is not a setting; it is ignored (did you mean window/fullscreen?)"}},
         {"a key of the window out of place", "width: 800\n",
          {"line 1: width is not a setting; it is ignored (did you mean window/width?)"}},
         {"keys like none it knows", "sound: {volume: 1}\nwindow:\n  colour: red\n  width: 700\n",
