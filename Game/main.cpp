@@ -43,6 +43,8 @@ int main()
     std::unique_ptr<GameApp> app;
     try {
         app = std::make_unique<GameApp>(display, window);
+        // Read before the application began its start-up report.
+        config.AddToStartupReport();
     } catch (const std::exception& e) {
         ENGINE_ERROR("Ember Vigil cannot start: {0}", e.what());
         return 1;

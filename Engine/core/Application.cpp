@@ -137,7 +137,10 @@ bool Application::IsQueuedForRemoval(const Layer* layer) const
 void Application::Run()
 {
     // Everything the game reads at start has been read by now: the libraries
-    // in the constructor, the start scene and the sky as the layers attached.
+    // in the constructor, the start scene and the sky as the layers attached;
+    // the interface's settings, which wait for the handlers the layers add,
+    // last.
+    ImGuiAPI::ReadSettings();
     StartupReport::Finish();
     while (m_Running)
         RunFrame();

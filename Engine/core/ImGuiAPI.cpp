@@ -98,19 +98,25 @@ void ImGuiAPI::Begin()
         io.MouseWheel = 0.0f;
         io.MouseWheelH = 0.0f;
     }
-    if (!s_SettingsRead) {
-        // io.IniFilename names the file, or none (as tests set it), but ImGui
-        // must not open it itself.
-        const std::string path = io.IniFilename ? io.IniFilename : "";
-        io.IniFilename = nullptr;
-        s_Settings.Load(path);
-        s_SettingsRead = true;
-    }
+    ReadSettings();
     ImGui::NewFrame();
     if (io.WantSaveIniSettings) {
         s_Settings.Save();
         io.WantSaveIniSettings = false;
     }
+}
+
+void ImGuiAPI::ReadSettings()
+{
+    if (s_SettingsRead || !ImGui::GetCurrentContext())
+        return;
+    // io.IniFilename names the file, or none (as tests set it), but ImGui
+    // must not open it itself.
+    ImGuiIO& io = ImGui::GetIO();
+    const std::string path = io.IniFilename ? io.IniFilename : "";
+    io.IniFilename = nullptr;
+    s_Settings.Load(path);
+    s_SettingsRead = true;
 }
 
 bool ImGuiAPI::WantsPointer()

@@ -11,6 +11,11 @@ class ImGuiAPI {
 public:
     static void Init();
     static void Begin();
+    // Reads the interface's settings file into the context, once: the
+    // application calls it before it sums up the start-up report, so that
+    // the report sees the file, and Begin calls it before the first frame
+    // when nothing did.
+    static void ReadSettings();
     static void End();
     static void Shutdown();
 

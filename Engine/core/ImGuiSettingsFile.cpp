@@ -7,6 +7,7 @@
 #include "Engine/core/FileReplacement.h"
 #include "Engine/core/Log.h"
 #include "Engine/core/RegularFile.h"
+#include "Engine/core/StartupReport.h"
 
 namespace Engine {
 
@@ -36,6 +37,7 @@ void ImGuiSettingsFile::Load(const std::string& path)
     if (!text) {
         ENGINE_WARN("{0} could not be read ({1}); the editor's layout starts fresh and is not saved to {0}", m_Path,
                     file.Reason());
+        StartupReport::NotRead(m_Path);
         return;
     }
     if (!text->empty())

@@ -15,8 +15,9 @@ public:
     // settings. ImGui drops the sections of a kind no handler is installed
     // for yet, so this runs where ImGui would read it itself: right before
     // the context's first frame. No file is a first run. A file that cannot
-    // be read is warned about and the layout starts fresh; it is never
-    // written over, as it may be something other than this file.
+    // be read is warned about, listed by the start-up report, and the layout
+    // starts fresh; it is never written over, as it may be something other
+    // than this file.
     void Load(const std::string& path);
     // Writes the context's settings to the file when they differ from what
     // it holds, as the library and scene files are written: when ImGui asks

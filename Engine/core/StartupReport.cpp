@@ -33,6 +33,28 @@ State& Report()
     return state;
 }
 
+struct Entry {
+    std::string Path;
+    std::string Words;
+};
+
+// The library entries being read, the innermost last.
+std::vector<Entry>& Entries()
+{
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+// `what`, with the entry whose file it is when one is being read.
+std::string WithEntry(const std::string& what)
+{
+    const std::vector<Entry>& entries = Entries();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->Path == what)
+            return what + " as " + it->Words;
+    return what;
+}
+
 } // namespace
 
 void StartupReport::Begin()
@@ -45,11 +67,12 @@ void StartupReport::NotRead(const std::string& what)
     State& report = Report();
     if (report.Finished)
         return;
-    if (Holds(report.Missing, what))
+    const std::string listed = WithEntry(what);
+    if (Holds(report.Missing, listed))
         return;
-    report.Missing.push_back(what);
+    report.Missing.push_back(listed);
     // Not read at all, in the end: not listed twice.
-    report.PartlyRead.erase(std::remove(report.PartlyRead.begin(), report.PartlyRead.end(), what),
+    report.PartlyRead.erase(std::remove(report.PartlyRead.begin(), report.PartlyRead.end(), listed),
                             report.PartlyRead.end());
 }
 
@@ -88,6 +111,16 @@ std::vector<std::string> StartupReport::Missing()
 std::vector<std::string> StartupReport::PartlyRead()
 {
     return Report().PartlyRead;
+}
+
+StartupReport::EntryFile::EntryFile(std::string path, std::string entry)
+{
+    Entries().push_back({std::move(path), std::move(entry)});
+}
+
+StartupReport::EntryFile::~EntryFile()
+{
+    Entries().pop_back();
 }
 
 } // namespace Engine

@@ -14,6 +14,7 @@ public:
     // Starts an empty report: each start of an application has its own.
     static void Begin();
     // Collected until Finish; later calls (an editor action, a test) are not.
+    // Within an EntryFile of `what`, `what` is listed with its entry.
     static void NotRead(const std::string& what);
     // A file the game uses, but not all of it (a face it dropped, a picture it
     // left blank). A file also not read is listed as not read only.
@@ -25,6 +26,21 @@ public:
     // What was collected, each once, in the order first named.
     static std::vector<std::string> Missing();
     static std::vector<std::string> PartlyRead();
+
+    // While one lives, the file of one library entry is read. An entry may
+    // name any file, one the game reads whole as something else among them
+    // (the start scene given as a shader's file): a reader that cannot use
+    // that file lists it with the entry, as "assets/scenes/test.scene as the
+    // shader "Lit"", so that a file read whole is never listed as not read.
+    // What a file is read in part is listed by its name alone.
+    class EntryFile {
+    public:
+        // `entry` in words, "the shader \"Lit\"".
+        EntryFile(std::string path, std::string entry);
+        ~EntryFile();
+        EntryFile(const EntryFile&) = delete;
+        EntryFile& operator=(const EntryFile&) = delete;
+    };
 };
 
 } // namespace Engine

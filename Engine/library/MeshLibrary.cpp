@@ -1,6 +1,7 @@
 #include "Engine/library/MeshLibrary.h"
 
 #include "Engine/core/Log.h"
+#include "Engine/core/StartupReport.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/LibraryEntry.h"
 #include "Engine/library/LibraryFile.h"
@@ -34,6 +35,7 @@ std::shared_ptr<Mesh> MeshLibrary::DeserializeMesh(const YAML::Node& entry)
     const YAML::Node tangentSpace = entry["TangentSpace"];
     if (!tangentSpace.IsDefined())
         throw YAML::Exception(entry.Mark(), "the entry has no \"TangentSpace\"");
+    const Engine::StartupReport::EntryFile file(path, "the mesh \"" + name + "\"");
     return std::make_shared<Mesh>(name, path, Engine::LibraryEntry::As<bool>(tangentSpace, "\"TangentSpace\""));
 }
 

@@ -1,5 +1,6 @@
 #include "Engine/library/ShaderLibrary.h"
 
+#include "Engine/core/StartupReport.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/LibraryEntry.h"
 #include "Engine/library/LibraryFile.h"
@@ -32,6 +33,7 @@ std::shared_ptr<GlShader> ShaderLibrary::DeserializeShader(const YAML::Node& ent
         return nullptr;
     const auto name = Engine::LibraryEntry::Get<std::string>(entry, "Shader");
     const auto path = Engine::LibraryEntry::Get<std::string>(entry, "Path");
+    const Engine::StartupReport::EntryFile file(path, "the shader \"" + name + "\"");
     auto shader = std::make_shared<GlShader>(name, path, true);
     ApplyBrightness(*shader);
     return shader;

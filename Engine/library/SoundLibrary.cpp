@@ -1,6 +1,7 @@
 #include "Engine/library/SoundLibrary.h"
 
 #include "Engine/core/Log.h"
+#include "Engine/core/StartupReport.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/LibraryEntry.h"
 #include "Engine/library/LibraryFile.h"
@@ -35,6 +36,7 @@ std::shared_ptr<SoundSource> SoundLibrary::DeserializeSoundSource(const YAML::No
     const float defaultVolume = volume.IsDefined() ? Engine::LibraryEntry::As<float>(volume, "\"Volume\"") : 1.0f;
     if (!(defaultVolume >= 0.0f && defaultVolume <= 1.0f))
         ENGINE_WARN("SoundLibrary: the volume {} of \"{}\" is outside 0 to 1; it plays clamped", defaultVolume, name);
+    const Engine::StartupReport::EntryFile file(path, "the sound \"" + name + "\"");
     return std::make_shared<SoundSource>(std::move(name), std::move(path), defaultVolume);
 }
 

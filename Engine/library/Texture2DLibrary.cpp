@@ -6,6 +6,7 @@
 #include <glad/gl.h>
 
 #include "Engine/core/Log.h"
+#include "Engine/core/StartupReport.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/LibraryEntry.h"
 #include "Engine/library/LibraryFile.h"
@@ -79,6 +80,7 @@ std::shared_ptr<GlTexture2D> Texture2DLibrary::DeserializeTexture(const YAML::No
         read("ComparisonMode", spec.ComparisonMode);
         read("Mipmaps", spec.GenerateMipmaps);
     }
+    const Engine::StartupReport::EntryFile file(path, "the texture \"" + name + "\"");
     return std::make_shared<GlTexture2D>(name, spec, path);
 }
 

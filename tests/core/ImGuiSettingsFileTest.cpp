@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +14,9 @@
 #include <imgui_internal.h>
 
 #include "Engine/core/KeyCodes.h"
+#include "Engine/core/StartupReport.h"
 #include "Engine/core/events/KeyEvents.h"
+#include "Engine/core/events/WindowEvents.h"
 #include "Engine/editor/WindowPlacer.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
@@ -153,11 +156,13 @@ TEST(ImGuiSettingsFile, OneThatCannotBeReadIsWarnedAboutAndLeftAsItWas)
     }
 }
 
-// As for every file, the superuser may read a file whatever its permissions
-// say; for everyone else a settings file they may not read is one that
-// cannot be read.
+// A settings file the user may not read is one that cannot be read. The
+// superuser may read a file whatever its permissions say, so run as the
+// superuser the test cannot see the refusal.
 TEST(ImGuiSettingsFile, OneItMayNotReadIsWarnedAboutAndLeftAsItWas)
 {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as the superuser, who may read any file whatever its permissions";
     TestSupport::RunFolder folder;
     const fs::path path = folder.Write("imgui.ini", ProbeSection);
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
@@ -165,11 +170,6 @@ TEST(ImGuiSettingsFile, OneItMayNotReadIsWarnedAboutAndLeftAsItWas)
     {
         SettingsApplication settings(folder.Path());
         settings.App().RunFrame();
-        if (geteuid() == 0) {
-            std::printf("Running as the superuser, who may read any file: the settings are read.\n");
-            EXPECT_EQ(settings.ProbePos().x, 30.0f);
-            return;
-        }
         EXPECT_EQ(settings.ProbePos().x, 5.0f);
     }
     EXPECT_EQ(log.Count("imgui.ini could not be read (it cannot be opened: Permission denied); the editor's "
@@ -265,5 +265,74 @@ TEST(ImGuiSettingsFile, AFailedWriteLeavesTheOldFile)
     EXPECT_EQ(TestSupport::ReadFile(path), ProbeSection);
     EXPECT_EQ(log.Count("Interface settings: cannot write imgui.ini: File too large; the file is left as it was"), 1)
         << log.Text();
+    EXPECT_EQ(LeftBeside(folder.Path()), 0) << "no temporary file left behind";
+}
+
+// The settings file is read before the application sums up its start: one
+// that cannot be read is listed with the other files, one read is not.
+TEST(ImGuiSettingsFile, OneThatCannotBeReadIsListedByTheStartUpReport)
+{
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& path)> make;
+        bool listed;
+    } rows[] = {
+        {"a file of settings", [](const fs::path& path) { std::ofstream(path) << ProbeSection; }, false},
+        {"a folder", [](const fs::path& path) { fs::create_directory(path); }, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestSupport::RunFolder folder;
+        row.make(folder.Path() / "imgui.ini");
+        TestSupport::LogCapture log;
+        {
+            SettingsApplication settings(folder.Path());
+            // Closed before it runs: the run sums up the start and ends
+            // before its first frame.
+            Engine::WindowCloseEvent close;
+            settings.App().OnEvent(close);
+            settings.App().Run();
+            EXPECT_EQ(Engine::StartupReport::Missing(),
+                      row.listed ? std::vector<std::string>{"imgui.ini"} : std::vector<std::string>{});
+            settings.Close();
+        }
+        if (row.listed)
+            EXPECT_EQ(log.Count("Not every file could be read at start (see the lines above), the game goes on "
+                                "without: imgui.ini"),
+                      1)
+                << log.Text();
+        else
+            EXPECT_EQ(log.Count("Files loaded successfully!"), 1) << log.Text();
+    }
+    Engine::StartupReport::Begin();
+}
+
+// A write that failed saved nothing: the layout is written the next time,
+// here at shut-down, although it has not changed since.
+TEST(ImGuiSettingsFile, AfterAFailedWriteTheLayoutIsWrittenAgain)
+{
+    TestSupport::RunFolder folder;
+    const fs::path path = folder.Write("imgui.ini", ProbeSection);
+    TestSupport::LogCapture log;
+    {
+        SettingsApplication settings(folder.Path());
+        ImGui::GetIO().IniSavingRate = 1e-6f;
+        settings.PlaceProbe();
+        settings.App().RunFrame();
+        {
+            const TestSupport::FileSizeLimit full(16);
+            ASSERT_TRUE(full.InForce());
+            ImGui::MarkIniSettingsDirty();
+            settings.App().RunFrame();
+            settings.App().RunFrame();
+        }
+        EXPECT_EQ(TestSupport::ReadFile(path), ProbeSection);
+        EXPECT_GE(log.Count("Interface settings: cannot write imgui.ini: File too large; the file is left as it was"),
+                  1)
+            << log.Text();
+        settings.Close();
+    }
+    const std::string written = TestSupport::ReadFile(path);
+    EXPECT_NE(written.find("[Window][probe]\nPos=5,6\nSize=40,40\nCollapsed=0\n"), std::string::npos) << written;
     EXPECT_EQ(LeftBeside(folder.Path()), 0) << "no temporary file left behind";
 }

@@ -153,18 +153,15 @@ TEST(RegularFile, AnswersEachKindOfPathInWords)
 }
 
 // Permissions hold for every user but the superuser, whom the system lets
-// open any file: the tests then say so and read it.
+// open any file: run as the superuser, the test cannot see the refusal.
 TEST(RegularFile, AFileItMayNotReadIsRefusedWithTheSystemsReason)
 {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as the superuser, who may read any file whatever its permissions";
     TestSupport::TempDir dir;
     const std::string path = dir.Write("locked.txt", "some text").string();
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
     RegularFile file(path, {16, "a test file"});
-    if (geteuid() == 0) {
-        std::printf("Running as the superuser, who may read any file: the file is read, not refused.\n");
-        EXPECT_EQ(file.ReadText().value_or(""), "some text");
-        return;
-    }
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.GetProblem(), RegularFile::Problem::CannotOpen);
     EXPECT_EQ(file.Reason(), "it cannot be opened: Permission denied");

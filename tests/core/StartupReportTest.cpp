@@ -1,7 +1,13 @@
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "Engine/core/ApplicationConfig.h"
 #include "Engine/core/StartupReport.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using Engine::StartupReport;
 
@@ -68,4 +74,65 @@ TEST(StartupReport, OnlyFilesReadInPartStillMakeNoClaimOfSuccess)
               std::string::npos)
         << log.Warnings()[0];
     EXPECT_EQ(log.Count("successfully"), 0) << log.Text();
+}
+
+// The settings file is read before the application begins its report; handed
+// over, it is listed like every other file: read in part for a value or a
+// key it could not take, not read when it cannot be read at all.
+TEST(StartupReport, TheSettingsFileIsListedLikeEveryOtherFile)
+{
+    const struct {
+        const char* what;
+        std::optional<std::string> text; // none: no file
+        bool notRead;
+        bool readInPart;
+    } rows[] = {
+        {"read whole", "window: {width: 800, height: 600}\n", false, false},
+        {"an empty file", "", false, false},
+        {"a key spelt wrong", "window: {widht: 800}\n", false, true},
+        {"a value of the wrong kind", "application: {exposure: bright}\n", false, true},
+        {"a width out of range", "window: {width: 0}\n", false, true},
+        {"broken YAML", "window: {width: 800\n", true, false},
+        {"no file", std::nullopt, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestSupport::TempDir dir;
+        const std::string path = (dir.Path() / "config.yaml").string();
+        if (row.text)
+            dir.Write("config.yaml", *row.text);
+        const Engine::ApplicationConfig config(path);
+
+        StartupReport::Begin();
+        TestSupport::LogCapture log;
+        config.AddToStartupReport();
+        StartupReport::Finish();
+        EXPECT_EQ(StartupReport::Missing(), row.notRead ? std::vector<std::string>{path} : std::vector<std::string>{});
+        EXPECT_EQ(StartupReport::PartlyRead(),
+                  row.readInPart ? std::vector<std::string>{path} : std::vector<std::string>{});
+        EXPECT_EQ(log.Count("Files loaded successfully!"), row.notRead || row.readInPart ? 0 : 1) << log.Text();
+    }
+    StartupReport::Begin();
+}
+
+// A file read in part keeps its mark beside a file not read, and an entry's
+// file is named with the entry only while that entry is read.
+TEST(StartupReport, ReadInPartStaysBesideAnEntrysFileNotRead)
+{
+    StartupReport::Begin();
+    TestSupport::LogCapture log;
+    StartupReport::ReadInPart("assets/scenes/test.scene");
+    {
+        const StartupReport::EntryFile entry("assets/scenes/test.scene", "the shader \"Odd\"");
+        StartupReport::NotRead("assets/scenes/test.scene");
+        StartupReport::NotRead("assets/objects/rock.mtl");
+    }
+    StartupReport::NotRead("assets/shaders/hdr.glsl");
+    StartupReport::Finish();
+    EXPECT_EQ(log.Count("Not every file could be read at start (see the lines above), the game goes on without: "
+                        "assets/scenes/test.scene as the shader \"Odd\", assets/objects/rock.mtl, "
+                        "assets/shaders/hdr.glsl; read in part: assets/scenes/test.scene"),
+              1)
+        << log.Text();
+    StartupReport::Begin();
 }

@@ -193,3 +193,31 @@ TEST(RayNormal, ARayFromInsideFacesBackAlongItself)
     for (const RayRow& row : rows)
         ExpectOneHit(row);
 }
+
+// A lone square of triangles met from its back has the normal of its back:
+// meshes are two-sided. The same when its shape is scaled, which the physics
+// library meets through a scaled copy of the mesh.
+TEST(RayNormal, ATriangleMeshMetFromBehindFacesTheRay)
+{
+    const struct {
+        const char* what;
+        glm::vec3 scale;
+        glm::vec3 origin, direction;
+        glm::vec3 normal;
+    } rows[] = {
+        {"from above, its front", {1, 1, 1}, {0.1f, 2, 0.2f}, {0, -1, 0}, {0, 1, 0}},
+        {"from below, its back", {1, 1, 1}, {0.1f, -2, 0.2f}, {0, 1, 0}, {0, -1, 0}},
+        {"scaled, from above", {2, 3, 0.5f}, {0.1f, 2, 0.2f}, {0, -1, 0}, {0, 1, 0}},
+        {"scaled, from below, slanted", {2, 3, 0.5f}, {1, -2, 0.2f}, glm::normalize(glm::vec3(-0.5f, 1, 0)),
+         {0, -1, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        PsScene scene;
+        scene.AddActor(StaticMeshActor(QuadMesh(1.0f), glm::vec3(0.0f), glm::vec3(0.0f), row.scale), Entity{});
+        const auto hits = scene.Raycast(row.origin, row.direction, 10.0f);
+        ASSERT_EQ(hits.size(), 1u);
+        TestSupport::ExpectNear(hits[0].Normal, row.normal, 1e-5f, "normal");
+        EXPECT_NEAR(hits[0].Position.y, 0.0f, 1e-5f);
+    }
+}

@@ -442,8 +442,8 @@ TEST_F(BadAssetFilesTest, EachIsNamedInWordsAndListedByTheStartupReport)
 
 // The files read as YAML (the libraries, the scene, the settings) the same
 // way: a pipe or a device in a file's place is named with what it is, within
-// a time limit of the test's own; the libraries and the scene are listed by
-// the start-up report (the settings are read before it starts).
+// a time limit of the test's own, and listed by the start-up report (the
+// settings, read before it starts, once handed over as the game does).
 TEST(BadAssetFiles, AYamlReaderRefusesAPipeOrADeviceAtOnce)
 {
     struct Reader {
@@ -463,8 +463,12 @@ TEST(BadAssetFiles, AYamlReaderRefusesAPipeOrADeviceAtOnce)
              Engine::SceneSerializer(std::make_shared<Engine::Scene>(Engine::SceneContext{})).Deserialize(path);
          },
          "Scene file", true},
-        {"the settings file", [](const std::string& path) { Engine::ApplicationConfig config(path); },
-         "using the default settings", false},
+        {"the settings file",
+         [](const std::string& path) {
+             const Engine::ApplicationConfig config(path);
+             config.AddToStartupReport();
+         },
+         "using the default settings", true},
     };
     const struct {
         const char* what;
