@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -254,6 +255,7 @@ bool ReadEntries(const std::string& library, const std::string& path, const std:
     }
 
     EnteredNames entered;
+    std::set<std::tuple<int, std::string, std::string>> warned; // line, map and name of each key not known
     std::size_t place = 0;
     for (const YAML::Node& entry : sequence) {
         ++place;
@@ -284,8 +286,11 @@ bool ReadEntries(const std::string& library, const std::string& path, const std:
             passed.Skipped = true;
         }
         for (const IgnoredKeys::Key& key : ignored.Keys()) {
-            WarnIgnored(library, path, name, key);
             passed.Ignored = true;
+            // A map that many entries take through an alias is one place of
+            // the file: said once, with the first entry.
+            if (warned.insert({key.Found.Line, key.Within, key.Found.Name}).second)
+                WarnIgnored(library, path, name, key);
         }
     }
     passed.Repeated = entered.WarnRepeated(library, path);

@@ -191,6 +191,16 @@ TEST_F(LibraryPassedOver, EveryKeyNotKnownIsSaidWithItsLineAndTheFileIsReadInPar
                     },
                     {":3: entry 1 \"Torch\": the key \"Wrap_X\" in \"Specification\" is not known; it is ignored"},
                     {"Torch"}});
+    // Two entries that take one map through an alias: one place of the file.
+    rows.push_back({"Texture2DLibrary", "in a specification two entries share",
+                    [](const Library& l, const TestSupport::TempDir& dir) {
+                        std::string first = l.GoodEntry(dir, "Torch", 0), second = l.GoodEntry(dir, "Lamp", 1);
+                        first.replace(first.find("Specification: {}"), 17, "Specification: &shared {Wrap_X: 1}");
+                        second.replace(second.find("Specification: {}"), 17, "Specification: *shared");
+                        return Header(l) + "  - " + first + "\n  - " + second + "\n";
+                    },
+                    {":3: entry 1 \"Torch\": the key \"Wrap_X\" in \"Specification\" is not known; it is ignored"},
+                    {"Lamp", "Torch"}});
     rows.push_back({"MaterialLibrary", "in two entries, each",
                     [](const Library& l, const TestSupport::TempDir& dir) {
                         return Header(l) + "  - " + WithKey(l.GoodEntry(dir, "Torch", 0), "Colour: red") + "\n  - " +
