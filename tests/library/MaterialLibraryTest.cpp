@@ -148,11 +148,15 @@ TEST_F(MaterialLibraryTest, EntriesLackingAValueOrWithBadSlotsAreSkipped)
     const auto errors = log.Errors();
     ASSERT_EQ(errors.size(), 9u) << log.Text();
     for (int missing = 0; missing < 6; ++missing) {
-        const std::string entry = "entry " + std::to_string(missing + 1) + (missing == 0 ? "" : " \"X\"");
-        EXPECT_NE(errors[missing].find(":" + std::to_string(missing + 3) + ": " + entry +
-                                       " is skipped: the entry has no \"" + keys[missing] + "\""),
-                  std::string::npos)
-            << errors[missing];
+        // Line and place appended one by one: GCC 12 warns of overlapping
+        // copies (-Wrestrict) in an optimised build of ":" + std::to_string(n).
+        std::string said = ":";
+        said += std::to_string(missing + 3);
+        said += ": entry ";
+        said += std::to_string(missing + 1);
+        said += missing == 0 ? "" : " \"X\"";
+        said += std::string(" is skipped: the entry has no \"") + keys[missing] + "\"";
+        EXPECT_NE(errors[missing].find(said), std::string::npos) << errors[missing];
     }
     EXPECT_NE(errors[6].find("entry 7 \"SlotList\" is skipped: \"Textures\" is not a map of texture slots to "
                              "texture names"),
