@@ -1,13 +1,15 @@
 #pragma once
 
-// The values of a library file's entries. A value of the wrong form throws a
-// YAML::Exception at that value whose text names the key and says in words
-// what the value is not ("\"Shininess\" is not a number"); LibraryFile::Read
-// logs it with the file, the line and the entry, and skips the entry.
+// The values of a library file's entries. A missing required key, or a value
+// of the wrong form, throws a YAML::Exception at the entry or the value whose
+// text names the key and says in words what is wrong ("\"Shininess\" is not a
+// number"); LibraryFile::Read logs it with the file, the line and the entry,
+// and skips the entry.
 //
 //     const auto shininess = Engine::LibraryEntry::Get<float>(entry, "Shininess");
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 
@@ -50,6 +52,15 @@ T As(const YAML::Node& node, const std::string& what)
     } catch (const YAML::BadConversion&) {
         throw YAML::Exception(node.Mark(), what + " " + NotA<T>());
     }
+}
+
+// Throws at the entry, naming the first of `keys` (in their order) that it
+// lacks, absent or undefined: "the entry has no \"Path\"".
+inline void Require(const YAML::Node& entry, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys)
+        if (!entry[key].IsDefined())
+            throw YAML::Exception(entry.Mark(), std::string("the entry has no \"") + key + "\"");
 }
 
 // The value of a key the entry holds.

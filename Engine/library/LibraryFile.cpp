@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "Engine/core/Log.h"
 #include "Engine/core/RegularFile.h"
 #include "Engine/core/StartupReport.h"
+#include "Engine/core/UnknownKeys.h"
 #include "Engine/core/YamlError.h"
 
 namespace Engine::LibraryFile {
@@ -29,22 +32,30 @@ std::string Where(const std::string& path, const YAML::Mark& mark)
     return path + ":" + std::to_string(mark.line + 1);
 }
 
+// "file:line" for a line from 1 on, or the file alone for none (0).
+std::string Where(const std::string& path, int line)
+{
+    return line > 0 ? path + ":" + std::to_string(line) : path;
+}
+
 // "entry 3 \"Knight\"": the entry's place in the sequence (from 1) and its
 // name, when it has one that is a plain value.
 std::string EntryName(const YAML::Node& entry, std::size_t place, const std::string& nameKey)
 {
     std::string name = "entry " + std::to_string(place);
     if (entry.IsMap()) {
+        // Asked through a const node, a missing key gives one that throws
+        // when asked its type.
         const YAML::Node value = entry[nameKey];
-        if (value.IsScalar())
+        if (value.IsDefined() && value.IsScalar())
             name += " \"" + value.Scalar() + "\"";
     }
     return name;
 }
 
 // The library files read in part or not at all (a parse error, a skipped
-// entry, an entry replaced by a later one of its name): saving over one would
-// lose what reading left out.
+// entry, a key not known, an entry replaced by a later one of its name):
+// saving over one would lose what reading left out.
 std::set<std::string>& ReadIncompletely()
 {
     static std::set<std::string> paths;
@@ -114,7 +125,7 @@ public:
     void Note(const YAML::Node& entry, const std::string& nameKey)
     {
         const YAML::Node name = entry[nameKey];
-        if (!name.IsScalar())
+        if (!name.IsDefined() || !name.IsScalar())
             return;
         m_Names.For(name.Scalar(), [&] { return Name{name.Scalar(), {}}; }).Lines.push_back(entry.Mark().line + 1);
     }
@@ -147,9 +158,57 @@ private:
 
 namespace {
 
+// What reading a file passed over: each makes the file read in part.
+struct PassedOver {
+    bool Skipped = false;  // an entry left out
+    bool Repeated = false; // an entry replaced by a later one of its name
+    bool Ignored = false;  // a key not known
+    bool Any() const { return Skipped || Repeated || Ignored; }
+};
+
+// "<<" as a key of a map: YAML's merge key, plain or tagged "!!merge" (a
+// quoted "<<" is a key like any other). The YAML library keeps it as a key of
+// that name rather than bringing in the keys it points at.
+bool IsMergeKey(const YAML::Node& key)
+{
+    return key.IsScalar() && key.Scalar() == "<<" && (key.Tag() == "?" || key.Tag() == "tag:yaml.org,2002:merge");
+}
+
+// The mark of a merge key in the entry or in a map that is one of its values
+// (the deepest maps an entry of any library holds), if there is one.
+std::optional<YAML::Mark> MergeKeyIn(const YAML::Node& entry)
+{
+    for (const auto& pair : entry) {
+        if (IsMergeKey(pair.first))
+            return pair.first.Mark();
+        if (pair.second.IsMap())
+            for (const auto& inner : pair.second)
+                if (IsMergeKey(inner.first))
+                    return inner.first.Mark();
+    }
+    return std::nullopt;
+}
+
+// One warning for a key that reading passes over; `entry` names the entry it
+// stands in ("entry 2 \"Knight\""), empty at the top of the file.
+void WarnIgnored(const std::string& library, const std::string& path, const std::string& entry,
+                 const IgnoredKeys::Key& key)
+{
+    const std::string& name = key.Found.Name;
+    const std::string place = entry.empty() ? "" : entry + ": ";
+    const std::string within = key.Within.empty() ? "" : " in " + key.Within;
+    const std::string where = Where(path, key.Found.Line);
+    if (name == "<<")
+        ENGINE_WARN("{}: {}: {}the merge key \"<<\"{} is not read; what it would bring in is ignored", library, where,
+                    place, within);
+    else if (name == "(a key that is not a name)") // as Engine::UnknownKeys names a map or a list used as a key
+        ENGINE_WARN("{}: {}: {}a key that is not a name{} is ignored", library, where, place, within);
+    else
+        ENGINE_WARN("{}: {}: {}the key \"{}\"{} is not known; it is ignored", library, where, place, name, within);
+}
+
 bool ReadEntries(const std::string& library, const std::string& path, const std::string& sequenceKey,
-                 const std::string& nameKey, const std::function<bool(const YAML::Node& entry)>& readEntry,
-                 bool& skipped, bool& repeated)
+                 const std::string& nameKey, const EntryReader& readEntry, PassedOver& passed)
 {
     ENGINE_INFO("Deserialize {}...\n\tfile: {}", library, path);
 
@@ -179,6 +238,10 @@ bool ReadEntries(const std::string& library, const std::string& path, const std:
         ReportNoEntries(library, path, "is empty");
         return true;
     }
+    for (const UnknownKey& key : UnknownKeys(root, {std::string_view(library), std::string_view(sequenceKey)})) {
+        WarnIgnored(library, path, "", {key, ""});
+        passed.Ignored = true;
+    }
     const YAML::Node sequence = std::as_const(root)[sequenceKey];
     if (!sequence.IsDefined() || sequence.IsNull() || (sequence.IsSequence() && sequence.size() == 0)) {
         ReportNoEntries(library, path, "holds no \"" + sequenceKey + "\" entries");
@@ -192,46 +255,58 @@ bool ReadEntries(const std::string& library, const std::string& path, const std:
     }
 
     EnteredNames entered;
+    std::set<std::tuple<int, std::string, std::string>> warned; // line, map and name of each key not known
     std::size_t place = 0;
     for (const YAML::Node& entry : sequence) {
         ++place;
-        if (entry.IsScalar()) {
+        const std::string name = EntryName(entry, place, nameKey);
+        if (!entry.IsMap()) {
             ENGINE_ERROR("{}: {}: {} is skipped: it is not a map of keys and values", library,
-                         Where(path, entry.Mark()), EntryName(entry, place, nameKey));
-            skipped = true;
+                         Where(path, entry.Mark()), name);
+            passed.Skipped = true;
             continue;
         }
+        if (const std::optional<YAML::Mark> merge = MergeKeyIn(entry)) {
+            ENGINE_ERROR("{}: {}: {} is skipped: it takes keys through the merge key \"<<\", and merge keys are not "
+                         "read",
+                         library, Where(path, *merge), name);
+            passed.Skipped = true;
+            continue;
+        }
+        IgnoredKeys ignored;
         try {
-            if (readEntry(entry))
-                entered.Note(entry, nameKey);
+            readEntry(entry, ignored);
+            entered.Note(entry, nameKey);
         } catch (const YAML::Exception& e) {
             const YAML::Mark mark = e.mark.is_null() ? entry.Mark() : e.mark;
-            ENGINE_ERROR("{}: {}: {} is skipped: {}", library, Where(path, mark), EntryName(entry, place, nameKey),
-                         e.msg);
-            skipped = true;
+            ENGINE_ERROR("{}: {}: {} is skipped: {}", library, Where(path, mark), name, e.msg);
+            passed.Skipped = true;
         } catch (const std::exception& e) {
-            ENGINE_ERROR("{}: {}: {} is skipped: {}", library, Where(path, entry.Mark()),
-                         EntryName(entry, place, nameKey), e.what());
-            skipped = true;
+            ENGINE_ERROR("{}: {}: {} is skipped: {}", library, Where(path, entry.Mark()), name, e.what());
+            passed.Skipped = true;
+        }
+        for (const IgnoredKeys::Key& key : ignored.Keys()) {
+            passed.Ignored = true;
+            // A map that many entries take through an alias is one place of
+            // the file: said once, with the first entry.
+            if (warned.insert({key.Found.Line, key.Within, key.Found.Name}).second)
+                WarnIgnored(library, path, name, key);
         }
     }
-    if (skipped)
-        StartupReport::NotRead("entries of " + path);
-    repeated = entered.WarnRepeated(library, path);
-    if (repeated)
-        StartupReport::ReadInPart(path);
+    passed.Repeated = entered.WarnRepeated(library, path);
     return true;
 }
 
 } // namespace
 
 bool Read(const std::string& library, const std::string& path, const std::string& sequenceKey,
-          const std::string& nameKey, const std::function<bool(const YAML::Node& entry)>& readEntry)
+          const std::string& nameKey, const EntryReader& readEntry)
 {
-    bool skipped = false;
-    bool repeated = false;
-    const bool read = ReadEntries(library, path, sequenceKey, nameKey, readEntry, skipped, repeated);
-    NoteIncomplete(path, !read || skipped || repeated);
+    PassedOver passed;
+    const bool read = ReadEntries(library, path, sequenceKey, nameKey, readEntry, passed);
+    if (passed.Any())
+        StartupReport::ReadInPart(path);
+    NoteIncomplete(path, !read || passed.Any());
     return read;
 }
 

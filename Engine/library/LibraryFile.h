@@ -2,37 +2,67 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <yaml-cpp/yaml.h>
 
 #include "Engine/core/RegularFile.h"
+#include "Engine/core/UnknownKeys.h"
 
 namespace Engine::LibraryFile {
 
+// The keys of one entry that its reader passes over, in the entry itself or
+// in a map inside it; Read names each with the file, its line and the entry.
+class IgnoredKeys {
+public:
+    struct Key {
+        UnknownKey Found;
+        std::string Within; // the map it stands in ("\"Specification\""); empty for the entry
+    };
+
+    // The keys as Engine::UnknownKeys finds them in the map `within` names.
+    void Note(const std::vector<UnknownKey>& keys, const std::string& within = "")
+    {
+        for (const UnknownKey& key : keys)
+            m_Keys.push_back({key, within});
+    }
+    const std::vector<Key>& Keys() const { return m_Keys; }
+
+private:
+    std::vector<Key> m_Keys;
+};
+
+// Builds one entry and enters it into the library; throws (a YAML::Exception
+// whose text says what is wrong, as LibraryEntry.h makes them) to skip it.
+// Notes the keys it does not know in `ignored`, before anything can throw.
+using EntryReader = std::function<void(const YAML::Node& entry, IgnoredKeys& ignored)>;
+
 // Reads a library file: logs "Deserialize <library>...\n\tfile: <path>", then
 // hands every element of the top-level sequence `sequenceKey` to `readEntry`,
-// in file order; `readEntry` returns whether the entry entered the library
-// (false for one skipped quietly, such as an entry without a name). An empty
-// file, or an absent, null or empty sequence, adds nothing and is warned and
-// listed by the start-up report as not read: every name asked of the library
-// then gets its default.
+// in file order. An empty file, or an absent, null or empty sequence, adds
+// nothing and is warned and listed by the start-up report as not read: every
+// name asked of the library then gets its default.
 //
-// Two entries that entered under one name (their value of `nameKey`) leave
-// only the later one in the library, so the file counts as read in part: one
-// warning per name gives the lines of all its entries, the start-up report
-// lists the file as read in part, and a save over it keeps it as "<path>.bak"
-// first.
+// Whatever reading passes over makes the file count as read in part: the
+// start-up report lists it so, and a save over it keeps it as "<path>.bak"
+// first. That is
+// - an entry skipped: one that is not a map, or takes keys through a YAML
+//   merge key ("<<", which the YAML library does not resolve), or whose reading
+//   throws (a missing required key, a value of the wrong type). Each is logged
+//   once with the file and its line, the entry's place in the sequence and its
+//   name (its value of `nameKey`), and what is wrong; the entries after it are
+//   still read.
+// - a key the reader does not know, at the top of the file (other than
+//   `library` and `sequenceKey`) or noted by `readEntry`: ignored, and warned
+//   once with the file, its line and the entry.
+// - two entries that entered under one name: only the later one stays in the
+//   library; one warning per name gives the lines of all its entries.
 //
 // No YAML error escapes: a file that is missing or does not parse, or whose
 // sequence is not a sequence, is logged with the file (and line) and read no
-// further; an entry that is a plain value rather than a map, or whose reading
-// throws (a value of the wrong type, a missing required key: LibraryEntry.h
-// says what is wrong in words), is logged with the file and its line, the
-// entry's place in the sequence and its name (its value of `nameKey`), and
-// skipped; the entries after it are still read. Returns false when the file as
-// a whole could not be read.
+// further. Returns false when the file as a whole could not be read.
 bool Read(const std::string& library, const std::string& path, const std::string& sequenceKey,
-          const std::string& nameKey, const std::function<bool(const YAML::Node& entry)>& readEntry);
+          const std::string& nameKey, const EntryReader& readEntry);
 
 // Writes the text as ReplaceFile (Engine/core/FileReplacement.h) does, the
 // library named in its error line: all of it, or nothing and the old file as

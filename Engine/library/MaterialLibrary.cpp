@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Engine/core/Log.h"
+#include "Engine/core/UnknownKeys.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/HeldName.h"
 #include "Engine/library/LibraryEntry.h"
@@ -40,14 +41,14 @@ std::map<std::string, std::string> s_ReadFrom;
 
 void MaterialLibrary::Deserialize(const std::string& path)
 {
-    Engine::LibraryFile::Read("MaterialLibrary", path, "Materials", "Material", [&](const YAML::Node& entry) {
-        const auto properties = DeserializeMaterial(entry);
-        if (!properties)
-            return false;
-        Add(*properties);
-        s_ReadFrom[properties->Name] = path;
-        return true;
-    });
+    Engine::LibraryFile::Read("MaterialLibrary", path, "Materials", "Material",
+                              [&](const YAML::Node& entry, Engine::LibraryFile::IgnoredKeys& ignored) {
+                                  ignored.Note(Engine::UnknownKeys(entry, {"Material", "Shader", "Ambient", "Diffuse",
+                                                                           "Specular", "Shininess", "Textures"}));
+                                  const auto properties = DeserializeMaterial(entry);
+                                  Add(*properties);
+                                  s_ReadFrom[properties->Name] = path;
+                              });
 }
 
 void MaterialLibrary::ReportNamesNotHeld()
@@ -72,10 +73,7 @@ void MaterialLibrary::ReportNamesNotHeld()
 
 std::shared_ptr<MaterialProperties> MaterialLibrary::DeserializeMaterial(const YAML::Node& entry)
 {
-    for (const char* key : {"Material", "Shader", "Ambient", "Diffuse", "Specular", "Shininess"}) {
-        if (!entry[key].IsDefined())
-            return nullptr;
-    }
+    Engine::LibraryEntry::Require(entry, {"Material", "Shader", "Ambient", "Diffuse", "Specular", "Shininess"});
     using Engine::LibraryEntry::Get;
     const auto name = Get<std::string>(entry, "Material");
     const auto shader = Get<std::string>(entry, "Shader");

@@ -19,10 +19,11 @@ public:
 
     static void Init();
     static void Deserialize(const std::string& path);
-    // Null when the entry lacks one of "Material", "Shader", "Ambient",
-    // "Diffuse", "Specular", "Shininess".
-    // A value of the wrong type throws the YAML library's error, which
-    // Deserialize reports with the file and line before it skips the entry.
+    // "Material", "Shader", "Ambient", "Diffuse", "Specular" and "Shininess"
+    // are required, "Textures" is optional.
+    // An entry that lacks a required key, or holds a value of the wrong type,
+    // throws a YAML error that names it, which Deserialize reports with the
+    // file and line before it skips the entry.
     static std::shared_ptr<Engine::MaterialProperties> DeserializeMaterial(const YAML::Node& entry);
 
     // Warns once of every shader and texture a material names that the shader

@@ -2,6 +2,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/core/StartupReport.h"
+#include "Engine/core/UnknownKeys.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/LibraryEntry.h"
 #include "Engine/library/LibraryFile.h"
@@ -19,24 +20,20 @@ void MeshLibrary::Init()
 
 void MeshLibrary::Deserialize(const std::string& path)
 {
-    Engine::LibraryFile::Read("MeshLibrary", path, "Meshes", "Mesh", [](const YAML::Node& entry) {
-        auto mesh = DeserializeMesh(entry);
-        Add(mesh);
-        return mesh != nullptr;
-    });
+    Engine::LibraryFile::Read("MeshLibrary", path, "Meshes", "Mesh",
+                              [](const YAML::Node& entry, Engine::LibraryFile::IgnoredKeys& ignored) {
+                                  ignored.Note(Engine::UnknownKeys(entry, {"Mesh", "Path", "TangentSpace"}));
+                                  Add(DeserializeMesh(entry));
+                              });
 }
 
 std::shared_ptr<Mesh> MeshLibrary::DeserializeMesh(const YAML::Node& entry)
 {
-    if (!entry["Mesh"].IsDefined() || !entry["Path"].IsDefined())
-        return nullptr;
+    Engine::LibraryEntry::Require(entry, {"Mesh", "Path", "TangentSpace"});
     const auto name = Engine::LibraryEntry::Get<std::string>(entry, "Mesh");
     const auto path = Engine::LibraryEntry::Get<std::string>(entry, "Path");
-    const YAML::Node tangentSpace = entry["TangentSpace"];
-    if (!tangentSpace.IsDefined())
-        throw YAML::Exception(entry.Mark(), "the entry has no \"TangentSpace\"");
     const Engine::StartupReport::EntryFile file(path, "the mesh \"" + name + "\"");
-    return std::make_shared<Mesh>(name, path, Engine::LibraryEntry::As<bool>(tangentSpace, "\"TangentSpace\""));
+    return std::make_shared<Mesh>(name, path, Engine::LibraryEntry::Get<bool>(entry, "TangentSpace"));
 }
 
 std::shared_ptr<Mesh> MeshLibrary::Get(const std::string& name)

@@ -18,9 +18,10 @@ public:
 
     static void Init();
     static void Deserialize(const std::string& path);
-    // Null when the entry lacks "Mesh" or "Path"; "TangentSpace" is required.
-    // A value of the wrong type throws the YAML library's error, which
-    // Deserialize reports with the file and line before it skips the entry.
+    // "Mesh", "Path" and "TangentSpace" are required.
+    // An entry that lacks a required key, or holds a value of the wrong type,
+    // throws a YAML error that names it, which Deserialize reports with the
+    // file and line before it skips the entry.
     static std::shared_ptr<Engine::Mesh> DeserializeMesh(const YAML::Node& entry);
 
     static std::shared_ptr<Engine::Mesh> Get(const std::string& name);

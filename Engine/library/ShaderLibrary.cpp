@@ -1,6 +1,7 @@
 #include "Engine/library/ShaderLibrary.h"
 
 #include "Engine/core/StartupReport.h"
+#include "Engine/core/UnknownKeys.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/LibraryEntry.h"
 #include "Engine/library/LibraryFile.h"
@@ -19,18 +20,17 @@ void ShaderLibrary::Init()
 
 void ShaderLibrary::Deserialize(const std::string& path)
 {
-    Engine::LibraryFile::Read("ShaderLibrary", path, "Shaders", "Shader", [](const YAML::Node& entry) {
-        auto shader = DeserializeShader(entry);
-        if (shader)
-            Engine::AssetTable::Put(s_Shaders, shader->GetName(), shader);
-        return shader != nullptr;
-    });
+    Engine::LibraryFile::Read("ShaderLibrary", path, "Shaders", "Shader",
+                              [](const YAML::Node& entry, Engine::LibraryFile::IgnoredKeys& ignored) {
+                                  ignored.Note(Engine::UnknownKeys(entry, {"Shader", "Path"}));
+                                  auto shader = DeserializeShader(entry);
+                                  Engine::AssetTable::Put(s_Shaders, shader->GetName(), shader);
+                              });
 }
 
 std::shared_ptr<GlShader> ShaderLibrary::DeserializeShader(const YAML::Node& entry)
 {
-    if (!entry["Shader"].IsDefined() || !entry["Path"].IsDefined())
-        return nullptr;
+    Engine::LibraryEntry::Require(entry, {"Shader", "Path"});
     const auto name = Engine::LibraryEntry::Get<std::string>(entry, "Shader");
     const auto path = Engine::LibraryEntry::Get<std::string>(entry, "Path");
     const Engine::StartupReport::EntryFile file(path, "the shader \"" + name + "\"");

@@ -19,9 +19,10 @@ public:
 
     static void Init();
     static void Deserialize(const std::string& path);
-    // Null when the entry lacks "Shader" or "Path".
-    // A value of the wrong type throws the YAML library's error, which
-    // Deserialize reports with the file and line before it skips the entry.
+    // "Shader" and "Path" are required.
+    // An entry that lacks a required key, or holds a value of the wrong type,
+    // throws a YAML error that names it, which Deserialize reports with the
+    // file and line before it skips the entry.
     static std::shared_ptr<Engine::OpenGL::GlShader> DeserializeShader(const YAML::Node& entry);
 
     static std::shared_ptr<Engine::OpenGL::GlShader> Get(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/core/StartupReport.h"
+#include "Engine/core/UnknownKeys.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/LibraryEntry.h"
 #include "Engine/library/LibraryFile.h"
@@ -19,17 +20,16 @@ void SoundLibrary::Init()
 
 void SoundLibrary::Deserialize(const std::string& path)
 {
-    Engine::LibraryFile::Read("SoundLibrary", path, "SoundSources", "SoundSource", [](const YAML::Node& entry) {
-        auto source = DeserializeSoundSource(entry);
-        Add(source);
-        return source != nullptr;
-    });
+    Engine::LibraryFile::Read("SoundLibrary", path, "SoundSources", "SoundSource",
+                              [](const YAML::Node& entry, Engine::LibraryFile::IgnoredKeys& ignored) {
+                                  ignored.Note(Engine::UnknownKeys(entry, {"SoundSource", "Path", "Volume"}));
+                                  Add(DeserializeSoundSource(entry));
+                              });
 }
 
 std::shared_ptr<SoundSource> SoundLibrary::DeserializeSoundSource(const YAML::Node& entry)
 {
-    if (!entry["SoundSource"].IsDefined() || !entry["Path"].IsDefined())
-        return nullptr;
+    Engine::LibraryEntry::Require(entry, {"SoundSource", "Path"});
     auto name = Engine::LibraryEntry::Get<std::string>(entry, "SoundSource");
     auto path = Engine::LibraryEntry::Get<std::string>(entry, "Path");
     const YAML::Node volume = entry["Volume"];

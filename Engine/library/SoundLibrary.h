@@ -17,9 +17,10 @@ public:
 
     static void Init();
     static void Deserialize(const std::string& path);
-    // Null when the entry lacks "SoundSource" or "Path".
-    // A value of the wrong type throws the YAML library's error, which
-    // Deserialize reports with the file and line before it skips the entry.
+    // "SoundSource" and "Path" are required, "Volume" is optional.
+    // An entry that lacks a required key, or holds a value of the wrong type,
+    // throws a YAML error that names it, which Deserialize reports with the
+    // file and line before it skips the entry.
     static std::shared_ptr<Engine::Audio::SoundSource> DeserializeSoundSource(const YAML::Node& entry);
 
     static std::shared_ptr<Engine::Audio::SoundSource> Get(const std::string& name);

@@ -7,6 +7,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/core/StartupReport.h"
+#include "Engine/core/UnknownKeys.h"
 #include "Engine/library/AssetTable.h"
 #include "Engine/library/LibraryEntry.h"
 #include "Engine/library/LibraryFile.h"
@@ -46,17 +47,22 @@ void Texture2DLibrary::Init()
 
 void Texture2DLibrary::Deserialize(const std::string& path)
 {
-    Engine::LibraryFile::Read("Texture2DLibrary", path, "Textures", "Texture", [](const YAML::Node& entry) {
-        auto texture = DeserializeTexture(entry);
-        Add(texture);
-        return texture != nullptr;
-    });
+    Engine::LibraryFile::Read(
+        "Texture2DLibrary", path, "Textures", "Texture",
+        [](const YAML::Node& entry, Engine::LibraryFile::IgnoredKeys& ignored) {
+            ignored.Note(Engine::UnknownKeys(entry, {"Texture", "Path", "Specification"}));
+            // A key a const entry lacks gives a node that throws when asked its type.
+            if (const YAML::Node spec = entry["Specification"]; spec.IsDefined())
+                ignored.Note(Engine::UnknownKeys(spec, {"Wrap_S", "Wrap_T", "Border", "Min_Filter", "Mag_Filter",
+                                                        "ComparisonMode", "Mipmaps"}),
+                             "\"Specification\"");
+            Add(DeserializeTexture(entry));
+        });
 }
 
 std::shared_ptr<GlTexture2D> Texture2DLibrary::DeserializeTexture(const YAML::Node& entry)
 {
-    if (!entry["Texture"].IsDefined() || !entry["Path"].IsDefined() || !entry["Specification"].IsDefined())
-        return nullptr;
+    Engine::LibraryEntry::Require(entry, {"Texture", "Path", "Specification"});
     const auto name = Engine::LibraryEntry::Get<std::string>(entry, "Texture");
     const auto path = Engine::LibraryEntry::Get<std::string>(entry, "Path");
 

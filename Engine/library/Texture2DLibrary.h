@@ -20,9 +20,11 @@ public:
 
     static void Init();
     static void Deserialize(const std::string& path);
-    // Null when the entry lacks "Texture", "Path" or "Specification".
-    // A value of the wrong type throws the YAML library's error, which
-    // Deserialize reports with the file and line before it skips the entry.
+    // "Texture", "Path" and "Specification" are required; every key of
+    // "Specification" is optional.
+    // An entry that lacks a required key, or holds a value of the wrong type,
+    // throws a YAML error that names it, which Deserialize reports with the
+    // file and line before it skips the entry.
     static std::shared_ptr<Engine::OpenGL::GlTexture2D> DeserializeTexture(const YAML::Node& entry);
 
     static std::shared_ptr<Engine::OpenGL::GlTexture2D> Get(const std::string& name);

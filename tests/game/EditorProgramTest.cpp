@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -295,6 +296,62 @@ TEST_F(EditorProgramSerial, AtTheSmallestSizeAnEntityIsChosenFromTheTreeWithNoCo
     const Row* tag = frame.Find("Tag", -1, "Entity");
     ASSERT_NE(tag, nullptr) << "the inspector shows no entity\n" << TestSupport::ReadFile(RowFile());
     EXPECT_EQ(tag->Value, "Chest");
+
+    ExpectCleanExitOnClose();
+}
+
+// A material library that the reader passed over in part (a material without
+// its diffuse colour, a key it does not know): the start-up summary lists it
+// as read in part, and File > Save in its window keeps the file as it was,
+// byte for byte, as a .bak beside it before it writes every material read.
+TEST_F(EditorProgramSerial, ALibraryReadInPartIsKeptAsABackupWhenItsWindowSavesIt)
+{
+    m_Folder.Write("config.yaml", "window: {width: 1280, height: 750}\n");
+    // A file of its own in place of the link to the repository's, which the
+    // save would replace.
+    const fs::path library = m_Folder.Path() / "assets" / "MaterialLibrary.yaml";
+    std::string text = TestSupport::ReadFile(library);
+    fs::remove(library);
+    const std::string first = "  - Material: ArenaFloor\n";
+    ASSERT_NE(text.find(first), std::string::npos);
+    text.insert(text.find(first) + first.size(), "    Glow: 0.5\n");
+    const int skippedLine = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    std::vector<std::string> names;
+    for (const YAML::Node& entry : YAML::Load(text)["Materials"])
+        names.push_back(entry["Material"].as<std::string>());
+    text += "  - Material: Unfinished\n    Shader: LitShader\n    Ambient: [1, 1, 1]\n    Specular: [1, 1, 1]\n"
+            "    Shininess: 2\n";
+    m_Folder.Write("assets/MaterialLibrary.yaml", text);
+
+    ASSERT_TRUE(Start());
+    ASSERT_NO_FATAL_FAILURE(ShowEditorAndFreePointer("ArenaFloor", ListEntryRow, "Material Library"));
+    const std::string output = m_Program->Output();
+    const std::string file = "assets/MaterialLibrary.yaml";
+    EXPECT_NE(output.find("MaterialLibrary: " + file + ":" + std::to_string(skippedLine) + ": entry " +
+                          std::to_string(names.size() + 1) +
+                          " \"Unfinished\" is skipped: the entry has no \"Diffuse\""),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("MaterialLibrary: " + file + ":4: entry 1 \"ArenaFloor\": the key \"Glow\" is not known"),
+              std::string::npos)
+        << output;
+    const std::size_t summary = output.find("Not every file could be read at start");
+    ASSERT_NE(summary, std::string::npos) << output;
+    const std::string summaryLine = output.substr(summary, output.find('\n', summary) - summary);
+    const std::size_t inPart = summaryLine.find("read in part: ");
+    ASSERT_NE(inPart, std::string::npos) << summaryLine;
+    EXPECT_NE(summaryLine.find(file, inPart), std::string::npos) << summaryLine;
+
+    ASSERT_TRUE(ClickRow("File", MenuRow, "Material Library"));
+    ASSERT_TRUE(ClickRow("Save", MenuItemRow)) << "the File menu did not open";
+    const fs::path backup = library.string() + ".bak";
+    WaitFor([&](const Frame&) { return fs::exists(backup) && TestSupport::ReadFile(library) != text; });
+    Shot("library-saved");
+    EXPECT_EQ(TestSupport::ReadFile(backup), text) << m_Program->Output();
+    std::vector<std::string> saved;
+    for (const YAML::Node& entry : YAML::LoadFile(library.string())["Materials"])
+        saved.push_back(entry["Material"].as<std::string>());
+    EXPECT_EQ(saved, names) << "every material read is saved";
 
     ExpectCleanExitOnClose();
 }

@@ -2,11 +2,14 @@
 
 #include <stb/stb_image_write.h>
 
+#include "Engine/audio/SoundEngine.h"
 #include "Engine/library/MaterialLibrary.h"
 #include "Engine/library/MeshLibrary.h"
 #include "Engine/library/ShaderLibrary.h"
+#include "Engine/library/SoundLibrary.h"
 #include "Engine/library/Texture2DLibrary.h"
 #include "Engine/library/YamlVectors.h"
+#include "tools/assetgen/WavWriter.h"
 
 namespace LibraryTests {
 
@@ -30,6 +33,13 @@ std::string ImageFile(const TestSupport::TempDir& dir, int variant)
     const unsigned char pixels[4 * 2 * 2] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     stbi_write_png(path.c_str(), 2, 2, 4, pixels, 8);
     return path;
+}
+
+std::string WavFile(const TestSupport::TempDir& dir, int variant)
+{
+    const auto path = dir.Path() / ("sound" + std::to_string(variant) + ".wav");
+    WavWriter::Write(path, WavWriter::ToPcm16(std::vector<float>(2205, 0.25f)), 1, 22050);
+    return path.string();
 }
 
 std::string ObjFile(const TestSupport::TempDir& dir, int variant)
@@ -191,8 +201,14 @@ Library MaterialLibraryAdapter()
         values << YAML::Flow << YAML::BeginSeq << material->GetAmbient() << material->GetDiffuse()
                << material->GetSpecular() << material->GetShininess() << YAML::EndSeq;
         std::string text = material->Name + "|" + material->ShaderName + "|" + values.c_str();
-        for (const auto& [slot, texture] : material->Textures)
-            text += "|" + std::to_string(slot) + "=" + texture;
+        // Appended piece by piece: GCC 12 warns of overlapping copies
+        // (-Wrestrict) in an optimised build of `"|" + std::to_string(slot)`.
+        for (const auto& [slot, texture] : material->Textures) {
+            text += '|';
+            text += std::to_string(slot);
+            text += '=';
+            text += texture;
+        }
         return text;
     };
     l.Identity = [](const std::string& name) -> const void* { return MaterialLibrary::Get(name).get(); };
@@ -209,6 +225,40 @@ Library MaterialLibraryAdapter()
     };
     l.BadEntry = "{Material: Bad, Shader: S, Ambient: [1, 1], Diffuse: [1, 1, 1], Specular: [1, 1, 1], Shininess: 2}";
     l.BadEntryError = "entry 3 \"Bad\" is skipped: \"Ambient\" is not a list of three numbers";
+    return l;
+}
+
+Library SoundLibraryAdapter()
+{
+    Library l;
+    l.Name = "SoundLibrary";
+    l.SequenceKey = "SoundSources";
+    l.EntryKeys = {"SoundSource", "Path", "Volume"};
+    l.DefaultName = "DefaultSound";
+    // Sources are made on OpenAL Soft's loopback device, started with the
+    // library's default and stopped with its end.
+    l.MakeDefault = [](const TestSupport::TempDir& dir) {
+        ASSERT_TRUE(Engine::SoundEngine::InitLoopback(22050));
+        SoundLibrary::s_DefaultSound =
+            std::make_shared<Engine::Audio::SoundSource>("DefaultSound", WavFile(dir, 99), 0.05f);
+    };
+    l.Describe = [](const std::string& name) {
+        const auto source = SoundLibrary::Get(name);
+        return source->GetName() + "|" + source->GetPath() + "|" + std::to_string(source->GetDefaultVolume());
+    };
+    l.GetNames = [] { return SoundLibrary::GetNames(); };
+    l.Deserialize = [](const std::string& path) { SoundLibrary::Deserialize(path); };
+    l.ClearEntries = [] { SoundLibrary::s_Sounds.clear(); };
+    l.Clear = [] {
+        SoundLibrary::Clear();
+        Engine::SoundEngine::Shutdown();
+    };
+    l.GoodEntry = [](const TestSupport::TempDir& dir, const std::string& name, int variant) {
+        return "{SoundSource: " + name + ", Path: " + WavFile(dir, variant) + ", Volume: 0." +
+               std::to_string(variant + 1) + "}";
+    };
+    l.BadEntry = "{SoundSource: Bad, Path: x.wav, Volume: loud}";
+    l.BadEntryError = "entry 3 \"Bad\" is skipped: \"Volume\" is not a number";
     return l;
 }
 

@@ -2,7 +2,9 @@
 
 // One adapter per library that the editor saves (texture, shader, material,
 // mesh), so that a test of what they share runs on each of them, and the
-// fixture those tests share.
+// fixture those tests share. The sound library, which is only read, has one
+// too, for the tests of reading; it has no Make, Identity, Remove, Rename or
+// Save.
 
 #include <functional>
 #include <ostream>
@@ -51,6 +53,7 @@ Library TextureLibraryAdapter();
 Library ShaderLibraryAdapter();
 Library MaterialLibraryAdapter();
 Library MeshLibraryAdapter();
+Library SoundLibraryAdapter();
 
 // The four, in the order the application starts them.
 std::vector<Library> SavedLibraries();

@@ -165,7 +165,7 @@ TEST(LibraryFile, ReadingAFolderIsReported)
     TestSupport::LogCapture log;
     int entries = 0;
     EXPECT_FALSE(Engine::LibraryFile::Read("TestLibrary", dir.Path().string(), "Entries", "Entry",
-                                           [&](const YAML::Node&) { return ++entries > 0; }));
+                                           [&](const YAML::Node&, Engine::LibraryFile::IgnoredKeys&) { ++entries; }));
     EXPECT_EQ(entries, 0);
     EXPECT_EQ(log.Errors().size(), 1u);
 }

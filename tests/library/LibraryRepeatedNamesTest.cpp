@@ -66,8 +66,8 @@ TEST_P(LibraryRepeatedNames, TheLaterEntryIsUsedTheFileIsReadInPartAndASaveKeeps
     ASSERT_NE(TorchOf(firstTorch), torchRead) << "the two entries must differ";
 
     // Lines 1 and 2 hold the library's name and its sequence key. The entry
-    // on line 6 names Torch too, but lacks a key and is skipped quietly: it
-    // never entered the library, so it replaced nothing.
+    // on line 6 names Torch too, but lacks a key and is skipped: it never
+    // entered the library, so it replaced nothing.
     const std::string path = WriteFile({
         l.GoodEntry(m_Dir, "Lamp", 1), // line 3
         firstTorch,                    // line 4
@@ -90,8 +90,11 @@ TEST_P(LibraryRepeatedNames, TheLaterEntryIsUsedTheFileIsReadInPartAndASaveKeeps
         prefix + "3 entries are named \"Lamp\", on lines 3, 7 and 9; only the last one (line 9) is used",
         prefix + "2 entries are named \"Torch\", on lines 4 and 8; only the last one (line 8) is used",
     };
-    EXPECT_EQ(log.Warnings(), expected) << log.Text();
-    EXPECT_TRUE(log.Errors().empty()) << log.Text();
+    EXPECT_EQ(log.Lines(spdlog::level::warn), expected) << log.Text();
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{prefix.substr(0, prefix.size() - 2) +
+                                                     ":6: entry 4 \"Torch\" is skipped: the entry has no \"" +
+                                                     l.EntryKeys[1] + "\""})
+        << log.Text();
     EXPECT_EQ(StartupReport::PartlyRead(), Names{path});
     EXPECT_TRUE(StartupReport::Missing().empty());
 

@@ -162,13 +162,16 @@ TEST_P(LibraryTable, BadEntriesAreSkippedAndTheRestIsRead)
 
     EXPECT_EQ(log.Count(std::string("Deserialize ") + l.Name + "...\n\tfile: " + path), 1);
     EXPECT_EQ(GetNames(), (Names{"First", "Last"}));
-    // The entry without a name is skipped quietly; the two broken ones are
-    // reported with their lines, places and names, and what is wrong.
+    // Each skipped entry is reported with its line, place and name, and what
+    // is wrong.
     const auto errors = log.Errors();
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find(path + ":5: " + l.BadEntryError), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find(path + ":6: entry 4 is skipped: it is not a map of keys and values"), std::string::npos)
-        << errors[1];
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find(path + ":4: entry 2 is skipped: the entry has no \"" + l.EntryKeys[0] + "\""),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[1].find(path + ":5: " + l.BadEntryError), std::string::npos) << errors[1];
+    EXPECT_NE(errors[2].find(path + ":6: entry 4 is skipped: it is not a map of keys and values"), std::string::npos)
+        << errors[2];
 }
 
 TEST_P(LibraryTable, ABrokenOrMissingFileKeepsTheEntriesAndIsReported)

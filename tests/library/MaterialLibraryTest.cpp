@@ -126,13 +126,14 @@ TEST_F(MaterialLibraryTest, EntriesLackingAValueOrWithBadSlotsAreSkipped)
 {
     const char* required[] = {"Material: X", "Shader: S", "Ambient: [1, 1, 1]", "Diffuse: [1, 1, 1]",
                               "Specular: [1, 1, 1]", "Shininess: 2"};
+    const char* keys[] = {"Material", "Shader", "Ambient", "Diffuse", "Specular", "Shininess"};
     std::string entries;
-    // Six entries, each lacking one required key: skipped without a word.
+    // Six entries, each lacking one required key, which each is skipped for.
     for (int missing = 0; missing < 6; ++missing) {
         entries += "  - {";
         for (int k = 0; k < 6; ++k)
             entries += k == missing ? "" : std::string(required[k]) + ", ";
-        entries += "Other: ignored}\n";
+        entries += "Texture: Wood}\n";
     }
     const std::string colours = "Shader: S, Ambient: [1, 1, 1], Diffuse: [1, 1, 1], Specular: [1, 1, 1], Shininess: 2";
     entries += "  - {Material: SlotList, " + colours + ", Textures: [Wood]}\n";
@@ -145,18 +146,32 @@ TEST_F(MaterialLibraryTest, EntriesLackingAValueOrWithBadSlotsAreSkipped)
     Read(entries);
     EXPECT_EQ(MaterialLibrary::GetNames(), std::vector<std::string>{"Kept"});
     const auto errors = log.Errors();
-    ASSERT_EQ(errors.size(), 3u);
-    EXPECT_NE(errors[0].find("entry 7 \"SlotList\" is skipped: \"Textures\" is not a map of texture slots to "
+    ASSERT_EQ(errors.size(), 9u) << log.Text();
+    for (int missing = 0; missing < 6; ++missing) {
+        // Line and place appended one by one: GCC 12 warns of overlapping
+        // copies (-Wrestrict) in an optimised build of ":" + std::to_string(n).
+        std::string said = ":";
+        said += std::to_string(missing + 3);
+        said += ": entry ";
+        said += std::to_string(missing + 1);
+        said += missing == 0 ? "" : " \"X\"";
+        said += std::string(" is skipped: the entry has no \"") + keys[missing] + "\"";
+        EXPECT_NE(errors[missing].find(said), std::string::npos) << errors[missing];
+    }
+    EXPECT_NE(errors[6].find("entry 7 \"SlotList\" is skipped: \"Textures\" is not a map of texture slots to "
                              "texture names"),
               std::string::npos)
-        << errors[0];
-    EXPECT_NE(errors[1].find("entry 8 \"SlotTooLarge\" is skipped: \"Textures\" slot 70000 is not a whole number "
+        << errors[6];
+    EXPECT_NE(errors[7].find("entry 8 \"SlotTooLarge\" is skipped: \"Textures\" slot 70000 is not a whole number "
                              "from 0 to 65535"),
               std::string::npos)
-        << errors[1];
-    EXPECT_NE(errors[2].find("entry 9 \"Red\" is skipped: \"Diffuse\" is not a list of three numbers"),
+        << errors[7];
+    EXPECT_NE(errors[8].find("entry 9 \"Red\" is skipped: \"Diffuse\" is not a list of three numbers"),
               std::string::npos)
-        << errors[2];
+        << errors[8];
+    // "Texture" is no key of a material (its slots are "Textures"): ignored
+    // in each entry, and said each time.
+    EXPECT_EQ(log.Count("the key \"Texture\" is not known; it is ignored"), 6) << log.Text();
 }
 
 // Binding a material quietly falls back to the default shader and texture of

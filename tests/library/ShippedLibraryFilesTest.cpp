@@ -1,5 +1,6 @@
 // The four library files the editor writes are shipped as the writer itself
-// writes them, so a library opened and saved unchanged gives the same bytes.
+// writes them, so a library opened and saved unchanged gives the same bytes;
+// all five read whole, without a warning.
 //
 // After a hand edit of one of them, run this test with EV_WRITE_SHIPPED_FILES=1
 // in the environment (from the repository root, as ctest does): it then saves
@@ -11,10 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/audio/SoundEngine.h"
+#include "Engine/core/StartupReport.h"
 #include "Engine/library/MaterialLibrary.h"
 #include "Engine/library/MeshLibrary.h"
 #include "Engine/library/ShaderLibrary.h"
+#include "Engine/library/SoundLibrary.h"
 #include "Engine/library/Texture2DLibrary.h"
+#include "support/LogCapture.h"
 #include "support/RendererFixture.h"
 #include "support/TempDir.h"
 
@@ -48,6 +53,36 @@ TEST_F(ShippedLibraryFiles, SavedUnchangedEachGivesTheSameBytes)
         EXPECT_EQ(TestSupport::ReadFile(saved), TestSupport::ReadFile(file.Path))
             << "write the shipped file again with EV_WRITE_SHIPPED_FILES=1 (see this test's file)";
     }
+}
+
+// Read again as the program reads them at start, the five files give no
+// warning and leave nothing out.
+TEST_F(ShippedLibraryFiles, EachReadsWholeWithoutAWarning)
+{
+    ASSERT_TRUE(Engine::SoundEngine::InitLoopback(22050));
+    SoundLibrary::Init();
+    const struct {
+        const char* Path;
+        std::function<void(const std::string&)> Deserialize;
+    } files[] = {
+        {"assets/Texture2DLibrary.yaml", &Texture2DLibrary::Deserialize},
+        {"assets/ShaderLibrary.yaml", &ShaderLibrary::Deserialize},
+        {"assets/MaterialLibrary.yaml", &MaterialLibrary::Deserialize},
+        {"assets/MeshLibrary.yaml", &MeshLibrary::Deserialize},
+        {"assets/SoundLibrary.yaml", &SoundLibrary::Deserialize},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.Path);
+        Engine::StartupReport::Begin();
+        TestSupport::LogCapture log;
+        file.Deserialize(file.Path);
+        EXPECT_TRUE(log.Warnings().empty()) << log.Text();
+        EXPECT_TRUE(Engine::StartupReport::Missing().empty());
+        EXPECT_TRUE(Engine::StartupReport::PartlyRead().empty());
+    }
+    Engine::StartupReport::Begin();
+    SoundLibrary::Clear();
+    Engine::SoundEngine::Shutdown();
 }
 
 } // namespace

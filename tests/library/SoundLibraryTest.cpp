@@ -101,16 +101,16 @@ TEST_F(SoundLibraryTest, ReadsEntriesSkipsBadOnesAndKeepsTheLaterOfOneName)
     EXPECT_FLOAT_EQ(SoundLibrary::Get("Quiet")->GetDefaultVolume(), 0.25f);
     EXPECT_EQ(SoundLibrary::Get("Zap")->GetPath(), b);
     EXPECT_FLOAT_EQ(SoundLibrary::Get("Zap")->GetDefaultVolume(), 0.5f);
-    // The entry with a volume that is not a number and the one that is not a
-    // map are reported with the file and their line; the two lacking a
-    // required key are skipped quietly.
-    ASSERT_EQ(log.Errors().size(), 2u);
-    EXPECT_NE(log.Errors()[0].find(file.string() + ":11: entry 5 \"Loud\" is skipped: \"Volume\" is not a number"),
-              std::string::npos)
-        << log.Errors()[0];
-    EXPECT_NE(log.Errors()[1].find(file.string() + ":12: entry 6 is skipped: it is not a map of keys and values"),
-              std::string::npos)
-        << log.Errors()[1];
+    // Each skipped entry is reported with the file, its line and what is
+    // wrong.
+    const std::string at = "SoundLibrary: " + file.string();
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{
+                                at + ":7: entry 3 \"NoPath\" is skipped: the entry has no \"Path\"",
+                                at + ":8: entry 4 is skipped: the entry has no \"SoundSource\"",
+                                at + ":11: entry 5 \"Loud\" is skipped: \"Volume\" is not a number",
+                                at + ":12: entry 6 is skipped: it is not a map of keys and values",
+                            }))
+        << log.Text();
 }
 
 // The library is never saved, but the entry that lost is still a sound the
@@ -130,8 +130,9 @@ TEST_F(SoundLibraryTest, ANameOfTwoEntriesIsWarnedWithTheirLinesAndTheFileIsRead
 
     EXPECT_EQ(SoundLibrary::GetNames(), (std::vector<std::string>{"Hum", "Zap"}));
     EXPECT_EQ(SoundLibrary::Get("Zap")->GetPath(), b);
-    // The entry on line 4 lacks its path: skipped quietly, it replaced nothing.
-    EXPECT_EQ(log.Warnings(), std::vector<std::string>{"SoundLibrary: " + file.string() +
+    // The entry on line 4 lacks its path: skipped (and said so), it replaced
+    // nothing.
+    EXPECT_EQ(log.Lines(spdlog::level::warn), std::vector<std::string>{"SoundLibrary: " + file.string() +
                                                        ": 2 entries are named \"Zap\", on lines 2 and 5; only the "
                                                        "last one (line 5) is used"})
         << log.Text();

@@ -106,7 +106,11 @@ TEST_F(Texture2DLibraryTest, SpecificationValuesAreOptional)
                   "Border: [0, 0, 0, 1], Min_Filter: 9728, Mag_Filter: 9728, ComparisonMode: 1, Mipmaps: false}}\n");
     TestSupport::LogCapture log;
     Texture2DLibrary::Deserialize(file.string());
-    EXPECT_TRUE(log.Errors().empty());
+    // Only the entry without a specification is skipped, and said so.
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Texture2DLibrary: " + file.string() +
+                                                     ":4: entry 3 \"NoSpecification\" is skipped: the entry has no "
+                                                     "\"Specification\""})
+        << log.Text();
 
     std::vector<std::string> names = Texture2DLibrary::GetNames();
     std::sort(names.begin(), names.end());

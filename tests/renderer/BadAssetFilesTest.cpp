@@ -455,7 +455,8 @@ TEST(BadAssetFiles, AYamlReaderRefusesAPipeOrADeviceAtOnce)
     const Reader readers[] = {
         {"a library file",
          [](const std::string& path) {
-             Engine::LibraryFile::Read("MeshLibrary", path, "Meshes", "Mesh", [](const YAML::Node&) { return true; });
+             Engine::LibraryFile::Read("MeshLibrary", path, "Meshes", "Mesh",
+                                       [](const YAML::Node&, Engine::LibraryFile::IgnoredKeys&) {});
          },
          "MeshLibrary: cannot open", true},
         {"a scene file",
