@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <optional>
 
 #include <glm/vec3.hpp>
@@ -53,16 +54,47 @@ bool StatementWords(std::string_view line, char keyword, std::string_view& words
 // Whether the words hold at least `count` words, without splitting them all.
 bool HasWords(std::string_view words, std::size_t count)
 {
-    words = words.substr(0, words.find('\0'));
     std::size_t found = 0;
     bool inWord = false;
     for (const char c : words) {
+        if (c == '\0')
+            return false;
         if (!IsBlank(c) && !inWord && ++found >= count)
             return true;
         inWord = !IsBlank(c);
     }
     return false;
 }
+
+// Where each line ends, at the next LF or CR: each is looked for once and
+// its place kept until the lines pass it, so a file of lone CRs (or one of
+// LFs) is searched once through, not once a line.
+class LineEnds {
+public:
+    explicit LineEnds(std::string_view text) : m_Text(text) {}
+
+    std::size_t After(std::size_t at)
+    {
+        if (at > m_Feed || m_Feed == Unknown)
+            m_Feed = Next('\n', at);
+        if (at > m_Return || m_Return == Unknown)
+            m_Return = Next('\r', at);
+        return std::min(m_Feed, m_Return);
+    }
+
+private:
+    static constexpr std::size_t Unknown = std::string_view::npos;
+
+    std::size_t Next(char c, std::size_t at) const
+    {
+        const void* found = std::memchr(m_Text.data() + at, c, m_Text.size() - at);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - m_Text.data()) : m_Text.size();
+    }
+
+    std::string_view m_Text;
+    std::size_t m_Feed = Unknown;
+    std::size_t m_Return = Unknown;
+};
 
 // The position a corner ("7", "-2", "7/2/3") names, from 0, as the reader
 // finds it: a number at the word's start, counted back from the vertices read
@@ -115,11 +147,11 @@ FaceTriangles::FaceTriangles(std::string_view text)
     std::vector<std::string_view> vertexLines;
     std::size_t lineNumber = 0;
     std::size_t at = 0;
+    LineEnds lineEnds(text);
     while (at < text.size()) {
         ++lineNumber;
         const std::size_t begin = at;
-        while (at < text.size() && text[at] != '\n' && text[at] != '\r')
-            ++at;
+        at = lineEnds.After(at);
         const std::size_t end = at;
         if (at < text.size())
             at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;

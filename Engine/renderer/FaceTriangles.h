@@ -31,11 +31,15 @@ namespace Engine {
 //   have it, as it names a face.
 class FaceTriangles {
 public:
-    // Cutting the worst concave shapes measured (a comb, a spiral, a star)
-    // takes a few times as long as reading the same corners written as
-    // triangles up to this size (bench/ObjLoadBench.cpp).
+    // Up to this size, faces of the concave shapes measured (a star, a comb,
+    // a spiral band of four turns) are cut and read in at most 2.5 times the
+    // time of the same corners written as triangles (bench/ObjLoadBench.cpp,
+    // optimised build); past it the work a corner takes keeps growing (a
+    // star of 100,000 corners needs four times the allowance below).
     static constexpr std::size_t MaxConcaveCorners = 10000;
-    // Tests of a corner against an ear, a corner, before a cut is given up.
+    // Corners and grid cells looked at in a cut, a corner of the face, before
+    // the cut is given up: some nanoseconds each, so that no face holds the
+    // loader much longer than its triangles would.
     static constexpr std::size_t WorkPerCorner = 256;
 
     struct Face {
