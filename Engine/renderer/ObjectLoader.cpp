@@ -14,7 +14,7 @@
 #include "Engine/core/Log.h"
 #include "Engine/core/RegularFile.h"
 #include "Engine/core/StartupReport.h"
-#include "Engine/renderer/LargeFaceFans.h"
+#include "Engine/renderer/FaceTriangles.h"
 
 namespace Engine {
 
@@ -192,17 +192,26 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
         return;
     }
 
-    // Faces of many corners would hold the reader's triangulation for minutes.
-    std::optional<LargeFaceFans> fans(std::in_place, WithoutByteOrderMark(*text));
-    for (const LargeFaceFans::Face& face : fans->Faces())
-        ENGINE_INFO("ObjectLoader: {}: the face on line {} has {} corners; it is cut into a fan of {} triangles from "
-                    "its first corner",
-                    path, face.Line, face.Corners, face.Corners - 2);
+    // Faces of more than three corners are cut here, not by the reader (see
+    // FaceTriangles.h for why).
+    std::optional<FaceTriangles> cut(std::in_place, WithoutByteOrderMark(*text));
+    for (const FaceTriangles::Face& face : cut->Refused()) {
+        if (face.TooLarge)
+            ENGINE_WARN("ObjectLoader: {}: the face on line {} is concave and has {} corners, more than the {} a "
+                        "concave face is cut into triangles with; it is left out",
+                        path, face.Line, face.Corners, FaceTriangles::MaxConcaveCorners);
+        else
+            ENGINE_WARN("ObjectLoader: {}: the face on line {} ({} corners) could not be cut into triangles in time "
+                        "(does it cross itself?); it is left out",
+                        path, face.Line, face.Corners);
+    }
+    if (!cut->Refused().empty())
+        StartupReport::ReadInPart(path);
 
     // The reader's own file form opens the OBJ and its MTL files with plain
     // streams, which wait for ever on a named pipe and read /dev/zero until
     // memory runs out; it is handed the text and an MTL reader of ours.
-    TextStream obj(fans->Faces().empty() ? WithoutByteOrderMark(*text) : fans->Text());
+    TextStream obj(cut->Changed() ? cut->Text() : WithoutByteOrderMark(*text));
     MtlFileReader mtlReader(path);
     tinyobj::attrib_t attrib;
     std::vector<tinyobj::shape_t> objShapes;
@@ -212,9 +221,9 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
                                          /*triangulate=*/true, /*default_vcols_fallback=*/true);
     // The lists below may be large too.
     text.reset();
-    const std::string errorText = fans->WithOriginalLines(WithoutTrailingLineEnd(error));
-    const std::string warningText = fans->WithOriginalLines(WithoutTrailingLineEnd(warning));
-    fans.reset();
+    const std::string errorText = cut->WithOriginalLines(WithoutTrailingLineEnd(error));
+    const std::string warningText = cut->WithOriginalLines(WithoutTrailingLineEnd(warning));
+    cut.reset();
     if (!parsed && !errorText.empty())
         ENGINE_ERROR("TinyObjReader: could not read '{}': {}", path, errorText);
     if (!warningText.empty())

@@ -14,6 +14,11 @@ namespace Engine {
 // the OBJ). Both entry points append to the caller's lists and never clear
 // them; face indices refer to the caller's lists.
 //
+// Faces of more than three corners are cut into triangles that cover them
+// once and keep their winding, concave ones too (FaceTriangles.h); a concave
+// face too large or too tangled to cut in time is left out with a warning
+// naming its line, and the file counts as read in part.
+//
 // Every face that reaches the caller is a triangle whose indices are valid:
 // faces with an index out of range are dropped with a warning (the reader
 // only warns about them), and shapes left without faces (a group of lines or

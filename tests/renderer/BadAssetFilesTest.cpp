@@ -370,6 +370,10 @@ TEST_F(BadAssetFilesTest, EachIsNamedInWordsAndListedByTheStartupReport)
          true},
         {Kind::Picture, "none: a PGM of 2 x 2 pixels with a comment in its header", "Wood", "small.pgm",
          "P5\n# written by hand\n2 2\n255\n" + std::string(4, '\x80'), {}, false},
+        // The decoder ends a comment at a lone CR too; read past it, the
+        // header would end at the file's end, the pixels cut short.
+        {Kind::Picture, "none: a PGM whose header comment ends in a lone CR", "Wood", "mac.pgm",
+         "P5 2 2\r# written on a Mac\r255\r9999", {}, false},
         {Kind::Picture, "none: a PPM whose width is written with twenty digits, most of them leading zeros", "Wood",
          "zeros.ppm", "P6 00000000000000000002 2 255\n" + std::string(12, '\x80'), {}, false},
         {Kind::MaterialLibrary, "no bytes at all", "MaterialLibrary", "MaterialLibrary.yaml", "",

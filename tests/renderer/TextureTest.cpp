@@ -223,6 +223,18 @@ TEST_F(TextureTest, UnreadableImageGivesAWhitePlaceholder)
     }
 }
 
+// An IDAT chunk of no data before the one that holds the pixels is allowed;
+// the decoder would copy it from a null pointer, so it is left out first.
+TEST_F(TextureTest, APngWhoseFirstImageDataChunkIsEmptyIsRead)
+{
+    const std::string path = std::string(EV_SOURCE_DIR) + "/tests/fuzz/corpus/ImageFile/png-empty-first-idat.png";
+    TestSupport::LogCapture log;
+    GlTexture2D texture("Empty first chunk", path);
+    EXPECT_TRUE(log.Warnings().empty()) << log.Text();
+    ASSERT_EQ(texture.GetSpecification().Width, 2u);
+    EXPECT_EQ(ReadTexture(texture.GetRendererID(), GL_RGB, 2, 1), (std::vector<uint8_t>{200, 30, 10, 20, 40, 250}));
+}
+
 TEST_F(TextureTest, ReloadMakesANewTextureWithTheChangedParameters)
 {
     TestSupport::TempDir dir;

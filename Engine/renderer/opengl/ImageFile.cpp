@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glad/gl.h>
@@ -13,6 +14,7 @@
 #include "Engine/core/RegularFile.h"
 #include "Engine/renderer/opengl/ImageFailure.h"
 #include "Engine/renderer/opengl/JpegTables.h"
+#include "Engine/renderer/opengl/PngChunks.h"
 #include "Engine/renderer/opengl/PnmHeader.h"
 #include "Engine/renderer/opengl/RadianceData.h"
 
@@ -120,6 +122,8 @@ ImageFile ImageFile::Load(const std::string& path, std::string& error)
     std::optional<std::vector<stbi_uc>> read = RegularFile::ReadBytes(path, PictureFiles, error);
     if (!read)
         return image;
+    if (std::optional<std::vector<stbi_uc>> mended = WithoutLeadingEmptyImageData(read->data(), read->size()))
+        read = std::move(mended);
     const std::vector<stbi_uc>& bytes = *read;
     if (!JpegHuffmanTablesFit(bytes.data(), bytes.size())) {
         error = "a JPEG Huffman table with more than 256 codes";

@@ -1,0 +1,322 @@
+#include "Engine/renderer/PolygonTriangles.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+using Point = std::array<double, 2>;
+
+double Cross(const Point& a, const Point& b, const Point& c)
+{
+    return (b[0] - a[0]) * (c[1] - b[1]) - (b[1] - a[1]) * (c[0] - b[0]);
+}
+
+// Whether p lies in the triangle abc (wound counter-clockwise for sign +1,
+// clockwise for -1) or on its edges.
+bool InTriangle(const Point& p, const Point& a, const Point& b, const Point& c, double sign)
+{
+    auto side = [&](const Point& from, const Point& to) {
+        return sign * ((to[0] - from[0]) * (p[1] - from[1]) - (to[1] - from[1]) * (p[0] - from[0]));
+    };
+    return side(a, b) >= 0.0 && side(b, c) >= 0.0 && side(c, a) >= 0.0;
+}
+
+// The share of a polygon's size by which a corner may lie inside the line
+// between its neighbours and the polygon still count as convex.
+constexpr double RoundingShare = 1e-5;
+
+int SignOf(double value)
+{
+    return value > 0.0 ? 1 : value < 0.0 ? -1 : 0;
+}
+
+// The corners that bend inwards, by the cells of a grid over the polygon's
+// bounds (about one corner a cell), and all together: a corner that comes to
+// bend outwards is taken out of both, so a test looks at the corners near the
+// ear, or at all that are left when they are fewer.
+class InwardCorners {
+public:
+    InwardCorners(const std::vector<Point>& points, const std::vector<char>& inward) : m_Points(points)
+    {
+        m_Low = m_High = points[0];
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            for (int axis = 0; axis < 2; ++axis) {
+                m_Low[axis] = std::min(m_Low[axis], points[i][axis]);
+                m_High[axis] = std::max(m_High[axis], points[i][axis]);
+            }
+            if (inward[i])
+                m_All.Add(static_cast<std::uint32_t>(i));
+        }
+        m_Side = std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<double>(m_All.Size()))));
+        m_Cells.resize(m_Side * m_Side);
+        for (const std::uint32_t i : m_All.Corners)
+            m_Cells[CellOf(points[i])].Add(i);
+        m_InCell.resize(points.size());
+        for (Bucket& cell : m_Cells)
+            for (std::size_t k = 0; k < cell.Corners.size(); ++k)
+                m_InCell[cell.Corners[k]] = k;
+        m_InAll.resize(points.size());
+        for (std::size_t k = 0; k < m_All.Corners.size(); ++k)
+            m_InAll[m_All.Corners[k]] = k;
+    }
+
+    bool Holds(std::uint32_t corner) const
+    {
+        const auto& all = m_All.Corners;
+        return m_InAll[corner] < all.size() && all[m_InAll[corner]] == corner;
+    }
+
+    void Remove(std::uint32_t corner)
+    {
+        if (!Holds(corner))
+            return;
+        m_Cells[CellOf(m_Points[corner])].Remove(corner, m_InCell);
+        m_All.Remove(corner, m_InAll);
+    }
+
+    // Whether a corner still bending inwards, other than a, b and c and not on
+    // one of them, lies in the triangle abc. Counts each corner and cell
+    // looked at.
+    bool AnyIn(std::uint32_t a, std::uint32_t b, std::uint32_t c, double sign, std::size_t& work) const
+    {
+        const Point &pa = m_Points[a], &pb = m_Points[b], &pc = m_Points[c];
+        const Point low{std::min({pa[0], pb[0], pc[0]}), std::min({pa[1], pb[1], pc[1]})};
+        const Point high{std::max({pa[0], pb[0], pc[0]}), std::max({pa[1], pb[1], pc[1]})};
+        auto in = [&](std::uint32_t r) {
+            ++work;
+            if (r == a || r == b || r == c)
+                return false;
+            const Point& p = m_Points[r];
+            if (p == pa || p == pb || p == pc)
+                return false;
+            return p[0] >= low[0] && p[0] <= high[0] && p[1] >= low[1] && p[1] <= high[1] &&
+                   InTriangle(p, pa, pb, pc, sign);
+        };
+        const std::size_t x0 = Column(low[0], 0), x1 = Column(high[0], 0);
+        const std::size_t y0 = Column(low[1], 1), y1 = Column(high[1], 1);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > m_All.Size())
+            return std::any_of(m_All.Corners.begin(), m_All.Corners.end(), in);
+        for (std::size_t y = y0; y <= y1; ++y) {
+            for (std::size_t x = x0; x <= x1; ++x) {
+                ++work;
+                const std::vector<std::uint32_t>& corners = m_Cells[y * m_Side + x].Corners;
+                if (std::any_of(corners.begin(), corners.end(), in))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    // Corners in no order, each taken out by moving the last into its place.
+    struct Bucket {
+        std::vector<std::uint32_t> Corners;
+        std::size_t Size() const { return Corners.size(); }
+        void Add(std::uint32_t corner) { Corners.push_back(corner); }
+        void Remove(std::uint32_t corner, std::vector<std::size_t>& placeOf)
+        {
+            const std::size_t place = placeOf[corner];
+            Corners[place] = Corners.back();
+            placeOf[Corners[place]] = place;
+            Corners.pop_back();
+        }
+    };
+
+    std::size_t Column(double at, int axis) const
+    {
+        const double extent = m_High[axis] - m_Low[axis];
+        if (!(extent > 0.0))
+            return 0;
+        const double cell = std::floor((at - m_Low[axis]) / extent * static_cast<double>(m_Side));
+        return static_cast<std::size_t>(std::clamp(cell, 0.0, static_cast<double>(m_Side - 1)));
+    }
+    std::size_t CellOf(const Point& p) const { return Column(p[1], 1) * m_Side + Column(p[0], 0); }
+
+    const std::vector<Point>& m_Points;
+    Point m_Low{}, m_High{};
+    std::size_t m_Side = 1;
+    std::vector<Bucket> m_Cells;
+    Bucket m_All;
+    std::vector<std::size_t> m_InCell, m_InAll; // each corner's place in its cell and in m_All
+};
+
+} // namespace
+
+ProjectedPolygon Project(const std::vector<glm::dvec3>& corners)
+{
+    glm::dvec3 normal(0.0);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const glm::dvec3& p = corners[i];
+        const glm::dvec3& q = corners[(i + 1) % corners.size()];
+        normal += glm::dvec3((p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x), (p.x - q.x) * (p.y + q.y));
+    }
+    // Drop the axis the normal leans along most; the other two, in turn after
+    // it, keep the winding as seen from the side the normal points to.
+    const glm::dvec3 size(std::fabs(normal.x), std::fabs(normal.y), std::fabs(normal.z));
+    const int dropped = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+    const int u = (dropped + 1) % 3, v = (dropped + 2) % 3;
+
+    ProjectedPolygon polygon;
+    polygon.Points.reserve(corners.size());
+    for (const glm::dvec3& corner : corners)
+        polygon.Points.push_back({corner[u], corner[v]});
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const Point& p = polygon.Points[i];
+        const Point& q = polygon.Points[(i + 1) % corners.size()];
+        polygon.TwiceArea += p[0] * q[1] - q[0] * p[1];
+    }
+    return polygon;
+}
+
+bool IsConvex(const ProjectedPolygon& polygon)
+{
+    const std::vector<Point>& points = polygon.Points;
+    if (!std::isfinite(polygon.TwiceArea) || polygon.TwiceArea == 0.0)
+        return true;
+    // The edges that have a length, in order: each turn is from one to the next.
+    std::vector<Point> edges;
+    edges.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point& p = points[i];
+        const Point& q = points[(i + 1) % points.size()];
+        if (p != q)
+            edges.push_back({q[0] - p[0], q[1] - p[1]});
+    }
+    const int turn = SignOf(polygon.TwiceArea);
+    // Positions written with a few decimals bend a fine circle's corners in
+    // and out by its rounding: a dent or a step no deeper than this share of
+    // the polygon's size counts as straight, so the fan is off by no more.
+    double extent = 0.0;
+    {
+        std::array<double, 2> low = points[0], high = points[0];
+        for (const Point& p : points)
+            for (int axis = 0; axis < 2; ++axis) {
+                low[axis] = std::min(low[axis], p[axis]);
+                high[axis] = std::max(high[axis], p[axis]);
+            }
+        extent = std::max(high[0] - low[0], high[1] - low[1]);
+    }
+    const double straight = RoundingShare * extent;
+    // Turning once round, an edge's x (and y) changes sign twice at most.
+    struct SignChanges {
+        double Straight;
+        int First = 0;
+        int Last = 0;
+        int Count = 0;
+        void Add(double value)
+        {
+            const int sign = std::fabs(value) <= Straight ? 0 : SignOf(value);
+            if (sign == 0)
+                return;
+            if (Last != 0 && sign != Last)
+                ++Count;
+            if (First == 0)
+                First = sign;
+            Last = sign;
+        }
+        // Round from the last edge to the first again.
+        int AllRound() const { return Count + (Last != First ? 1 : 0); }
+    } x{straight}, y{straight};
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const Point& e = edges[i];
+        const Point& f = edges[(i + 1) % edges.size()];
+        const double cross = e[0] * f[1] - e[1] * f[0];
+        // How far the corner lies off the line between its neighbours.
+        const double chord = std::hypot(e[0] + f[0], e[1] + f[1]);
+        if (SignOf(cross) == -turn && std::fabs(cross) > straight * chord)
+            return false;
+        // A straight turn back: a spike of no width.
+        if (cross == 0.0 && e[0] * f[0] + e[1] * f[1] < 0.0)
+            return false;
+        x.Add(e[0]);
+        y.Add(e[1]);
+    }
+    return x.AllRound() <= 2 && y.AllRound() <= 2;
+}
+
+std::vector<PolygonTriangle> FanTriangles(std::size_t corners)
+{
+    std::vector<PolygonTriangle> triangles;
+    triangles.reserve(corners > 2 ? corners - 2 : 0);
+    for (std::size_t i = 1; i + 1 < corners; ++i)
+        triangles.push_back({0, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i + 1)});
+    return triangles;
+}
+
+std::optional<std::vector<PolygonTriangle>> EarTriangles(const ProjectedPolygon& polygon, std::size_t workPerCorner)
+{
+    const std::vector<Point>& points = polygon.Points;
+    const std::size_t n = points.size();
+    if (n < 3 || !std::isfinite(polygon.TwiceArea) || polygon.TwiceArea == 0.0)
+        return std::nullopt;
+    const double sign = polygon.TwiceArea > 0.0 ? 1.0 : -1.0;
+    const std::size_t budget = workPerCorner * n;
+
+    std::vector<std::uint32_t> prev(n), next(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        prev[i] = static_cast<std::uint32_t>((i + n - 1) % n);
+        next[i] = static_cast<std::uint32_t>((i + 1) % n);
+    }
+    // How far a corner bends outwards (positive) or inwards (negative).
+    auto bend = [&](std::uint32_t i) { return sign * Cross(points[prev[i]], points[i], points[next[i]]); };
+    std::vector<char> inward(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        inward[i] = bend(i) <= 0.0;
+    InwardCorners inwardCorners(points, inward);
+
+    std::vector<PolygonTriangle> triangles;
+    triangles.reserve(n - 2);
+    std::size_t left = n, work = 0;
+    auto cut = [&](std::uint32_t ear, bool withTriangle) {
+        const std::uint32_t a = prev[ear], c = next[ear];
+        if (withTriangle)
+            triangles.push_back({a, ear, c});
+        next[a] = c;
+        prev[c] = a;
+        --left;
+        inwardCorners.Remove(ear);
+        // A corner that comes to bend outwards stays so while the polygon
+        // does not cross itself.
+        for (const std::uint32_t neighbour : {a, c})
+            if (bend(neighbour) > 0.0)
+                inwardCorners.Remove(neighbour);
+    };
+
+    std::uint32_t ear = 0, stop = 0;
+    while (left > 3) {
+        if (++work > budget)
+            return std::nullopt;
+        const std::uint32_t a = prev[ear], c = next[ear];
+        const double b = bend(ear);
+        if (b == 0.0 || (b > 0.0 && !inwardCorners.AnyIn(a, ear, c, sign, work))) {
+            // A straight corner covers nothing: dropped without a triangle.
+            cut(ear, b != 0.0);
+            ear = stop = c;
+            continue;
+        }
+        ear = c;
+        if (ear != stop)
+            continue;
+        // Round once without an ear: the polygon crosses itself, or its
+        // numbers are too close to tell. The first corner that bends outwards
+        // goes all the same, so the cut ends.
+        std::uint32_t outward = ear;
+        for (std::uint32_t i = next[ear]; i != ear; i = next[i]) {
+            if (bend(i) > 0.0) {
+                outward = i;
+                break;
+            }
+        }
+        const std::uint32_t after = next[outward];
+        cut(outward, true);
+        ear = stop = after;
+    }
+    if (Cross(points[prev[ear]], points[ear], points[next[ear]]) != 0.0)
+        triangles.push_back({prev[ear], ear, next[ear]});
+    return triangles;
+}
+
+} // namespace Engine
