@@ -2,13 +2,11 @@
 // identifier, then parents and transforms, then the other components), so that
 // every entity has its place in the world before the handlers build physics
 // actors, controllers, sounds and particle systems from it.
-#include <algorithm>
 #include <map>
 #include <optional>
-#include <string_view>
+#include <string>
 #include <tuple>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include <yaml-cpp/yaml.h>

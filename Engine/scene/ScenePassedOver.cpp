@@ -4,8 +4,8 @@
 // part, so that a save over it, which cannot write what was passed over,
 // keeps the file as it was first.
 #include <algorithm>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/core/UnknownKeys.h"
@@ -39,13 +39,16 @@ void SceneSerializer::ReadContext::PassOver(const YAML::Node& map, Place place, 
                                                     : " is not a key this reader knows; it is ignored";
         Note(place, key.Line, in + key.Name + what, "have it");
     }
-    // A map may hold a name twice; a lookup finds the first.
-    std::set<std::string> seen;
+    // A map may hold a name twice; a lookup finds the first. The maps of a
+    // scene file hold a few keys each, and a file may hold many thousands.
+    std::vector<std::string_view> seen;
     for (const auto& pair : map) {
         if (!pair.first.IsScalar())
             continue;
         const std::string& name = pair.first.Scalar();
-        if (!seen.insert(name).second && Among(name, known, alsoKnown))
+        const bool again = std::find(seen.begin(), seen.end(), std::string_view(name)) != seen.end();
+        seen.emplace_back(name);
+        if (again && Among(name, known, alsoKnown))
             Note(place, Line(pair.first.Mark()), in + "a second " + name + " is ignored; only the first is read",
                  "have one");
     }
