@@ -269,7 +269,8 @@ TEST_F(GameSceneFileTest, AHeroIsReadFreshAndAFlickerWithoutItsRunTimeState)
                   row.Named.empty());
         std::vector<std::string> named;
         for (const std::string& key : row.Named)
-            named.push_back("Scene file " + m_Path + ": line " + key + " is not a key this reader knows; it is ignored");
+            named.push_back("Scene file " + m_Path + ": line " + key +
+                            " is not a key this reader knows; it is ignored");
         EXPECT_EQ(log.Warnings(), named);
         const auto& hero = Named(*m_Scene, "Hero").GetComponent<HeroComponent>();
         EXPECT_EQ(hero.Hitpoints, 100.0f);

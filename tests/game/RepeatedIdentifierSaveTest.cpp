@@ -129,7 +129,8 @@ TEST(RepeatedIdentifierSave, EveryEntityKeepsItsBlocksTheReferencesReachTheLater
     const std::string fresh = entityLine.substr(std::string("  - Entity: ").size());
     EXPECT_NE(fresh, "100002");
     EXPECT_EQ(echoAfter, entityLine + "\n    TagComponent:\n      Tag: Echo\n    TransformComponent:\n"
-                                      "      Translation: [0, 0, 0]\n      Rotation: [0, 0, 0]\n      Scale: [1, 1, 1]\n");
+                                      "      Translation: [0, 0, 0]\n      Rotation: [0, 0, 0]\n"
+                                      "      Scale: [1, 1, 1]\n");
     EXPECT_EQ(saved.Head, "Scene: Untitled\nMainCamera: " + fresh + "\nSpectator: false\nEntities:\n");
     std::string shippedWithFresh = shipped;
     const std::string headLine = "      Head: 100002\n";
