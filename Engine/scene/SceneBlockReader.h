@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -45,6 +46,7 @@ public:
     template <typename T>
     std::optional<T> Value(const char* key)
     {
+        m_Asked.emplace_back(key);
         const YAML::Node node = m_Block[key];
         if (!node.IsDefined()) {
             Note(m_Block.Mark(), std::string("it has no ") + key);
@@ -81,6 +83,10 @@ public:
             throw YAML::Exception(m_First, m_Problems);
     }
 
+    // The keys asked for so far, in the order asked: the keys of the block a
+    // reader knows. Any other key of the block is passed over.
+    const std::vector<std::string>& Asked() const { return m_Asked; }
+
     // A value of a number or vector, and whether all of it is a number.
     static bool IsFinite(float value) { return std::isfinite(value); }
     static bool IsFinite(const glm::vec3& value) { return Math::IsFinite(value); }
@@ -103,6 +109,7 @@ private:
 
     // Looked up through a const node: a missing key must not be inserted.
     const YAML::Node m_Block;
+    std::vector<std::string> m_Asked;
     std::string m_Problems;
     YAML::Mark m_First = YAML::Mark::null_mark();
 };

@@ -2,10 +2,11 @@
 // identifier, then parents and transforms, then the other components), so that
 // every entity has its place in the world before the handlers build physics
 // actors, controllers, sounds and particle systems from it.
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <yaml-cpp/yaml.h>
@@ -22,52 +23,31 @@
 
 namespace Engine {
 
-using SceneReading::Lookup;
+using SceneReading::Reference;
 using SceneReading::RequiredKey;
 
 namespace {
 
-// Every key of an entity's map that the engine reads.
-constexpr const char* EngineKeys[] = {
-    "Entity", "TagComponent", "ParentComponent", "TransformComponent", "MeshComponent", "MaterialComponent",
-    "ShadowComponent", "DirectionalLightComponent", "PointLightComponent", "CameraComponent",
-    "ParticleSystemComponent", "PhysicsMaterialComponent", "StaticColliderComponent", "DynamicConvexComponent",
-    "CharacterControllerComponent", "Sound2DComponent", "Sound3DComponent", "ListenerComponent",
-};
+using Place = SceneSerializer::ReadContext::Place;
 
-bool IsKnownKey(const std::string& key)
+// Every key of an entity's map that the engine reads, and the game's blocks.
+std::vector<std::string> EntityKeys()
 {
-    for (const char* known : EngineKeys)
-        if (key == known)
-            return true;
-    const std::vector<std::string>& game = SceneSerializer::GameBlockNames();
-    return std::find(game.begin(), game.end(), key) != game.end();
-}
-
-// A block name nobody reads (a misspelt one, most likely): where it first
-// stands and how many entities carry it, for one line per name.
-struct UnknownBlock {
-    std::string Name;
-    int Line = 0;
-    std::uint32_t Entity = 0;
-    std::size_t Entities = 0;
-};
-
-void NoteUnknownBlocks(const YAML::Node& element, std::uint32_t id, FirstMet<std::string, UnknownBlock>& unknown)
-{
-    for (const auto& entry : element) {
-        if (!entry.first.IsScalar() || IsKnownKey(entry.first.Scalar()))
-            continue;
-        const std::string& name = entry.first.Scalar();
-        UnknownBlock& block = unknown.For(name, [&] {
-            return UnknownBlock{name, SceneSerializer::ReadContext::Line(entry.first.Mark()), id, 0};
-        });
-        ++block.Entities;
-    }
+    std::vector<std::string> keys = {
+        "Entity", "TagComponent", "ParentComponent", "TransformComponent", "MeshComponent", "MaterialComponent",
+        "ShadowComponent", "DirectionalLightComponent", "PointLightComponent", "CameraComponent",
+        "ParticleSystemComponent", "PhysicsMaterialComponent", "StaticColliderComponent", "DynamicConvexComponent",
+        "CharacterControllerComponent", "Sound2DComponent", "Sound3DComponent", "ListenerComponent",
+    };
+    for (const SceneSerializer::GameBlock& block : SceneSerializer::GameBlocks())
+        keys.push_back(block.Name);
+    return keys;
 }
 
 // Later entities under an identifier an earlier one has: each keeps its own
-// blocks under a fresh identifier, and the identifier names the first.
+// blocks, every later one under a fresh identifier, and the identifier's
+// references reach the last of them, as a later entry of a map replaces the
+// one before.
 struct RepeatedIdentifier {
     std::uint32_t Id = 0;
     int OriginalLine = 0; // of the first entity with the identifier
@@ -82,11 +62,11 @@ void ReportRepeatedIdentifiers(const FirstMet<std::uint32_t, RepeatedIdentifier>
     for (const RepeatedIdentifier& r : repeated.Items) {
         if (r.Copies == 1)
             ENGINE_WARN("Scene file {0}: line {1}: a second entity with the identifier {2} gets the fresh identifier "
-                        "{3}; references to {2} name the first, on line {4}",
+                        "{3}; references to {2} reach it, not the first on line {4}",
                         path, r.FirstLine, r.Id, r.Fresh, r.OriginalLine);
         else
             ENGINE_WARN("Scene file {0}: line {1}: {3} more entities with the identifier {2} (the last on line {4}) "
-                        "get fresh identifiers; references to {2} name the first, on line {5}",
+                        "get fresh identifiers; references to {2} reach the last, not the first on line {5}",
                         path, r.FirstLine, r.Id, r.Copies, r.LastLine, r.OriginalLine);
     }
 }
@@ -152,6 +132,17 @@ SceneSerializer::Reading SceneSerializer::ReadFile(const std::string& path)
 
     ReadContext context;
     context.Path = path;
+    context.PassOver(document, Place::File, nullptr, {"Scene", "MainCamera", "Spectator", "Entities"});
+    if (document.size() != 0 && !document["Scene"] && !document["MainCamera"] && !document["Spectator"] &&
+        !document["Entities"]) {
+        // A misspelt "Entities:" most likely: read as a scene, the file would
+        // give an empty one, and a save over it would empty the file.
+        context.ReportPassedOver();
+        ENGINE_ERROR("Scene file {0} holds none of the keys of a scene file (Scene, MainCamera, Spectator, "
+                     "Entities); nothing is read",
+                     path);
+        return Reading::Failed;
+    }
     if (later != 0) {
         // An empty second document ("---" alone) has no place of its own.
         const int line = ReadContext::Line(documents[1].Mark());
@@ -173,12 +164,15 @@ SceneSerializer::Reading SceneSerializer::ReadFile(const std::string& path)
     }
 
     const YAML::Node entities = document["Entities"];
-    if (entities && !entities.IsNull()) {
-        EntityMap entityById;
-        if (!ReadEntities(entities, context, entityById))
-            return Reading::Failed;
-        ReadMainCamera(document, entityById, context);
+    EntityMap entityById;
+    if (entities && !entities.IsNull() && !ReadEntities(entities, context, entityById)) {
+        context.ReportPassedOver();
+        return Reading::Failed;
     }
+    // Without entities the main camera names none; said all the same, as a
+    // save would not write it.
+    ReadMainCamera(document, entityById, context);
+    context.ReportPassedOver();
     return context.Complete ? Reading::Whole : Reading::InPart;
 }
 
@@ -187,8 +181,11 @@ void SceneSerializer::ReadMainCamera(const YAML::Node& document, const EntityMap
     const YAML::Node mainCamera = document["MainCamera"];
     if (!mainCamera)
         return;
+    context.Entity = 0;
+    context.Reading = NullEntity;
     try {
-        const Entity camera = Lookup(entityById, mainCamera.as<std::uint32_t>());
+        const Entity camera = Reference(entityById, mainCamera.as<std::uint32_t>(), mainCamera, "MainCamera",
+                                        "no main camera is set", context, Place::File);
         if (camera)
             m_Scene->SetMainCamera(camera.GetEntityId());
     } catch (const YAML::Exception&) {
@@ -207,16 +204,18 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
     }
 
     Registry& registry = m_Scene->GetRegistry();
+    const std::vector<std::string> entityKeys = EntityKeys();
     // Read in ascending file identifier order. Entities that no reference can
-    // reach (written without an identifier, or under one an earlier entity
-    // has) come first, in file order, each under a fresh identifier.
-    std::map<std::uint32_t, YAML::Node> nodeById;
-    ReadOrder unreachable;
-    FirstMet<std::string, UnknownBlock> unknown;
+    // reach (written without an identifier, or under one a later entity has)
+    // come first, in file order, each by its place in the file.
+    std::map<std::uint32_t, std::pair<std::size_t, YAML::Node>> nodeById;
+    std::map<std::size_t, std::tuple<std::uint32_t, Entity, YAML::Node>> unreachable;
     FirstMet<std::uint32_t, RepeatedIdentifier> repeated;
 
     // Pass 1: every entity under its file identifier, in file order.
+    std::size_t place = 0;
     for (const YAML::Node& element : entities) {
+        ++place;
         const int line = ReadContext::Line(element.Mark());
         std::uint32_t id = 0;
         try {
@@ -229,68 +228,74 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
             context.Complete = false;
             continue;
         }
-
-        NoteUnknownBlocks(element, id, unknown);
+        context.Entity = id;
 
         std::string name = "Unknown Entity";
-        if (const YAML::Node tag = element["TagComponent"]) {
+        const YAML::Node tag = element["TagComponent"];
+        if (tag) {
             try {
                 name = RequiredKey<std::string>(tag, "Tag");
             } catch (const YAML::Exception& error) {
-                context.Entity = id;
                 context.SkippedBlock("TagComponent", tag, error);
             }
         }
+
+        Entity entity;
         if (id == 0) {
             // 0 names no entity, so nothing in the file can refer to this one;
             // it is still the user's entity and keeps its tag and components.
-            const Entity entity = CreateEntityWithID(registry, name, 0);
+            entity = CreateEntityWithID(registry, name, 0);
             ENGINE_WARN("Scene file {0}: line {1}: an entity with the identifier 0 gets the fresh identifier {2}",
                         context.Path, line, entity.GetID());
-            unreachable.emplace_back(0u, entity, element);
-            continue;
-        }
-        if (nodeById.count(id) != 0) {
-            // The first keeps the identifier and every reference to it; this
-            // one keeps its own blocks. Saved, the file then differs from
-            // what it was, so a save over it keeps the original.
-            const Entity entity = CreateEntityWithID(registry, name, 0);
+            unreachable.emplace(place, std::tuple(0u, entity, element));
+        } else if (const auto earlier = nodeById.find(id); earlier != nodeById.end()) {
+            // The identifier's references reach this one, which replaces the
+            // earlier one's entry; each keeps its own blocks, and the earlier
+            // one keeps the identifier entity creation gave it. Saved, the
+            // file then differs from what it was, so a save over it keeps the
+            // original.
+            entity = CreateEntityWithID(registry, name, 0);
             RepeatedIdentifier& r = repeated.For(id, [&] {
-                return RepeatedIdentifier{id, ReadContext::Line(nodeById[id].Mark()), line, line, entity.GetID(), 0};
+                return RepeatedIdentifier{id, ReadContext::Line(earlier->second.second.Mark()), line, line,
+                                          entity.GetID(), 0};
             });
             r.LastLine = line;
             ++r.Copies;
-            unreachable.emplace_back(id, entity, element);
+            unreachable.emplace(earlier->second.first, std::tuple(id, entityById[id], earlier->second.second));
+            entityById[id] = entity;
+            // Assigned, a YAML node would take the element's content in place
+            // of its own, in every copy of it: the entry is made anew.
+            nodeById.erase(earlier);
+            nodeById.emplace(id, std::pair(place, element));
             context.Complete = false;
-            continue;
+        } else {
+            entity = CreateEntityWithID(registry, name, id);
+            entityById[id] = entity;
+            nodeById.emplace(id, std::pair(place, element));
         }
 
-        entityById[id] = CreateEntityWithID(registry, name, id);
-        nodeById[id] = element;
+        context.Reading = entity.GetEntityId();
+        context.PassOver(element, Place::Entity, nullptr, {}, entityKeys);
+        if (tag)
+            context.PassOver(tag, Place::Block, "TagComponent", {"Tag"});
     }
     entityById[0] = Entity();
 
-    // One line per repeated identifier and per unknown block name, however
-    // many entities share it (a file may hold thousands of copies).
+    // One line per repeated identifier, however many entities share it (a
+    // file may hold thousands of copies).
     ReportRepeatedIdentifiers(repeated, context.Path);
-    for (const UnknownBlock& u : unknown.Items) {
-        if (u.Entities == 1)
-            ENGINE_WARN("Scene file {0}: line {1}: entity {2}: {3} is not a component this reader knows; it is "
-                        "ignored",
-                        context.Path, u.Line, u.Entity, u.Name);
-        else
-            ENGINE_WARN("Scene file {0}: line {1}: entity {2}: {3} is not a component this reader knows; it is "
-                        "ignored ({4} entities have it)",
-                        context.Path, u.Line, u.Entity, u.Name, u.Entities);
-    }
 
-    ReadOrder order = std::move(unreachable);
+    ReadOrder order;
+    order.reserve(unreachable.size() + nodeById.size());
+    for (auto& [at, entry] : unreachable)
+        order.push_back(std::move(entry));
     for (const auto& [id, node] : nodeById)
-        order.emplace_back(id, entityById[id], node);
+        order.emplace_back(id, entityById[id], node.second);
 
     // Pass 2: parents and transforms.
     for (const auto& [id, entity, node] : order) {
         context.Entity = id;
+        context.Reading = entity.GetEntityId();
         DeserializeParentAndTransform(entity, node, entityById, context);
     }
     BreakParentCycles(order, context);
@@ -299,12 +304,16 @@ bool SceneSerializer::ReadEntities(const YAML::Node& entities, ReadContext& cont
     // Pass 3: the other components, then the game's, entity by entity.
     for (const auto& [id, entity, node] : order) {
         context.Entity = id;
+        context.Reading = entity.GetEntityId();
         DeserializeComponents(entity, node, entityById, context);
         try {
             DeserializeGameComponents(entity, node);
         } catch (const YAML::Exception& error) {
             context.SkippedBlock("a game component", node, error);
         }
+        for (const GameBlock& block : GameBlocks())
+            if (const YAML::Node value = node[block.Name])
+                context.PassOver(value, Place::Block, block.Name.c_str(), {}, block.Keys);
     }
     ReportAssetsNotHeld(order, context);
     return true;

@@ -20,24 +20,27 @@ using namespace Component::Renderer;
 using namespace Component::Physics;
 using namespace Component::Audio;
 using SceneReading::EngineBlockKeys;
-using SceneReading::Lookup;
+using SceneReading::Reference;
 using SceneReading::RequiredKey;
 
 void SceneSerializer::DeserializeParentAndTransform(Entity entity, const YAML::Node& node,
                                                     const EntityMap& entityById, ReadContext& context)
 {
     if (const YAML::Node block = node["ParentComponent"]) {
+        context.PassOver(block, ReadContext::Place::Block, "ParentComponent", {"Parent"});
         try {
-            const Entity parent = Lookup(entityById, RequiredKey<std::uint32_t>(block, "Parent"));
+            const std::uint32_t id = RequiredKey<std::uint32_t>(block, "Parent");
+            const Entity parent = Reference(entityById, id, block["Parent"], "ParentComponent Parent",
+                                            "the entity is a root", context);
             entity.AddComponent<ParentComponent>(parent ? parent.GetEntityId() : NullEntity);
         } catch (const YAML::Exception& error) {
             context.SkippedBlock("ParentComponent", block, error);
         }
     }
     if (const YAML::Node block = node["TransformComponent"]) {
+        EngineBlockKeys keys(block, "TransformComponent", context);
         try {
             TransformComponent read;
-            EngineBlockKeys keys(block, "TransformComponent", context);
             keys.Read("Translation", read.Translation);
             keys.Read("Rotation", read.Rotation);
             keys.Read("Scale", read.Scale);
@@ -46,6 +49,7 @@ void SceneSerializer::DeserializeParentAndTransform(Entity entity, const YAML::N
         } catch (const YAML::Exception& error) {
             context.SkippedBlock("TransformComponent", block, error);
         }
+        context.PassOver(block, ReadContext::Place::Block, "TransformComponent", {}, keys.Asked());
     }
 }
 
@@ -58,14 +62,16 @@ void SceneSerializer::DeserializeComponents(Entity entity, const YAML::Node& nod
         const YAML::Node value = node[key];
         if (!value)
             return;
+        EngineBlockKeys keys(value, key, context);
         try {
-            EngineBlockKeys keys(value, key, context);
             auto component = read(keys);
             keys.Finish();
             entity.AddComponent<decltype(component)>(std::move(component));
         } catch (const YAML::Exception& error) {
             context.SkippedBlock(key, value, error);
         }
+        // The keys each block's reader asks for are the ones it knows.
+        context.PassOver(value, ReadContext::Place::Block, key, {}, keys.Asked());
     };
 
     block("MeshComponent", [](EngineBlockKeys& keys) { return MeshComponent(keys.Required<std::string>("Mesh")); });
@@ -130,8 +136,7 @@ void SceneSerializer::DeserializeComponents(Entity entity, const YAML::Node& nod
     block("CharacterControllerComponent", [&](EngineBlockKeys& keys) {
         CharacterControllerComponent controller;
         const CharacterControllerComponent defaults;
-        const Entity head = Lookup(entityById, keys.Required<std::uint32_t>("Head"));
-        controller.Head = head ? head.GetEntityId() : NullEntity;
+        const std::uint32_t headId = keys.Required<std::uint32_t>("Head");
         keys.Read("StandingHeight", controller.StandingHeight);
         keys.Read("CrouchingHeight", controller.CrouchingHeight);
         keys.Read("Radius", controller.Radius);
@@ -139,9 +144,13 @@ void SceneSerializer::DeserializeComponents(Entity entity, const YAML::Node& nod
         keys.Read("RotationSpeed", controller.RotationSpeed);
         controller.Active = keys.Required<bool>("Active");
         keys.Finish(); // sizes are judged only once all of them were read
+        const YAML::Node b = node["CharacterControllerComponent"];
+        const Entity head = Reference(entityById, headId, b["Head"], "CharacterControllerComponent Head",
+                                      "the controller has no head", context);
+        controller.Head = head ? head.GetEntityId() : NullEntity;
         if (!CharacterControllerComponent::IsBuildable(controller.StandingHeight, controller.CrouchingHeight,
                                                        controller.Radius)) {
-            context.Refused(node["CharacterControllerComponent"], "CharacterControllerComponent",
+            context.Refused(b, "CharacterControllerComponent",
                             "needs Radius > 0 and both heights above twice the radius");
             controller.Radius = defaults.Radius;
             controller.StandingHeight = defaults.StandingHeight;

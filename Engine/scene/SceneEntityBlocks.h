@@ -63,4 +63,17 @@ inline Entity Lookup(const std::map<std::uint32_t, Entity>& entityById, std::uin
     return it == entityById.end() ? Entity() : it->second;
 }
 
+// Lookup for a reference the file makes (a parent, a head, the main camera):
+// an identifier that no entity of the file has is noted as passed over, with
+// `what` (the block and key) and what becomes of the entity instead. 0 names
+// no entity, and is no fault.
+inline Entity Reference(const std::map<std::uint32_t, Entity>& entityById, std::uint32_t id, const YAML::Node& value,
+                        const std::string& what, const char* outcome, SceneSerializer::ReadContext& context,
+                        SceneSerializer::ReadContext::Place place = SceneSerializer::ReadContext::Place::Entity)
+{
+    if (id != 0 && entityById.find(id) == entityById.end())
+        context.MissingReference(value, place, what, id, outcome);
+    return Lookup(entityById, id);
+}
+
 } // namespace Engine::SceneReading

@@ -22,7 +22,7 @@ namespace {
 
 SceneSerializer::GameComponentWriter s_GameWriter;
 SceneSerializer::GameComponentReader s_GameReader;
-std::vector<std::string> s_GameBlockNames;
+std::vector<SceneSerializer::GameBlock> s_GameBlocks;
 
 // A block without keys: only its presence counts.
 void EmptyBlock(YAML::Emitter& out, const char* key)
@@ -35,16 +35,16 @@ void EmptyBlock(YAML::Emitter& out, const char* key)
 SceneSerializer::SceneSerializer(std::shared_ptr<Scene> scene) : m_Scene(std::move(scene)) {}
 
 void SceneSerializer::SetGameComponentHooks(GameComponentWriter writer, GameComponentReader reader,
-                                            std::vector<std::string> blockNames)
+                                            std::vector<GameBlock> blocks)
 {
     s_GameWriter = std::move(writer);
     s_GameReader = std::move(reader);
-    s_GameBlockNames = std::move(blockNames);
+    s_GameBlocks = std::move(blocks);
 }
 
-const std::vector<std::string>& SceneSerializer::GameBlockNames()
+const std::vector<SceneSerializer::GameBlock>& SceneSerializer::GameBlocks()
 {
-    return s_GameBlockNames;
+    return s_GameBlocks;
 }
 
 void SceneSerializer::SerializeGameComponents(YAML::Emitter& out, Entity entity)

@@ -42,25 +42,35 @@ public:
     // Adds the file's entities to the scene. Problems are logged with the file,
     // line and entity and the rest is still read: a broken block is skipped, a
     // value that cannot be used keeps the component's default, a later entity
-    // under an identifier already read keeps its blocks under a fresh one.
-    // False when the file could not be read, or was read only in part (a save
-    // over it would write less than it holds, or other values); an empty file
-    // is read whole. Read at start, a file not read or empty is listed by the
-    // start-up report as not read, one read in part as read in part.
+    // under an identifier already read keeps its blocks under a fresh one (and
+    // the identifier's references reach it), a key the reader does not know or
+    // a second key of one name is ignored, a reference to an identifier no
+    // entity has reaches none. False when the file could not be read (nor one
+    // whose top level holds no key of a scene file), or was read only in part
+    // (a save over it would write less than it holds, or other values); an
+    // empty file is read whole. Read at start, a file not read or empty is
+    // listed by the start-up report as not read, one read in part as read in
+    // part.
     bool Deserialize(const std::string& path);
 
     // The text Serialize writes. An entity without an identifier gets a fresh
     // one first, so 0 is never written.
     std::string SerializeToText();
 
+    // A block of an entity's map that the game's reader reads, and the keys
+    // it reads inside it (none for a block whose presence alone counts).
+    struct GameBlock {
+        std::string Name;
+        std::vector<std::string> Keys;
+    };
     // Installed by the game; until then entities carry only engine blocks.
-    // blockNames are the entity keys the game's reader reads: the reader
-    // reports any other key it does not know itself (a misspelt block).
+    // The reader reports any key of an entity that neither it nor the game
+    // reads (a misspelt block), and any other key inside a game block.
     static void SetGameComponentHooks(GameComponentWriter writer, GameComponentReader reader,
-                                      std::vector<std::string> blockNames = {});
+                                      std::vector<GameBlock> blocks = {});
     static void SerializeGameComponents(YAML::Emitter& out, Entity entity);
     static void DeserializeGameComponents(Entity entity, const YAML::Node& node);
-    static const std::vector<std::string>& GameBlockNames();
+    static const std::vector<GameBlock>& GameBlocks();
 
 public:
     // Where the reader is, for its log lines.

@@ -115,15 +115,20 @@ void ReadManaItem(Engine::Entity entity, const YAML::Node&)
 struct GameBlock {
     const char* Key;
     void (*Read)(Engine::Entity, const YAML::Node&);
+    // What the reader reads inside the block: the scene reader names any
+    // other key as passed over (a save would not write it).
+    std::vector<std::string> Keys;
 };
 
-constexpr GameBlock GameBlocks[] = {
-    {"MonsterComponent", ReadMonster},
-    {"HeroComponent", ReadHero},
-    {"PointLightFlickerComponent", ReadFlicker},
-    {"WalkingSoundComponent", ReadWalkingSound},
-    {"HealthItemComponent", ReadHealthItem},
-    {"ManaItemComponent", ReadManaItem},
+const GameBlock GameBlocks[] = {
+    {"MonsterComponent", ReadMonster,
+     {"LiveSound", "DeathSound", "Hitpoints", "Damage", "Speed", "ViewRange", "HitRange"}},
+    {"HeroComponent", ReadHero, {}},
+    {"PointLightFlickerComponent", ReadFlicker,
+     {"Color", "Duration", "DurationVariation", "Intensity", "IntensityVariation"}},
+    {"WalkingSoundComponent", ReadWalkingSound, {"Sound"}},
+    {"HealthItemComponent", ReadHealthItem, {}},
+    {"ManaItemComponent", ReadManaItem, {}},
 };
 
 } // namespace
@@ -193,8 +198,8 @@ void ReadGameComponents(Engine::Entity entity, const YAML::Node& node)
 
 void InstallGameSceneHooks()
 {
-    std::vector<std::string> names;
+    std::vector<Engine::SceneSerializer::GameBlock> blocks;
     for (const GameBlock& block : GameBlocks)
-        names.emplace_back(block.Key);
-    Engine::SceneSerializer::SetGameComponentHooks(WriteGameComponents, ReadGameComponents, std::move(names));
+        blocks.push_back({block.Key, block.Keys});
+    Engine::SceneSerializer::SetGameComponentHooks(WriteGameComponents, ReadGameComponents, std::move(blocks));
 }

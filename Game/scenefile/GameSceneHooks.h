@@ -23,6 +23,7 @@ void WriteGameComponents(YAML::Emitter& out, Engine::Entity entity);
 // the file and entity.
 void ReadGameComponents(Engine::Entity entity, const YAML::Node& node);
 
-// Makes scene files carry the game's blocks; the game application does this
-// before it loads its first scene.
+// Makes scene files carry the game's blocks, and tells the scene reader the
+// keys each one holds (it names any other key as passed over); the game
+// application does this before it loads its first scene.
 void InstallGameSceneHooks();

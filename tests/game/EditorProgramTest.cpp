@@ -2,7 +2,8 @@
 // editor, Escape frees the pointer, and clicks add an entity and a component,
 // save the scene through the file dialog and open it again, a save that
 // cannot be written and a file that cannot be opened show in the hierarchy
-// window, and the tree takes a click in the smallest window. The program
+// window, a save over a start scene read in part keeps it beside, and the
+// tree takes a click in the smallest window. The program
 // writes out the rows it draws (the row probe's file), so the test finds
 // every row it clicks by what the editor drew, and knows when the interface
 // sees the pointer and when a frame has passed.
@@ -149,6 +150,38 @@ TEST_F(EditorProgramSerial, AFailedSceneOpenShowsItsRowUntilAnOpenSucceeds)
     Shot("open-failed-then-read");
     EXPECT_EQ(after.Find("Open failed"), nullptr) << TestSupport::ReadFile(RowFile());
     EXPECT_NE(m_Program->Output().find("Deserialize Scene...\n\tfile: " + good.string()), std::string::npos);
+
+    ExpectCleanExitOnClose();
+}
+
+// A start scene with keys the reader does not know: the start-up summary
+// names it as read in part, and File > Save... over it keeps the file, every
+// byte of it, as its .bak first.
+TEST_F(EditorProgramSerial, AStartSceneReadInPartIsNamedAtStartAndKeptBesideASaveOverIt)
+{
+    const std::string original =
+        std::string("Weather: rain\n") + StartScene + "    Aura: {Glow: 2}\n    TagComponent: {Tag: Ear}\n";
+    m_Folder.Write("assets/scenes/test.scene", original);
+    const fs::path file = m_Folder.Path() / "assets/scenes/test.scene";
+    Answer(file.string() + "\n");
+    ASSERT_TRUE(Start());
+    const std::string summary = "Not every file could be read at start (see the lines above), the game goes on with "
+                                "these read in part: assets/scenes/test.scene";
+    WaitFor([&](const Frame&) { return m_Program->Output().find(summary) != std::string::npos; });
+    EXPECT_NE(m_Program->Output().find(summary), std::string::npos) << m_Program->Output();
+    for (const char* named : {"line 1: Weather is not a key of a scene file; it is ignored",
+                              "line 8: entity 5101: Aura is not a component this reader knows; it is ignored",
+                              "line 9: entity 5101: a second TagComponent is ignored; only the first is read"})
+        EXPECT_NE(m_Program->Output().find(named), std::string::npos) << named << "\n" << m_Program->Output();
+
+    ASSERT_NO_FATAL_FAILURE(ShowEditorAndFreePointer());
+    ASSERT_NO_FATAL_FAILURE(ChooseFileItem("Save..."));
+    const fs::path backup = file.string() + ".bak";
+    WaitFor([&](const Frame&) { return m_Program->Output().find("The scene is saved to") != std::string::npos; });
+    EXPECT_EQ(TestSupport::ReadFile(backup), original) << m_Program->Output();
+    const std::string saved = TestSupport::ReadFile(file);
+    EXPECT_NE(saved.find("  - Entity: 5101\n    TagComponent:\n      Tag: Eye\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Aura"), std::string::npos) << saved;
 
     ExpectCleanExitOnClose();
 }

@@ -3,6 +3,7 @@
 // the order the blocks and their keys are read.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,5 +71,60 @@ TEST_F(GameSceneFileFaultsTest, SeveralFaultsAreNamedInTheOrderTheBlocksAndTheir
         for (const std::string& message : log.Messages())
             named += message.ends_with(row.Message) ? 1 : 0;
         EXPECT_EQ(named, 1) << log.Text();
+    }
+}
+
+// A key the game's reader does not read, in any of its blocks, is named with
+// its line and passed over; the block is still read, and the file counts as
+// read in part (a save writes the block without it).
+TEST_F(GameSceneFileFaultsTest, KeysTheGameDoesNotReadAreNamedAndTheBlockIsStillRead)
+{
+    InstallGameSceneHooks();
+    struct Row {
+        const char* Block;
+        const char* Named; // after "line 4: entity 7: "
+        bool (*Read)(Entity);
+    };
+    const Row rows[] = {
+        {"MonsterComponent: {LiveSound: '', DeathSound: '', Hitpoints: 100, Damage: 20, Speed: 2, ViewRange: 22, "
+         "HitRange: 3, Armour: 5}",
+         "MonsterComponent: Armour is not a key this reader knows; it is ignored",
+         [](Entity e) { return e.GetComponent<MonsterComponent>().Hitpoints == 100.0f; }},
+        {"MonsterComponent: {LiveSound: '', DeathSound: '', Hitpoints: 100, Damage: 20, Speed: 2, ViewRange: 22, "
+         "HitRange: 3, Hitpoints: 50}",
+         "MonsterComponent: a second Hitpoints is ignored; only the first is read",
+         [](Entity e) { return e.GetComponent<MonsterComponent>().Hitpoints == 100.0f; }},
+        {"PointLightFlickerComponent: {Color: [1, 1, 1], Duration: 1, DurationVariation: 1, Intensity: 1, "
+         "IntensityVariation: 1, Colour: [1, 0, 0]}",
+         "PointLightFlickerComponent: Colour is not a key this reader knows; it is ignored",
+         [](Entity e) { return e.HasComponent<PointLightFlickerComponent>(); }},
+        {"WalkingSoundComponent: {Sound: Footsteps, Volume: 2}",
+         "WalkingSoundComponent: Volume is not a key this reader knows; it is ignored",
+         [](Entity e) { return e.GetComponent<WalkingSoundComponent>().Sound == "Footsteps"; }},
+        {"HeroComponent: {Mana: 7}", "HeroComponent: Mana is not a key this reader knows; it is ignored",
+         [](Entity e) { return e.GetComponent<HeroComponent>().Mana == 100.0f; }},
+        {"HealthItemComponent: {Amount: 30}",
+         "HealthItemComponent: Amount is not a key this reader knows; it is ignored",
+         [](Entity e) { return e.HasComponent<HealthItemComponent>(); }},
+        {"ManaItemComponent: {Amount: 30}", "ManaItemComponent: Amount is not a key this reader knows; it is ignored",
+         [](Entity e) { return e.HasComponent<ManaItemComponent>(); }},
+    };
+    TestSupport::TempDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Block);
+        m_Scene = std::make_shared<Scene>();
+        const std::string path =
+            dir.Write("keys.scene", std::string("Scene: Untitled\nEntities:\n  - Entity: 7\n    ") + row.Block + "\n")
+                .string();
+        TestSupport::LogCapture log;
+        EXPECT_FALSE(SceneSerializer(m_Scene).Deserialize(path));
+        EXPECT_EQ(log.Warnings(), std::vector<std::string>{"Scene file " + path + ": line 4: entity 7: " + row.Named})
+            << log.Text();
+        Entity entity;
+        for (EntityId id : m_Scene->GetRegistry().Entities())
+            if (m_Scene->GetEntity(id).GetID() == 7u)
+                entity = m_Scene->GetEntity(id);
+        ASSERT_TRUE(entity);
+        EXPECT_TRUE(row.Read(entity));
     }
 }

@@ -1,6 +1,7 @@
 // The game's blocks in scene files: the written text, reading it back into a
 // fresh scene with scripts and actors, and broken or doubled blocks.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ TEST_F(GameSceneFileTest, AChildMonsterGetsItsActorAtItsWorldPlaceAndAChildHeroA
                              "Speed: 2, ViewRange: 22, HitRange: 3}\n"
                              "  - Entity: 3\n    TagComponent: {Tag: Hero}\n    ParentComponent: {Parent: 1}\n"
                              "    TransformComponent: {Translation: [0, 0, 5], Rotation: [0, 0, 0], Scale: [1, 1, 1]}\n"
-                             "    MeshComponent: {Mesh: Cube}\n    HeroComponent: {Hitpoints: 3}\n";
+                             "    MeshComponent: {Mesh: Cube}\n    HeroComponent: {}\n";
     ASSERT_TRUE(ReadBack(text));
     const auto monster = Named(*m_Scene, "Monster").GetComponent<Component::Physics::RigidDynamicComponent>().Actor;
     EXPECT_EQ(monster->GetGlobalPose().Position, glm::vec3(11.0f, 0.0f, 0.0f));
@@ -246,19 +247,31 @@ TEST_F(GameSceneFileTest, ASceneWrittenDuringPlayComesBackWithoutItsRunTimeEntit
 
 TEST_F(GameSceneFileTest, AHeroIsReadFreshAndAFlickerWithoutItsRunTimeState)
 {
+    // Values in the block are passed over, each named: a save writes none.
     const struct {
         const char* What;
         const char* Block;
+        std::vector<std::string> Named; // the keys passed over, with their lines
     } heroBlocks[] = {
-        {"empty", "{}"},
-        {"with values", "{Hitpoints: 3, Mana: 7, LockedMana: 9}"},
-        {"a block map", "\n      Hitpoints: 40\n      Mana: 12"},
+        {"empty", "{}", {}},
+        {"with values", "{Hitpoints: 3, Mana: 7, LockedMana: 9}",
+         {"5: entity 1: HeroComponent: Hitpoints", "5: entity 1: HeroComponent: Mana",
+          "5: entity 1: HeroComponent: LockedMana"}},
+        {"a block map", "\n      Hitpoints: 40\n      Mana: 12",
+         {"6: entity 1: HeroComponent: Hitpoints", "7: entity 1: HeroComponent: Mana"}},
     };
     for (const auto& row : heroBlocks) {
         SCOPED_TRACE(row.What);
-        ASSERT_TRUE(ReadBack(std::string("Scene: Untitled\nEntities:\n  - Entity: 1\n    TagComponent: {Tag: Hero}\n"
-                                         "    HeroComponent: ") +
-                             row.Block + "\n"));
+        TestSupport::LogCapture log;
+        EXPECT_EQ(ReadBack(std::string("Scene: Untitled\nEntities:\n  - Entity: 1\n    TagComponent: {Tag: Hero}\n"
+                                       "    HeroComponent: ") +
+                           row.Block + "\n"),
+                  row.Named.empty());
+        std::vector<std::string> named;
+        for (const std::string& key : row.Named)
+            named.push_back("Scene file " + m_Path + ": line " + key +
+                            " is not a key this reader knows; it is ignored");
+        EXPECT_EQ(log.Warnings(), named);
         const auto& hero = Named(*m_Scene, "Hero").GetComponent<HeroComponent>();
         EXPECT_EQ(hero.Hitpoints, 100.0f);
         EXPECT_EQ(hero.Mana, 100.0f);

@@ -1,8 +1,10 @@
 // The start scene with a second entity under the Head's identifier: read,
 // saved over through File > Save and read again. Each entity keeps what is
-// written under it, the identifier (with the main camera, the controller's
-// head and the parent links) stays with the first, and the save keeps the
-// file as it was beside it.
+// written under it and the first the identifier; the references to it (the
+// main camera, the controller's head) reach the later one, as a later entry
+// of the file's map of identifiers replaces the one before, and the save
+// writes them with its fresh identifier and keeps the file as it was beside
+// it.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -51,23 +53,24 @@ Entity Tagged(Scene& scene, const std::string& tag)
     return found;
 }
 
-// The Head as the shipped file writes it, and the Echo as it was written.
+// The Head as the shipped file writes it, and the Echo as it was written,
+// with the references that named the identifier both had.
 void ExpectHeadAndEcho(Scene& scene)
 {
     Entity head = Tagged(scene, "Head");
     ASSERT_TRUE(head);
     EXPECT_EQ(head.GetID(), 100002u);
-    EXPECT_EQ(scene.GetMainCamera(), head.GetEntityId());
     EXPECT_TRUE(head.HasComponent<Renderer::CameraComponent>());
     EXPECT_TRUE(head.HasComponent<Sound::ListenerComponent>());
     EXPECT_TRUE(head.HasComponent<HeroComponent>());
     Entity player = Tagged(scene, "Player");
     EXPECT_EQ(head.GetParent(), player);
-    EXPECT_EQ(player.GetComponent<Phys::CharacterControllerComponent>().Head, head.GetEntityId());
 
     Entity echo = Tagged(scene, "Echo");
     ASSERT_TRUE(echo);
     EXPECT_NE(echo.GetID(), 100002u);
+    EXPECT_EQ(scene.GetMainCamera(), echo.GetEntityId());
+    EXPECT_EQ(player.GetComponent<Phys::CharacterControllerComponent>().Head, echo.GetEntityId());
     EXPECT_FALSE(echo.HasComponent<Renderer::CameraComponent>());
     EXPECT_FALSE(echo.HasComponent<Sound::ListenerComponent>());
     EXPECT_FALSE(echo.HasComponent<HeroComponent>());
@@ -90,7 +93,7 @@ std::vector<std::string> AllBut(const SceneText& text, const std::string& tag, s
 
 } // namespace
 
-TEST(RepeatedIdentifierSave, EveryEntityKeepsItsBlocksTheHeadStaysTheCameraAndTheOriginalIsKept)
+TEST(RepeatedIdentifierSave, EveryEntityKeepsItsBlocksTheReferencesReachTheLaterOneAndTheOriginalIsKept)
 {
     const std::string shipped = TestSupport::ReadFile(fs::current_path() / "assets/scenes/test.scene");
     const std::string afterHead = "  - Entity: 100003\n";
@@ -116,17 +119,25 @@ TEST(RepeatedIdentifierSave, EveryEntityKeepsItsBlocksTheHeadStaysTheCameraAndTh
         << log.Text();
     EXPECT_EQ(TestSupport::ReadFile(file.string() + ".bak"), original);
 
-    // Saved, every entity of the file but the Echo keeps its text to the
-    // letter; the Echo keeps its tag under its own identifier.
+    // Saved, the Echo keeps its tag under its fresh identifier, and the
+    // references to it name that identifier; every other entity keeps its
+    // text to the letter.
     const SceneText saved(TestSupport::ReadFile(file));
-    std::string echoBefore, echoAfter;
-    EXPECT_EQ(AllBut(saved, "Echo", echoAfter), AllBut(SceneText(original), "Echo", echoBefore));
-    EXPECT_EQ(echoBefore, Echo);
-    const std::string fresh = echoAfter.substr(0, echoAfter.find('\n'));
-    EXPECT_NE(fresh, "  - Entity: 100002");
-    EXPECT_EQ(echoAfter, fresh + "\n    TagComponent:\n      Tag: Echo\n    TransformComponent:\n"
-                                 "      Translation: [0, 0, 0]\n      Rotation: [0, 0, 0]\n      Scale: [1, 1, 1]\n");
-    EXPECT_EQ(saved.Head, "Scene: Untitled\nMainCamera: 100002\nSpectator: false\nEntities:\n");
+    std::string echoAfter;
+    const std::vector<std::string> others = AllBut(saved, "Echo", echoAfter);
+    const std::string entityLine = echoAfter.substr(0, echoAfter.find('\n'));
+    const std::string fresh = entityLine.substr(std::string("  - Entity: ").size());
+    EXPECT_NE(fresh, "100002");
+    EXPECT_EQ(echoAfter, entityLine + "\n    TagComponent:\n      Tag: Echo\n    TransformComponent:\n"
+                                      "      Translation: [0, 0, 0]\n      Rotation: [0, 0, 0]\n"
+                                      "      Scale: [1, 1, 1]\n");
+    EXPECT_EQ(saved.Head, "Scene: Untitled\nMainCamera: " + fresh + "\nSpectator: false\nEntities:\n");
+    std::string shippedWithFresh = shipped;
+    const std::string headLine = "      Head: 100002\n";
+    ASSERT_NE(shippedWithFresh.find(headLine), std::string::npos);
+    shippedWithFresh.replace(shippedWithFresh.find(headLine), headLine.size(), "      Head: " + fresh + "\n");
+    std::string echoShipped;
+    EXPECT_EQ(others, AllBut(SceneText(shippedWithFresh), "Echo", echoShipped));
 
     // Read again, the file is whole: no identifier is repeated any more.
     {

@@ -67,11 +67,15 @@ TEST(Program, AStartSceneThatHoldsNothingIsListedAsNotRead)
         {"only comments", "# The arena\n# comes later\n", empty, NotRead},
         {"an empty first document", "---\n...\n---\n" + SmallScene(Camera),
          empty + ": its first YAML document holds nothing", NotRead},
+        // Read as a scene, a misspelt "Entities:" would give an empty one.
+        {"no key of a scene file", "Entites:\n  - Entity: 7001\n",
+         "Scene file assets/scenes/test.scene holds none of the keys of a scene file", NotRead},
     });
 }
 
-// One value of each check the reader makes before it keeps a default; the
-// other values of each check are rows of the reader's own tests.
+// One value of each check the reader makes before it keeps a default, and one
+// of what it passes over; the other values of each check are rows of the
+// reader's own tests.
 TEST(Program, AStartSceneWithAValueThatKeepsTheDefaultIsListedAsReadInPart)
 {
     const std::string kept = "; the default is kept";
@@ -88,5 +92,8 @@ TEST(Program, AStartSceneWithAValueThatKeepsTheDefaultIsListedAsReadInPart)
         // Not a default, but read in part all the same: saved, the file changes.
         {"a second entity under the head's identifier", SmallScene(Camera) + "  - Entity: 7002\n",
          "a second entity with the identifier 7002 gets the fresh identifier", InPart},
+        // Ignored, but a save would not write it.
+        {"a key the reader does not know", SmallScene(Camera) + "    Helmet: {}\n",
+         "line 12: entity 7002: Helmet is not a component this reader knows; it is ignored", InPart},
     });
 }

@@ -99,17 +99,18 @@ Entities:
   - Entity: 1001
     TagComponent: {Tag: Parent}
 )",
-         true, 1,
+         false, 1,
          [](const ReadResult& r) {
              Entity child = Only(*r.scene, "Child");
              EXPECT_EQ(child.GetParent(), Only(*r.scene, "Parent"));
          }},
+        // Saved, the entity would have no parent block: read in part.
         {"unknown parent gives a null parent", R"(Entities:
   - Entity: 1003
     TagComponent: {Tag: Orphan}
     ParentComponent: {Parent: 4242}
 )",
-         true, 0,
+         false, 1,
          [](const ReadResult& r) {
              Entity orphan = Only(*r.scene, "Orphan");
              ASSERT_TRUE(orphan.HasComponent<Core::ParentComponent>());
@@ -126,10 +127,11 @@ Entities:
              EXPECT_EQ(Only(*r.scene, "Unknown Entity").GetID(), 1004u);
              EXPECT_EQ(Only(*r.scene, "Entity").GetID(), 1005u);
          }},
-        // Each entity keeps what is written under it; the identifier, and so
-        // every reference to it, stays with the first. Saved, the file would
-        // change, so it counts as read in part.
-        {"repeated identifier: the first keeps it and the references, the later one gets a fresh one",
+        // Each entity keeps what is written under it and the first the
+        // identifier; every reference to it reaches the later one, as a later
+        // entry replaces an earlier one. Saved, the file would change, so it
+        // counts as read in part.
+        {"repeated identifier: the first keeps it, the later one gets a fresh one and the references",
          R"(MainCamera: 1006
 Entities:
   - Entity: 1006
@@ -159,14 +161,22 @@ Entities:
              EXPECT_EQ(second.GetComponent<Core::TransformComponent>().Translation, glm::vec3(4, 5, 6));
              EXPECT_EQ(second.GetComponent<Renderer::PointLightComponent>().Linear, 0.5f);
              EXPECT_FALSE(second.HasComponent<Renderer::CameraComponent>());
-             EXPECT_EQ(r.scene->GetMainCamera(), first.GetEntityId());
+             EXPECT_EQ(r.scene->GetMainCamera(), second.GetEntityId());
              Entity child = Only(*r.scene, "Child");
-             EXPECT_EQ(child.GetParent(), first);
-             EXPECT_EQ(child.GetComponent<Phys::CharacterControllerComponent>().Head, first.GetEntityId());
+             EXPECT_EQ(child.GetParent(), second);
+             EXPECT_EQ(child.GetComponent<Phys::CharacterControllerComponent>().Head, second.GetEntityId());
              EXPECT_TRUE(AnyContains(r.warnings, ".scene: line 7: a second entity with the identifier 1006 gets the "
                                                  "fresh identifier " + std::to_string(second.GetID()) +
-                                                     "; references to 1006 name the first, on line 3"))
+                                                     "; references to 1006 reach it, not the first on line 3"))
                  << testing::PrintToString(r.warnings);
+             // Saved, the references name the later one by its fresh identifier.
+             const std::string fresh = std::to_string(second.GetID());
+             const std::string saved = SceneSerializer(r.scene).SerializeToText();
+             EXPECT_NE(saved.find("MainCamera: " + fresh + "\n"), std::string::npos) << saved;
+             EXPECT_NE(saved.find("      Parent: " + fresh + "\n"), std::string::npos) << saved;
+             EXPECT_NE(saved.find("      Head: " + fresh + "\n"), std::string::npos) << saved;
+             EXPECT_NE(saved.find("  - Entity: 1006\n    TagComponent:\n      Tag: First\n"), std::string::npos)
+                 << saved;
          }},
         {"identifier 0 gives a new entity with a fresh identifier", R"(Entities:
   - Entity: 0
@@ -313,16 +323,17 @@ Entities:
              EXPECT_EQ(r.scene->GetRegistry().Alive(), 0u);
              EXPECT_TRUE(r.scene->IsSpectating());
          }},
+        // A save would not write the main camera: read in part.
         {"main camera without entities, and one not in the file", R"(MainCamera: 1030
 Spectator: false
 )",
-         true, 0, [](const ReadResult& r) { EXPECT_TRUE(IsNull(r.scene->GetMainCamera())); }},
+         false, 1, [](const ReadResult& r) { EXPECT_TRUE(IsNull(r.scene->GetMainCamera())); }},
         {"main camera that names no entity of the file", R"(MainCamera: 9999
 Entities:
   - Entity: 1031
     CameraComponent: {FOV: 1, Near: 0.1, Far: 100}
 )",
-         true, 0, [](const ReadResult& r) { EXPECT_TRUE(IsNull(r.scene->GetMainCamera())); }},
+         false, 1, [](const ReadResult& r) { EXPECT_TRUE(IsNull(r.scene->GetMainCamera())); }},
         {"shadow block as an empty map and as null", R"(Entities:
   - Entity: 1032
     TagComponent: {Tag: Map}
@@ -437,7 +448,7 @@ TEST(SceneFileReader, GameHooksWriteAtTheEndOfEachEntityAndReadAfterItsEngineBlo
                 read.push_back(entity.GetComponent<Core::TagComponent>().Tag +
                                (entity.HasComponent<Renderer::MeshComponent>() ? " with mesh" : ""));
         },
-        {"HeroComponent"});
+        {{"HeroComponent", {}}});
 
     auto scene = NewScene();
     Entity hero = scene->CreateEntity("Hero");
@@ -525,7 +536,7 @@ TEST(SceneFileReader, MessagesNameTheFilesIdentifiersAndLines)
          {"line 4: a second entity with the identifier 7001 gets the fresh identifier "}},
         {"4,000 copies of one entity", Copies("  - Entity: 7002\n    TagComponent: {Tag: Copy}\n", 4000),
          {"line 4: 3999 more entities with the identifier 7002 (the last on line 8000) get fresh identifiers; "
-          "references to 7002 name the first, on line 2"}},
+          "references to 7002 reach the last, not the first on line 2"}},
         // Drawn quietly as the default every frame: said once per name here.
         {"a mesh and a material the libraries do not hold", R"(Entities:
   - Entity: 8001

@@ -2,6 +2,7 @@
 // a round trip through a file, and a write that fails.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -241,8 +242,13 @@ TEST_F(SceneFileTest, RoundTripGivesTheSameSceneWithReferencesToTheNewEntities)
     ASSERT_TRUE(SceneSerializer(original).Serialize(path));
     auto copy = NewScene();
     TestSupport::LogCapture log;
-    ASSERT_TRUE(SceneSerializer(copy).Deserialize(path));
-    EXPECT_TRUE(log.Warnings().empty()) << log.Text();
+    // The orphan's parent is not written, but its identifier is: the reader
+    // names that reference, and a save over the file would drop it.
+    EXPECT_FALSE(SceneSerializer(copy).Deserialize(path));
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{"Scene file " + path + ": line 9: entity 17: ParentComponent "
+                                                       "Parent names 16, which no entity of the file has; the entity "
+                                                       "is a root"})
+        << log.Text();
 
     // Read in the run that wrote it: every entity has a fresh identifier.
     EXPECT_EQ(copy->GetRegistry().Alive(), original->GetRegistry().Alive() - 1); // not the hidden one

@@ -43,10 +43,17 @@ protected:
         m_Scene = std::make_shared<Scene>();
         TestSupport::LogCapture log;
         // The engine reads its own blocks here; the game's are named as known
-        // (and left unread) so that only a block nobody reads is reported.
-        SceneSerializer::SetGameComponentHooks({}, {},
-                                               {"MonsterComponent", "HeroComponent", "PointLightFlickerComponent",
-                                                "WalkingSoundComponent", "HealthItemComponent", "ManaItemComponent"});
+        // with their keys (and left unread) so that only a block or key nobody
+        // reads is reported.
+        SceneSerializer::SetGameComponentHooks(
+            {}, {},
+            {{"MonsterComponent", {"LiveSound", "DeathSound", "Hitpoints", "Damage", "Speed", "ViewRange", "HitRange"}},
+             {"HeroComponent", {}},
+             {"PointLightFlickerComponent",
+              {"Color", "Duration", "DurationVariation", "Intensity", "IntensityVariation"}},
+             {"WalkingSoundComponent", {"Sound"}},
+             {"HealthItemComponent", {}},
+             {"ManaItemComponent", {}}});
         m_Complete = SceneSerializer(m_Scene).Deserialize(StartScene);
         SceneSerializer::SetGameComponentHooks({}, {});
         m_Warnings = log.Warnings();
