@@ -79,6 +79,10 @@ protected:
     virtual std::shared_ptr<Asset> AddEntry() = 0;
     // The editor of the selection.
     virtual void DrawEditor(std::shared_ptr<Asset> asset) = 0;
+    // What the library holds now in the selection's place: the selection
+    // itself, unless the library replaces such entries by itself (the
+    // framebuffers' textures on a resize).
+    virtual std::shared_ptr<Asset> HeldNow(std::shared_ptr<Asset> selection) const { return selection; }
 
     // The "Name" field: Enter renames the entry through the library.
     template <typename Rename>
@@ -115,6 +119,8 @@ void LibraryPanel<Asset>::OnImGuiDraw()
     if (!m_Open.Update())
         return;
 
+    if (m_Selection)
+        m_Selection = HeldNow(m_Selection);
     const std::shared_ptr<Asset> selectedBefore = m_Selection;
     {
         EditorLayout::PlaceNextWindow(m_Windows.ListPlacement, m_Windows.ListTitle.c_str());
