@@ -148,9 +148,12 @@ void LibraryPanel<Asset>::OnImGuiDraw()
         m_EditorChosen.Choose();
     EditorLayout::PlaceNextWindow(m_Windows.EditorPlacement, m_Windows.EditorTitle.c_str(),
                                   m_EditorChosen.InFrontThisFrame());
-    EditorUI::WindowScope editor(m_Windows.EditorTitle.c_str());
+    EditorUI::WindowScope editor(m_Windows.EditorTitle.c_str(), nullptr, 0,
+                                 EditorLayout::WindowPadding(m_Windows.EditorPlacement));
     if (!editor.Visible())
         return;
+    const EditorUI::StyleVarScope spacing(ImGuiStyleVar_ItemSpacing,
+                                          EditorLayout::ItemSpacing(m_Windows.EditorPlacement));
     if (m_Selection) {
         if (!m_Windows.EditorHeading.empty())
             EditorUI::Heading(m_Windows.EditorHeading);

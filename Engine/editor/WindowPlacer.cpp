@@ -245,7 +245,19 @@ ImVec2 WindowPadding(WindowPlacement placement)
 {
     if (!LibraryWindowsStartCollapsed())
         return ImGui::GetStyle().WindowPadding;
-    return GameWindowPadding(placement, ImGui::GetIO().DisplaySize);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    if (CompactEditor(placement, display, LeftColumn::LaidOut()))
+        return {StandardWindowPadding.x, CompactEditorPadding};
+    return GameWindowPadding(placement, display);
+}
+
+ImVec2 ItemSpacing(WindowPlacement placement)
+{
+    const ImVec2 spacing = ImGui::GetStyle().ItemSpacing;
+    if (!LibraryWindowsStartCollapsed() || !StartsAsTitleBar(placement) ||
+        !CompactEditor(placement, ImGui::GetIO().DisplaySize, LeftColumn::LaidOut()))
+        return spacing;
+    return {spacing.x, CompactItemSpacing};
 }
 
 void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)

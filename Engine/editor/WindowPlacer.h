@@ -23,6 +23,9 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen =
 // The padding inside the window of that placement in the current layout,
 // for its ImGui::Begin (see GameWindowPadding).
 ImVec2 WindowPadding(WindowPlacement placement);
+// The spacing between the rows of the window of that placement in the
+// current layout (closer in a compact editor, CompactEditor).
+ImVec2 ItemSpacing(WindowPlacement placement);
 
 // Adds the editor's section to the current ImGui context's settings file.
 // Call it before the context's first frame, which reads the file; calling it

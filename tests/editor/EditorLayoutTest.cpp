@@ -357,6 +357,7 @@ TEST_F(EditorLayoutTest, TitleBarsNeverLieOverTheOpenEditorOrEachOther)
         // Collapsed, the last one leaves the inspector open; a title bar's
         // arrow opens its editor again, and it alone.
         ClickTitleBarArrow("Mesh");
+        m_Ui->Frame(2); // the title bars at the foot go back to their places
         EXPECT_EQ(OpenEditor(), "") << size;
         EXPECT_EQ(TestSupport::WindowsInFrontOf(*Named("Entity"), Named("Entity")->Rect()), "") << size;
         ExpectNoTitleBarPartlyCovered(size + ", all collapsed");
