@@ -73,7 +73,12 @@ float ListHeightShowingItsHeading()
     return ListBars + 2.0f * TightListPadding + ListHeading;
 }
 
-// The height of each list in the right column, below the HUD's strip.
+// "Renderer" with its heading and four rows close together.
+constexpr float CompactRendererHeight = TitleBarHeight + 2.0f * CompactEditorPadding + 5.0f * 24.0f +
+                                        4.0f * CompactItemSpacing;
+
+// The height of each list in the right column, below the HUD's strip, in a
+// window high enough for them all alike.
 float ListHeight(float below)
 {
     const float renderer = std::floor(std::min(RendererHeight, below * RendererShare));
@@ -86,6 +91,33 @@ float ListHeight(float below)
     // Never so tall that "Renderer" is pushed off the screen.
     const float mostEach = std::floor((below - TitleBarHeight) / lists);
     return std::min(std::max(shared, ListHeightShowingItsHeading()), mostEach);
+}
+
+// Whether the window is too low for every list to show its first entry and
+// "Renderer" its rows: then the list in use shows its heading and entries,
+// the others stand as their title bars, and "Renderer" shows its rows close
+// together.
+bool OneListInUse(float below)
+{
+    const float others = static_cast<float>(ListCount - 1) * TitleBarHeight;
+    return ListHeight(below) < ListHeightShowingFirstEntry() &&
+           below - CompactRendererHeight - others >= ListHeightShowingItsHeading() + ListEntry;
+}
+
+int ListIndex(WindowPlacement placement)
+{
+    switch (placement) {
+    case WindowPlacement::MaterialLibrary:
+        return 0;
+    case WindowPlacement::ShaderLibrary:
+        return 1;
+    case WindowPlacement::TextureLibrary:
+        return 2;
+    case WindowPlacement::MeshLibrary:
+        return 3;
+    default:
+        return -1;
+    }
 }
 
 // What an open library editor is given to show its rows of the shipped
@@ -276,22 +308,26 @@ Rect GameRect(WindowPlacement placement, ImVec2 display, const ColumnState& stat
     const float column = std::floor(std::max(width / 4.0f, std::min(RowsWidth, width * MostOfSmallWindow)));
     const float right = width - column;
 
-    const float list = ListHeight(below);
-    const auto listTop = [&](float index) { return top + index * list; };
-    const float rendererTop = listTop(static_cast<float>(ListCount));
-    switch (placement) {
-    case WindowPlacement::MaterialLibrary:
-        return Whole(right, listTop(0.0f), column, list);
-    case WindowPlacement::ShaderLibrary:
-        return Whole(right, listTop(1.0f), column, list);
-    case WindowPlacement::TextureLibrary:
-        return Whole(right, listTop(2.0f), column, list);
-    case WindowPlacement::MeshLibrary:
-        return Whole(right, listTop(3.0f), column, list);
-    case WindowPlacement::Renderer:
-        return Whole(right, rendererTop, column, height - rendererTop);
-    default:
-        break;
+    // The right column: the four lists, then "Renderer".
+    const int listIndex = ListIndex(placement);
+    if (listIndex >= 0 || placement == WindowPlacement::Renderer) {
+        float heights[ListCount];
+        if (OneListInUse(below)) {
+            const float inUseHeight = below - CompactRendererHeight - (ListCount - 1) * TitleBarHeight;
+            const int inUse = std::max(0, ListIndex(state.ListInUse));
+            for (int i = 0; i < ListCount; ++i)
+                heights[i] = i == inUse ? inUseHeight : TitleBarHeight;
+        } else {
+            for (float& each : heights)
+                each = ListHeight(below);
+        }
+        float y = top;
+        for (int i = 0; i < ListCount; ++i) {
+            if (i == listIndex)
+                return Whole(right, y, column, heights[i]);
+            y += heights[i];
+        }
+        return Whole(right, y, column, height - y);
     }
 
     const Column laid = LayOutColumn(display, state);
@@ -352,8 +388,16 @@ Rect GameRect(WindowPlacement placement, ImVec2 display, const ColumnState& stat
     return Whole(0.0f, y, column, std::max(height - y, opensTo));
 }
 
+bool ListStandsAsTitleBar(WindowPlacement placement, ImVec2 display, const ColumnState& column)
+{
+    return ListIndex(placement) >= 0 && placement != column.ListInUse &&
+           OneListInUse(Below(display.y > 0.0f ? display.y : DefaultHeight));
+}
+
 bool CompactEditor(WindowPlacement placement, ImVec2 display, const ColumnState& column)
 {
+    if (placement == WindowPlacement::Renderer)
+        return OneListInUse(Below(display.y > 0.0f ? display.y : DefaultHeight));
     const Column laid = LayOutColumn(display, column);
     return laid.Compact && (laid.Open == placement || placement == WindowPlacement::SceneHierarchy);
 }
@@ -365,6 +409,8 @@ ImVec2 GameWindowPadding(WindowPlacement placement, ImVec2 display)
     const float height = display.y > 0.0f ? display.y : DefaultHeight;
     if (placement == WindowPlacement::SceneHierarchy && TightHierarchy(height))
         return {StandardWindowPadding.x, TightHierarchyPadding};
+    if (placement == WindowPlacement::Renderer && OneListInUse(Below(height)))
+        return {StandardWindowPadding.x, CompactEditorPadding};
     if (!list || ListHeight(Below(height)) >= ListHeightShowingFirstEntry())
         return StandardWindowPadding;
     return {StandardWindowPadding.x, TightListPadding};

@@ -12,7 +12,8 @@
 //          LeftColumn.h): the title bars stand above and below it, and where
 //          the column is too low for that it covers the whole column, in
 //          front of them;
-//   right: the four library lists and "Renderer".
+//   right: the four library lists and "Renderer"; in a low window the lists
+//          but the one in use stand as their title bars.
 // A strip at the top is kept free for the game's status bars (health and mana
 // at the left, the monsters still to beat at the right). Each column is a
 // quarter of the width, but never narrower than its rows need, up to two
@@ -93,6 +94,9 @@ public:
     // The user chose the inspector last: an entity of the tree, or the arrow
     // of its title bar.
     bool InspectorChosen = false;
+    // The list of the right column the user worked in last: in a low window
+    // it alone shows its entries.
+    WindowPlacement ListInUse = WindowPlacement::MaterialLibrary;
 
     // A library editor the user has moved out of the column, or put back.
     void SetMovedOut(WindowPlacement editor, bool moved);
@@ -125,6 +129,12 @@ private:
 // An editor the user has moved out of the column leaves no gap: the column
 // closes up, and while it is the open one the inspector is.
 Rect GameRect(WindowPlacement placement, ImVec2 display, const ColumnState& column = {});
+
+// Whether the list of that placement stands as its title bar: in a window too
+// low for every list to show an entry beside the rows of "Renderer", all but
+// the one in use (ColumnState::ListInUse) do; a click on a title bar makes its
+// list the one in use.
+bool ListStandsAsTitleBar(WindowPlacement placement, ImVec2 display, const ColumnState& column);
 
 // Whether the open library editor of that placement shows its rows closer
 // together, with little padding, and its buttons at the foot scrolled into

@@ -93,6 +93,11 @@ ColumnState LaidOut()
     return Current().Column;
 }
 
+void UseList(WindowPlacement list)
+{
+    Current().Column.ListInUse = list;
+}
+
 void Settle(WindowPlacement placement, ImGuiWindow* window, WindowState settled)
 {
     State& state = Current();

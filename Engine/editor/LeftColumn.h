@@ -26,6 +26,9 @@ struct WindowState {
     bool MovedByUser = false;
 };
 
+// The user works in that list of the right column now (it has the focus).
+void UseList(WindowPlacement list);
+
 // Called before the Begin of a window of the column (a library editor or the
 // inspector). A library editor that would show open but is not the open one
 // of the column is collapsed to its title bar here; while an editor is the

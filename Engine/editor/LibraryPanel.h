@@ -124,7 +124,8 @@ void LibraryPanel<Asset>::OnImGuiDraw()
     const std::shared_ptr<Asset> selectedBefore = m_Selection;
     {
         EditorLayout::PlaceNextWindow(m_Windows.ListPlacement, m_Windows.ListTitle.c_str());
-        EditorUI::WindowScope list(m_Windows.ListTitle.c_str(), m_Open.Get(), LibraryPanelParts::ListFlags,
+        EditorUI::WindowScope list(m_Windows.ListTitle.c_str(), m_Open.Get(),
+                                   EditorLayout::WindowFlags(m_Windows.ListPlacement, LibraryPanelParts::ListFlags),
                                    EditorLayout::WindowPadding(m_Windows.ListPlacement));
         if (list.Visible()) {
             if (LibraryPanelParts::FileMenu())

@@ -167,6 +167,9 @@ TEST_F(LeftColumnTest, AtTheSmallestSizeEveryEntityAndEveryEntryIsReached)
         {"Mesh Library", "Mesh Library", MeshLibrary::GetNames()},
     };
     for (const List& list : lists) {
+        // A click on its title bar makes the list the one in use.
+        m_Ui->Click(Named(list.Window)->TitleBarRect().GetCenter());
+        m_Ui->Frame(2);
         const ProbedRow heading = m_Ui->Row(list.Heading, list.Window);
         const ImRect area(heading.Min, heading.Max);
         EXPECT_TRUE(Named(list.Window)->InnerClipRect.Contains(area)) << list.Window << " shows its heading first";
