@@ -34,6 +34,25 @@ TEST_F(EditorLayoutTest, AtEverySizeTheWindowsStartOnScreenBelowTheHudAndApart)
     }
 }
 
+// The main camera's combo shows its camera whole where it fits, and else its
+// beginning with "...", never cut off inside the box.
+TEST_F(EditorLayoutTest, TheMainCameraShowsWholeOrShortenedAtEverySize)
+{
+    const std::string camera = "Head (100002)";
+    for (const Display display : Sizes) {
+        const std::string when = std::to_string(static_cast<int>(display.Width));
+        Open(display);
+        const ProbedRow row = m_Ui->Row("Main Camera", "Scene Hierarchy");
+        EXPECT_EQ(TestSupport::CutValue(row), "") << when << ": " << row.Value;
+        const size_t dots = row.Value.size() >= 3 ? row.Value.size() - 3 : 0;
+        const bool shortened = row.Value.substr(dots) == "..." && camera.compare(0, dots, row.Value, 0, dots) == 0;
+        EXPECT_TRUE(row.Value == camera || (shortened && dots >= 4)) << when << ": " << row.Value;
+        if (display.Width >= 960.0f) {
+            EXPECT_EQ(row.Value, camera) << when;
+        }
+    }
+}
+
 TEST_F(EditorLayoutTest, AChosenEditorComesToTheFrontOpenWithItsRowsInViewAtEverySize)
 {
     for (const Display display : Sizes) {
