@@ -325,7 +325,7 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
     }
     // In a low window only the list in use shows its entries; the others
     // stand as their title bars (see WindowFlags).
-    if (IsList(placement) && window && ListStandsAsTitleBar(placement, display, LeftColumn::LaidOut()))
+    if (IsList(placement) && ListStandsAsTitleBar(placement, display, LeftColumn::LaidOut()))
         ImGui::SetNextWindowCollapsed(true, ImGuiCond_Always);
     // A window the user has not placed starts as on a first run, whether
     // the settings file kept it open or collapsed.
