@@ -12,7 +12,8 @@
 //          LeftColumn.h): the title bars stand above and below it, and where
 //          the column is too low for that it covers the whole column, in
 //          front of them;
-//   right: the four library lists and "Renderer".
+//   right: the four library lists and "Renderer"; in a low window the lists
+//          but the one in use stand as their title bars.
 // A strip at the top is kept free for the game's status bars (health and mana
 // at the left, the monsters still to beat at the right). Each column is a
 // quarter of the width, but never narrower than its rows need, up to two
@@ -93,6 +94,9 @@ public:
     // The user chose the inspector last: an entity of the tree, or the arrow
     // of its title bar.
     bool InspectorChosen = false;
+    // The list of the right column the user worked in last: in a low window
+    // it alone shows its entries.
+    WindowPlacement ListInUse = WindowPlacement::MaterialLibrary;
 
     // A library editor the user has moved out of the column, or put back.
     void SetMovedOut(WindowPlacement editor, bool moved);
@@ -112,17 +116,35 @@ private:
 // whole column until it is collapsed or an editor is chosen.
 //
 // An open editor stands in its title bar's place, as tall as the rows of the
-// shipped libraries need, the title bars after it at the foot of the column;
-// the hierarchy gives up the height the editor needs, but never more than
-// leaves it its scene rows and the heading of its tree. Where even the
-// editor's rows alone do not fit that way, the other title bars stand side by
-// side at the foot, and where they do not fit even so, the editor covers the
-// whole column. An open editor is as wide as its rows need but never reaches
+// shipped libraries need, the title bars after it and the inspector's at the
+// foot of the column (the inspector's title bar is the way back to it); the
+// hierarchy gives up the height the editor needs, but never more than leaves
+// it its scene rows, the heading of its tree and two entries of it. Where even
+// the editor's rows alone do not fit that way, the other title bars stand side
+// by side at the foot, the editor's rows closer together if need be
+// (CompactEditor), and where they do not fit even so, the editor covers the
+// whole column down to that line of title bars. An open editor is as wide as its rows need but never reaches
 // the right column, where the list it was chosen from lies.
 //
 // An editor the user has moved out of the column leaves no gap: the column
 // closes up, and while it is the open one the inspector is.
 Rect GameRect(WindowPlacement placement, ImVec2 display, const ColumnState& column = {});
+
+// Whether the list of that placement stands as its title bar: in a window too
+// low for every list to show an entry beside the rows of "Renderer", all but
+// the one in use (ColumnState::ListInUse) do; a click on a title bar makes its
+// list the one in use.
+bool ListStandsAsTitleBar(WindowPlacement placement, ImVec2 display, const ColumnState& column);
+
+// Whether the open library editor of that placement shows its rows closer
+// together, with little padding, and its buttons at the foot scrolled into
+// view: in a window too low for its rows otherwise. The hierarchy above it
+// then keeps little padding too (true for SceneHierarchy).
+bool CompactEditor(WindowPlacement placement, ImVec2 display, const ColumnState& column);
+// The padding above and below a compact editor's rows, and the spacing
+// between them.
+constexpr float CompactEditorPadding = 2.0f;
+constexpr float CompactItemSpacing = 2.0f;
 
 // The padding inside the window in the game's layout for a display of that
 // size: ImGui's, but for the lists in a window too low for each to show its

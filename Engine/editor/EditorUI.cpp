@@ -197,6 +197,24 @@ bool TextField(const std::string& label, std::string* value, ProbedPart* probed)
     return true;
 }
 
+// The text as it fits that width: whole, or its beginning (cut between
+// whole UTF-8 characters) followed by "...".
+std::string ShortenedToFit(const std::string& text, float width)
+{
+    if (ImGui::CalcTextSize(text.c_str()).x <= width)
+        return text;
+    size_t end = text.size();
+    while (end > 0) {
+        do
+            --end;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+        const std::string shortened = text.substr(0, end) + "...";
+        if (ImGui::CalcTextSize(shortened.c_str()).x <= width)
+            return shortened;
+    }
+    return "...";
+}
+
 template <typename IsCurrent, typename Choose>
 bool ComboRow(RowKind kind, const std::string& label, const std::string& preview, const std::vector<std::string>& items,
               IsCurrent isCurrent, Choose choose, float labelWidth)
@@ -205,7 +223,10 @@ bool ComboRow(RowKind kind, const std::string& label, const std::string& preview
     const bool probing = GetRowProbe() != nullptr;
     std::vector<ProbedPart> listed;
     int clicked = -1;
-    if (ImGui::BeginCombo("##BeginCombo", preview.c_str())) {
+    // A preview wider than the box beside its arrow shows shortened, not cut.
+    const float room = ImGui::CalcItemWidth() - ImGui::GetFrameHeight() - 2.0f * ImGui::GetStyle().FramePadding.x;
+    const std::string shown = ShortenedToFit(preview, room);
+    if (ImGui::BeginCombo("##BeginCombo", shown.c_str())) {
         for (size_t i = 0; i < items.size(); ++i) {
             const bool current = isCurrent(i);
             // Keyed by position too, so that two items with the same text stay two items.
@@ -222,7 +243,7 @@ bool ComboRow(RowKind kind, const std::string& label, const std::string& preview
     }
     // After EndCombo the last item is the combo box again.
     if (probing)
-        Record(kind, label, preview, LastItem(""), std::move(listed));
+        Record(kind, label, shown, LastItem(""), std::move(listed));
     if (clicked < 0)
         return false;
     choose(static_cast<size_t>(clicked));

@@ -43,6 +43,8 @@ bool CheckboxRow(const std::string& label, bool* value, float labelWidth = Label
 // Four floats, RGBA from 0 to 1, shown as 8-bit RGB. True when changed.
 bool ColorEdit4Row(const std::string& label, float* rgba, float labelWidth = LabelWidth);
 
+// A combo's preview too wide for its box shows its beginning and "...".
+//
 // A combo previewing items[*index]; clicking an item stores its position and
 // returns true, also when it was the current one. An index outside the list
 // previews nothing.

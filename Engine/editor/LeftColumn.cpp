@@ -15,6 +15,9 @@ struct State {
     // What each window was left showing in the last frame it was settled:
     // true when collapsed.
     std::map<WindowPlacement, bool> LeftCollapsed;
+    // The column folded the inspector to its title bar for an open editor:
+    // it opens again when the editor is collapsed.
+    bool InspectorFolded = false;
 };
 
 // The column of the current ImGui context: a new context (a frame count that
@@ -50,16 +53,37 @@ void SettleInspector(State& state, ImGuiWindow* window, WindowState settled)
 {
     ColumnState& column = state.Column;
     // Until ImGui has made it, the inspector opens as on a first run.
-    const bool open = settled.Chosen || (window ? settled.WillShowOpen : true);
+    bool open = settled.Chosen || (window ? settled.WillShowOpen : true);
     const auto left = state.LeftCollapsed.find(WindowPlacement::Entity);
     const bool leftCollapsed = left != state.LeftCollapsed.end() && left->second;
-    if (settled.Chosen || (open && window && leftCollapsed))
+    if (settled.Chosen) {
         MakeOpen(column, WindowPlacement::Entity);
-    else if (!open)
+    } else if (open && window && leftCollapsed) {
+        // Opened at its title bar, from behind the windows it stood behind.
+        MakeOpen(column, WindowPlacement::Entity);
+        ImGui::SetNextWindowFocus();
+    } else if (!open)
         column.InspectorChosen = false;
-    state.LeftCollapsed[WindowPlacement::Entity] = !open;
-    if (window && column.Open != WindowPlacement::Entity)
+
+    // While an editor of the column is open, the inspector stands as its
+    // title bar at the column's foot, behind every window; opened at its
+    // arrow it is the open window again (above), and so it is once the
+    // editor is collapsed or moved out of the column.
+    const bool editorOpen = column.Open != WindowPlacement::Entity && !column.MovedOut(column.Open);
+    if (window && editorOpen) {
+        if (open)
+            ImGui::SetNextWindowCollapsed(true, ImGuiCond_Always);
+        open = false;
+        state.InspectorFolded = true;
         ImGui::BringWindowToDisplayBack(window);
+    } else if (state.InspectorFolded) {
+        state.InspectorFolded = false;
+        if (!open) {
+            ImGui::SetNextWindowCollapsed(false, ImGuiCond_Always);
+            open = true;
+        }
+    }
+    state.LeftCollapsed[WindowPlacement::Entity] = !open;
 }
 
 } // namespace
@@ -67,6 +91,11 @@ void SettleInspector(State& state, ImGuiWindow* window, WindowState settled)
 ColumnState LaidOut()
 {
     return Current().Column;
+}
+
+void UseList(WindowPlacement list)
+{
+    Current().Column.ListInUse = list;
 }
 
 void Settle(WindowPlacement placement, ImGuiWindow* window, WindowState settled)

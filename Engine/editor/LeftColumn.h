@@ -26,11 +26,14 @@ struct WindowState {
     bool MovedByUser = false;
 };
 
+// The user works in that list of the right column now (it has the focus).
+void UseList(WindowPlacement list);
+
 // Called before the Begin of a window of the column (a library editor or the
 // inspector). A library editor that would show open but is not the open one
 // of the column is collapsed to its title bar here; while an editor is the
-// open one, the inspector lies behind every window, so that the title bars at
-// the foot of the column show over it.
+// open one, the inspector stands as its title bar behind every window, and
+// opens again once the editor is collapsed.
 void Settle(WindowPlacement placement, ImGuiWindow* window, WindowState state);
 
 } // namespace EditorLayout::LeftColumn

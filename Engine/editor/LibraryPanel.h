@@ -79,6 +79,10 @@ protected:
     virtual std::shared_ptr<Asset> AddEntry() = 0;
     // The editor of the selection.
     virtual void DrawEditor(std::shared_ptr<Asset> asset) = 0;
+    // What the library holds now in the selection's place: the selection
+    // itself, unless the library replaces such entries by itself (the
+    // framebuffers' textures on a resize).
+    virtual std::shared_ptr<Asset> HeldNow(std::shared_ptr<Asset> selection) const { return selection; }
 
     // The "Name" field: Enter renames the entry through the library.
     template <typename Rename>
@@ -115,10 +119,13 @@ void LibraryPanel<Asset>::OnImGuiDraw()
     if (!m_Open.Update())
         return;
 
+    if (m_Selection)
+        m_Selection = HeldNow(m_Selection);
     const std::shared_ptr<Asset> selectedBefore = m_Selection;
     {
         EditorLayout::PlaceNextWindow(m_Windows.ListPlacement, m_Windows.ListTitle.c_str());
-        EditorUI::WindowScope list(m_Windows.ListTitle.c_str(), m_Open.Get(), LibraryPanelParts::ListFlags,
+        EditorUI::WindowScope list(m_Windows.ListTitle.c_str(), m_Open.Get(),
+                                   EditorLayout::WindowFlags(m_Windows.ListPlacement, LibraryPanelParts::ListFlags),
                                    EditorLayout::WindowPadding(m_Windows.ListPlacement));
         if (list.Visible()) {
             if (LibraryPanelParts::FileMenu())
@@ -142,9 +149,12 @@ void LibraryPanel<Asset>::OnImGuiDraw()
         m_EditorChosen.Choose();
     EditorLayout::PlaceNextWindow(m_Windows.EditorPlacement, m_Windows.EditorTitle.c_str(),
                                   m_EditorChosen.InFrontThisFrame());
-    EditorUI::WindowScope editor(m_Windows.EditorTitle.c_str());
+    EditorUI::WindowScope editor(m_Windows.EditorTitle.c_str(), nullptr, 0,
+                                 EditorLayout::WindowPadding(m_Windows.EditorPlacement));
     if (!editor.Visible())
         return;
+    const EditorUI::StyleVarScope spacing(ImGuiStyleVar_ItemSpacing,
+                                          EditorLayout::ItemSpacing(m_Windows.EditorPlacement));
     if (m_Selection) {
         if (!m_Windows.EditorHeading.empty())
             EditorUI::Heading(m_Windows.EditorHeading);

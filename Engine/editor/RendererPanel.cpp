@@ -15,7 +15,9 @@ void RendererPanel::OnImGuiDraw()
     if (!m_Open.Update())
         return;
     EditorLayout::PlaceNextWindow(EditorLayout::Renderer, "Renderer");
-    EditorUI::WindowScope window("Renderer", m_Open.Get(), ImGuiWindowFlags_NoCollapse);
+    EditorUI::WindowScope window("Renderer", m_Open.Get(), ImGuiWindowFlags_NoCollapse,
+                                 EditorLayout::WindowPadding(EditorLayout::Renderer));
+    const EditorUI::StyleVarScope spacing(ImGuiStyleVar_ItemSpacing, EditorLayout::ItemSpacing(EditorLayout::Renderer));
     if (window.Visible()) {
         Engine::RendererSettings& settings = Engine::Renderer::GetSettings();
         EditorUI::Heading("Renderer");

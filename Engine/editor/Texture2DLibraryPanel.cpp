@@ -119,6 +119,16 @@ std::vector<std::shared_ptr<GlTexture2D>> Texture2DLibraryPanel::GetEntries() co
     return ValuesOf(Texture2DLibrary::s_Textures);
 }
 
+std::shared_ptr<GlTexture2D> Texture2DLibraryPanel::HeldNow(std::shared_ptr<GlTexture2D> selection) const
+{
+    if (!selection->IsFromSpecification())
+        return selection;
+    const auto held = Texture2DLibrary::s_Textures.find(selection->GetName());
+    if (held == Texture2DLibrary::s_Textures.end() || !held->second || !held->second->IsFromSpecification())
+        return selection;
+    return held->second;
+}
+
 const std::string& Texture2DLibraryPanel::GetName(const GlTexture2D& texture) const
 {
     return texture.GetName();

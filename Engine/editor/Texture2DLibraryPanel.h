@@ -9,7 +9,9 @@
 
 // The windows "Texture Library (2D)" and "Texture": the 2-D texture library's
 // entries (image textures and the framebuffers' attachments, in the library's
-// own order) and an inspector of the selected texture with a preview. An image
+// own order) and an inspector of the selected texture with a preview; an
+// attachment stays selected, and shown at its current size, when a resize
+// replaces it. An image
 // texture's name, image path and sampling parameters are edited there, each
 // change reloading it; an attachment's values are only shown.
 class Texture2DLibraryPanel : public LibraryPanel<Engine::OpenGL::GlTexture2D> {
@@ -26,4 +28,8 @@ private:
     bool Save(const std::string& path) override;
     std::shared_ptr<Engine::OpenGL::GlTexture2D> AddEntry() override;
     void DrawEditor(std::shared_ptr<Engine::OpenGL::GlTexture2D> texture) override { DrawTexture(std::move(texture)); }
+    // A framebuffer's attachment is replaced in the library on every resize:
+    // the selection follows it to the new texture of the same name.
+    std::shared_ptr<Engine::OpenGL::GlTexture2D>
+    HeldNow(std::shared_ptr<Engine::OpenGL::GlTexture2D> selection) const override;
 };

@@ -100,6 +100,12 @@ void ClearAll(ImGuiContext*, ImGuiSettingsHandler*)
     Placements().clear();
 }
 
+bool IsList(WindowPlacement placement)
+{
+    return placement == WindowPlacement::MaterialLibrary || placement == WindowPlacement::ShaderLibrary ||
+           placement == WindowPlacement::TextureLibrary || placement == WindowPlacement::MeshLibrary;
+}
+
 bool Same(const ImVec2& a, const ImVec2& b)
 {
     return a.x == b.x && a.y == b.y;
@@ -245,7 +251,26 @@ ImVec2 WindowPadding(WindowPlacement placement)
 {
     if (!LibraryWindowsStartCollapsed())
         return ImGui::GetStyle().WindowPadding;
-    return GameWindowPadding(placement, ImGui::GetIO().DisplaySize);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    if (CompactEditor(placement, display, LeftColumn::LaidOut()))
+        return {StandardWindowPadding.x, CompactEditorPadding};
+    return GameWindowPadding(placement, display);
+}
+
+ImGuiWindowFlags WindowFlags(WindowPlacement placement, ImGuiWindowFlags flags)
+{
+    if (LibraryWindowsStartCollapsed() && ListStandsAsTitleBar(placement, ImGui::GetIO().DisplaySize, LeftColumn::LaidOut()))
+        return flags & ~ImGuiWindowFlags_NoCollapse;
+    return flags;
+}
+
+ImVec2 ItemSpacing(WindowPlacement placement)
+{
+    const ImVec2 spacing = ImGui::GetStyle().ItemSpacing;
+    if (!LibraryWindowsStartCollapsed() || !(StartsAsTitleBar(placement) || placement == WindowPlacement::Renderer) ||
+        !CompactEditor(placement, ImGui::GetIO().DisplaySize, LeftColumn::LaidOut()))
+        return spacing;
+    return {spacing.x, CompactItemSpacing};
 }
 
 void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
@@ -282,6 +307,11 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
     if (known.MovedByUser && !known.KnowsUserRect)
         FindUserRect(known, title, GameRect(placement, display, LeftColumn::LaidOut()));
 
+    // The list the user works in: the one focused last.
+    const ImGuiWindow* focused = ImGui::GetCurrentContext()->NavWindow;
+    if (IsList(placement) && window && focused && focused->RootWindow == window)
+        LeftColumn::UseList(placement);
+
     // One window of the left column is open, the one chosen last.
     if (titleBarFirst || placement == WindowPlacement::Entity)
         LeftColumn::Settle(placement, window,
@@ -293,6 +323,10 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
         KeepUserPlacement(known, title, window, display, chosen);
         return;
     }
+    // In a low window only the list in use shows its entries; the others
+    // stand as their title bars (see WindowFlags).
+    if (IsList(placement) && ListStandsAsTitleBar(placement, display, LeftColumn::LaidOut()))
+        ImGui::SetNextWindowCollapsed(true, ImGuiCond_Always);
     // A window the user has not placed starts as on a first run, whether
     // the settings file kept it open or collapsed.
     if (!window && !chosen)

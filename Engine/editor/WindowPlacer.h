@@ -23,6 +23,13 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen =
 // The padding inside the window of that placement in the current layout,
 // for its ImGui::Begin (see GameWindowPadding).
 ImVec2 WindowPadding(WindowPlacement placement);
+// The window flags of that placement in the current layout: a list standing
+// as its title bar (ListStandsAsTitleBar) can be collapsed, and a click on it
+// makes it the list in use, whose flags forbid collapsing again.
+ImGuiWindowFlags WindowFlags(WindowPlacement placement, ImGuiWindowFlags flags);
+// The spacing between the rows of the window of that placement in the
+// current layout (closer in a compact editor, CompactEditor).
+ImVec2 ItemSpacing(WindowPlacement placement);
 
 // Adds the editor's section to the current ImGui context's settings file.
 // Call it before the context's first frame, which reads the file; calling it

@@ -34,6 +34,25 @@ TEST_F(EditorLayoutTest, AtEverySizeTheWindowsStartOnScreenBelowTheHudAndApart)
     }
 }
 
+// The main camera's combo shows its camera whole where it fits, and else its
+// beginning with "...", never cut off inside the box.
+TEST_F(EditorLayoutTest, TheMainCameraShowsWholeOrShortenedAtEverySize)
+{
+    const std::string camera = "Head (100002)";
+    for (const Display display : Sizes) {
+        const std::string when = std::to_string(static_cast<int>(display.Width));
+        Open(display);
+        const ProbedRow row = m_Ui->Row("Main Camera", "Scene Hierarchy");
+        EXPECT_EQ(TestSupport::CutValue(row), "") << when << ": " << row.Value;
+        const size_t dots = row.Value.size() >= 3 ? row.Value.size() - 3 : 0;
+        const bool shortened = row.Value.substr(dots) == "..." && camera.compare(0, dots, row.Value, 0, dots) == 0;
+        EXPECT_TRUE(row.Value == camera || (shortened && dots >= 4)) << when << ": " << row.Value;
+        if (display.Width >= 960.0f) {
+            EXPECT_EQ(row.Value, camera) << when;
+        }
+    }
+}
+
 TEST_F(EditorLayoutTest, AChosenEditorComesToTheFrontOpenWithItsRowsInViewAtEverySize)
 {
     for (const Display display : Sizes) {
@@ -242,7 +261,7 @@ ImGuiWindow* EntriesOf(const ImGuiWindow& list)
 
 } // namespace
 
-TEST_F(EditorLayoutTest, EveryListShowsAWholeEntryAt960x600AndReachesOneByTheWheelAt640x400)
+TEST_F(EditorLayoutTest, EveryListShowsAWholeEntryAt960x600AndTheListInUseOneAt640x400)
 {
     // Whether the entry shows whole, in the region and to the user.
     const auto shownWhole = [](const ImGuiWindow& list, const ProbedRow& row) {
@@ -264,10 +283,25 @@ TEST_F(EditorLayoutTest, EveryListShowsAWholeEntryAt960x600AndReachesOneByTheWhe
         EXPECT_GE(whole, 1) << "960 x 600: " << name << " shows no whole entry in " << Describe(region->InnerClipRect);
     }
 
-    // At 640 x 400, from a fresh start, with the pointer over the list and
-    // the wheel alone.
+    // At 640 x 400, from a fresh start, the list in use (made so by a click
+    // on its title bar) shows a whole entry at once, which a click chooses,
+    // and "Renderer" shows every row.
     for (const char* name : Lists) {
         Open(Sizes[0]);
+        m_Ui->Click(Named(name)->TitleBarRect().GetCenter());
+        m_Ui->Frame(2);
+        int shownAtOnce = 0;
+        for (const ProbedRow& row : m_Ui->Rows())
+            if (row.Window == name && row.Kind == RowKind::ListEntry && shownWhole(*Named(name), row))
+                ++shownAtOnce;
+        EXPECT_GE(shownAtOnce, 1) << "640 x 400: " << name << " in use shows no whole entry";
+        const ImGuiWindow* renderer = Named("Renderer");
+        for (const char* row : {"Renderer", "HDR", "Exposure", "Bloom", "Gamma Correction"}) {
+            const ProbedRow shown = m_Ui->Row(row, "Renderer");
+            const ImRect area(shown.Min, shown.Max);
+            EXPECT_TRUE(renderer->InnerClipRect.Contains(area)) << "640 x 400: " << row << " at " << Describe(area);
+            EXPECT_EQ(TestSupport::WindowsInFrontOf(*renderer, area), "") << "640 x 400: " << row;
+        }
         const ImGuiWindow* list = Named(name);
         const ImGuiWindow* region = EntriesOf(*list);
         ASSERT_NE(region, nullptr) << name;
@@ -357,6 +391,7 @@ TEST_F(EditorLayoutTest, TitleBarsNeverLieOverTheOpenEditorOrEachOther)
         // Collapsed, the last one leaves the inspector open; a title bar's
         // arrow opens its editor again, and it alone.
         ClickTitleBarArrow("Mesh");
+        m_Ui->Frame(2); // the title bars at the foot go back to their places
         EXPECT_EQ(OpenEditor(), "") << size;
         EXPECT_EQ(TestSupport::WindowsInFrontOf(*Named("Entity"), Named("Entity")->Rect()), "") << size;
         ExpectNoTitleBarPartlyCovered(size + ", all collapsed");

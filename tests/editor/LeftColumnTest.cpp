@@ -167,6 +167,9 @@ TEST_F(LeftColumnTest, AtTheSmallestSizeEveryEntityAndEveryEntryIsReached)
         {"Mesh Library", "Mesh Library", MeshLibrary::GetNames()},
     };
     for (const List& list : lists) {
+        // A click on its title bar makes the list the one in use.
+        m_Ui->Click(Named(list.Window)->TitleBarRect().GetCenter());
+        m_Ui->Frame(2);
         const ProbedRow heading = m_Ui->Row(list.Heading, list.Window);
         const ImRect area(heading.Min, heading.Max);
         EXPECT_TRUE(Named(list.Window)->InnerClipRect.Contains(area)) << list.Window << " shows its heading first";
@@ -192,19 +195,21 @@ TEST_F(LeftColumnTest, At960x600TheMaterialAndTextureEditorsStandBelowAUsableHie
         {"Material Library",
          "ArenaFloor",
          "Material",
-         {{"Scene Hierarchy", "0,40 320x182"},
-          {"Material", "0,222 430x354"},
-          {"Texture", "0,576 106x24 collapsed"},
-          {"Shader", "106,576 106x24 collapsed"},
-          {"Mesh", "212,576 108x24 collapsed"}}},
+         {{"Scene Hierarchy", "0,40 320x242"},
+          {"Material", "0,282 430x294"},
+          {"Texture", "0,576 80x24 collapsed"},
+          {"Shader", "80,576 80x24 collapsed"},
+          {"Mesh", "160,576 80x24 collapsed"},
+          {"Entity", "240,576 80x24 collapsed"}}},
         {"Texture Library (2D)",
          "ArenaFloor",
          "Texture",
-         {{"Scene Hierarchy", "0,40 320x182"},
-          {"Material", "0,576 106x24 collapsed"},
-          {"Texture", "0,222 500x354"},
-          {"Shader", "106,576 106x24 collapsed"},
-          {"Mesh", "212,576 108x24 collapsed"}}},
+         {{"Scene Hierarchy", "0,40 320x214"},
+          {"Material", "0,576 80x24 collapsed"},
+          {"Texture", "0,254 500x322"},
+          {"Shader", "80,576 80x24 collapsed"},
+          {"Mesh", "160,576 80x24 collapsed"},
+          {"Entity", "240,576 80x24 collapsed"}}},
     };
     const Display display = Sizes[1];
     for (const Case& each : cases) {
@@ -232,6 +237,50 @@ TEST_F(LeftColumnTest, At960x600TheMaterialAndTextureEditorsStandBelowAUsableHie
     }
 }
 
+// While a library editor is open the inspector stands as its title bar, on
+// the screen and covered by nothing at every size, and its arrow gives the
+// inspector back; at 960 x 600 the tree keeps two entities in view beside
+// each editor.
+TEST_F(LeftColumnTest, BesideAnOpenEditorTheInspectorsTitleBarAndTwoEntitiesStayInView)
+{
+    struct Entry {
+        const char *List, *Name, *Editor;
+    };
+    const Entry entries[] = {{"Material Library", "ArenaFloor", "Material"},
+                             {"Texture Library (2D)", "ArenaFloor", "Texture"},
+                             {"Shader Library", "LitShader", "Shader"},
+                             {"Mesh Library", "Arena", "Mesh"}};
+    std::vector<Display> sizes(std::begin(Sizes), std::end(Sizes));
+    sizes.push_back({720, 450});
+    sizes.push_back({1024, 640});
+    for (const Display display : sizes) {
+        for (const Entry& entry : entries) {
+            const std::string when = std::to_string(static_cast<int>(display.Width)) + " x " +
+                                     std::to_string(static_cast<int>(display.Height)) + ", " + entry.Editor;
+            Open(display);
+            ShowEntry(entry.List, entry.Name);
+            m_Ui->Click(m_Ui->Row(entry.Name, entry.List).Center());
+            m_Ui->Frame(2);
+            ASSERT_EQ(OpenEditor(), entry.Editor) << when;
+            const ImGuiWindow* entity = Named("Entity");
+            const ImRect bar = entity->TitleBarRect();
+            EXPECT_TRUE(ImRect(0.0f, HudStrip, display.Width, display.Height).Contains(bar))
+                << when << ": the inspector's title bar at " << Describe(bar);
+            EXPECT_EQ(TestSupport::WindowsInFrontOf(*entity, bar), "") << when;
+            if (display.Width == 960.0f) {
+                EXPECT_GE(EntriesInView(*m_Ui).size(), 2u) << when;
+            }
+            ExpectNoTitleBarPartlyCovered(when);
+
+            ClickTitleBarArrow("Entity");
+            m_Ui->Frame(2);
+            EXPECT_EQ(OpenEditor(), "") << when << ": the inspector's arrow";
+            EXPECT_FALSE(Named("Entity")->Collapsed) << when;
+            EXPECT_EQ(TestSupport::WindowsInFrontOf(*entity, entity->Rect()), "") << when;
+        }
+    }
+}
+
 // An editor the user moved out of the column, open or collapsed, leaves no
 // gap in it: the title bars below it and the inspector close up, at any
 // size, and the editor stays where the user put it.
@@ -240,10 +289,10 @@ TEST_F(LeftColumnTest, AnEditorMovedOutOfTheColumnLeavesNoGap)
     Open(Sizes[2]);
     ShowEntry("Material Library", "ArenaFloor");
     m_Ui->Click(m_Ui->Row("ArenaFloor", "Material Library").Center());
-    ASSERT_EQ(Place("Material"), "0,258 430x420");
+    ASSERT_EQ(Place("Material"), "0,260 430x394");
     DragTitleBar("Material", ImVec2(420.0f, -100.0f));
     const std::string put = Place("Material");
-    ASSERT_EQ(put, "420,158 430x420");
+    ASSERT_EQ(put, "420,160 430x394");
     ExpectPlaces({{"Scene Hierarchy", "0,40 320x284"},
                   {"Texture", "0,324 320x24 collapsed"},
                   {"Shader", "0,348 320x24 collapsed"},
@@ -270,14 +319,15 @@ TEST_F(LeftColumnTest, AnEditorMovedOutOfTheColumnLeavesNoGap)
                  "960 x 600, both moved out");
 
     // The Texture editor chosen now stands in its place with the Mesh
-    // editor's title bar at the foot.
+    // editor's and the inspector's title bars at the foot.
     m_Ui->SetDisplay(ImVec2(Sizes[2].Width, Sizes[2].Height));
     m_Ui->Frame(2);
     ShowEntry("Texture Library (2D)", "ArenaFloor");
     m_Ui->Click(m_Ui->Row("ArenaFloor", "Texture Library (2D)").Center());
-    ExpectPlaces({{"Scene Hierarchy", "0,40 320x246"},
-                  {"Texture", "0,286 500x440"},
-                  {"Mesh", "0,726 320x24 collapsed"}},
+    ExpectPlaces({{"Scene Hierarchy", "0,40 320x222"},
+                  {"Texture", "0,262 500x440"},
+                  {"Mesh", "0,702 320x24 collapsed"},
+                  {"Entity", "0,726 320x24 collapsed"}},
                  "1280 x 750, Texture chosen");
 }
 
@@ -296,20 +346,22 @@ TEST_F(LeftColumnTest, TheTitleBarsAfterTheOpenEditorReachDownToTheWindowsFoot)
          "Material Library",
          "ArenaFloor",
          "Material",
-         {{"Scene Hierarchy", "0,40 320x218"},
-          {"Material", "0,258 430x420"},
-          {"Texture", "0,678 320x24 collapsed"},
-          {"Shader", "0,702 320x24 collapsed"},
-          {"Mesh", "0,726 320x24 collapsed"}}},
+         {{"Scene Hierarchy", "0,40 320x220"},
+          {"Material", "0,260 430x394"},
+          {"Texture", "0,654 320x24 collapsed"},
+          {"Shader", "0,678 320x24 collapsed"},
+          {"Mesh", "0,702 320x24 collapsed"},
+          {"Entity", "0,726 320x24 collapsed"}}},
         {Sizes[2],
          "Texture Library (2D)",
          "ArenaFloor",
          "Texture",
-         {{"Scene Hierarchy", "0,40 320x198"},
-          {"Material", "0,238 320x24 collapsed"},
-          {"Texture", "0,262 500x440"},
-          {"Shader", "0,702 320x24 collapsed"},
-          {"Mesh", "0,726 320x24 collapsed"}}},
+         {{"Scene Hierarchy", "0,40 320x220"},
+          {"Material", "0,260 320x24 collapsed"},
+          {"Texture", "0,284 500x394"},
+          {"Shader", "0,678 320x24 collapsed"},
+          {"Mesh", "0,702 320x24 collapsed"},
+          {"Entity", "0,726 320x24 collapsed"}}},
         {Sizes[2],
          "Shader Library",
          "LitShader",
@@ -317,26 +369,29 @@ TEST_F(LeftColumnTest, TheTitleBarsAfterTheOpenEditorReachDownToTheWindowsFoot)
          {{"Scene Hierarchy", "0,40 320x284"},
           {"Material", "0,324 320x24 collapsed"},
           {"Texture", "0,348 320x24 collapsed"},
-          {"Shader", "0,372 500x354"},
-          {"Mesh", "0,726 320x24 collapsed"}}},
+          {"Shader", "0,372 500x330"},
+          {"Mesh", "0,702 320x24 collapsed"},
+          {"Entity", "0,726 320x24 collapsed"}}},
         {Sizes[1],
          "Shader Library",
          "LitShader",
          "Shader",
-         {{"Scene Hierarchy", "0,40 320x188"},
-          {"Material", "0,228 320x24 collapsed"},
-          {"Texture", "0,252 320x24 collapsed"},
-          {"Shader", "0,276 500x300"},
-          {"Mesh", "0,576 320x24 collapsed"}}},
+         {{"Scene Hierarchy", "0,40 320x220"},
+          {"Material", "0,260 320x24 collapsed"},
+          {"Texture", "0,284 320x24 collapsed"},
+          {"Shader", "0,308 500x244"},
+          {"Mesh", "0,552 320x24 collapsed"},
+          {"Entity", "0,576 320x24 collapsed"}}},
         {Sizes[1],
          "Mesh Library",
          "Arena",
          "Mesh",
-         {{"Scene Hierarchy", "0,40 320x208"},
-          {"Material", "0,248 320x24 collapsed"},
-          {"Texture", "0,272 320x24 collapsed"},
-          {"Shader", "0,296 320x24 collapsed"},
-          {"Mesh", "0,320 480x280"}}},
+         {{"Scene Hierarchy", "0,40 320x220"},
+          {"Material", "0,260 320x24 collapsed"},
+          {"Texture", "0,284 320x24 collapsed"},
+          {"Shader", "0,308 320x24 collapsed"},
+          {"Mesh", "0,332 480x244"},
+          {"Entity", "0,576 320x24 collapsed"}}},
     };
     for (const Case& each : cases) {
         const std::string when = std::to_string(static_cast<int>(each.Size.Width)) + " x " +
@@ -383,7 +438,7 @@ TEST_F(LeftColumnTest, ARestartWithAnEditorLeftOpenStartsWithTheInspectorOpen)
          true,
          {{"Scene Hierarchy", "0,40 320x284"},
           {"Texture", "0,324 320x24 collapsed"},
-          {"Material", "620,158 430x24 collapsed"},
+          {"Material", "620,160 430x24 collapsed"},
           {"Shader", "0,348 320x24 collapsed"},
           {"Mesh", "0,372 320x24 collapsed"},
           {"Entity", "0,396 320x354"}}},

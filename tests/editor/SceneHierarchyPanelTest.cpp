@@ -384,6 +384,11 @@ TEST_F(ScenePanelTest, TheMainCameraComboSetsTheScenesCamera)
     Entity eye = Make("Eye", 4242);
     eye.AddComponent<CameraComponent>();
     m_Ui.Frame();
+    // Wide enough for the camera's text beside the label (a narrower box
+    // shows it shortened).
+    ImGui::SetWindowSize("Scene Hierarchy", ImVec2(400.0f, 600.0f));
+    ImGui::SetWindowPos("Entity", ImVec2(400.0f, 0.0f));
+    m_Ui.Frame();
     Choose("Main Camera", "Eye (4242)");
     EXPECT_EQ(m_Scene->GetMainCamera(), eye.GetEntityId());
     EXPECT_EQ(m_Ui.Row("Main Camera").Value, "Eye (4242)");

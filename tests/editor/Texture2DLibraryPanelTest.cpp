@@ -1,12 +1,15 @@
 // What the texture inspector does beyond the shared frame: sampling edits
 // that reload the texture, read-only attachments and the preview.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glad/gl.h>
 #include <gtest/gtest.h>
 
 #include "Engine/editor/Texture2DLibraryPanel.h"
 #include "Engine/library/Texture2DLibrary.h"
+#include "Engine/renderer/Renderer.h"
 #include "LibraryPanelFixture.h"
 
 using EditorTests::LibraryPanelTest;
@@ -121,6 +124,33 @@ TEST_F(TextureInspectorTest, AFramebufferAttachmentShowsItsValuesReadOnly)
         EXPECT_EQ(m_Ui.Row(label, "Texture").Kind, EditorUI::RowKind::Text) << label;
     EXPECT_EQ(m_Ui.FindRow("Path"), nullptr);
     EXPECT_EQ(DrawsOf(*m_Panel->GetSelection()), 1) << "the preview";
+}
+
+// A resize replaces the framebuffers' attachments in the library: the list
+// keeps its order, and a chosen attachment stays chosen, shown at its new size.
+TEST_F(TextureInspectorTest, AResizeKeepsTheListsOrderAndTheChosenAttachmentShowsItsNewSize)
+{
+    // In the game the framebuffers register their attachments before the
+    // library file is read: the image textures come after them.
+    for (const std::string& name : Texture2DLibrary::GetNames()) {
+        const auto texture = Texture2DLibrary::Get(name);
+        if (!texture->IsFromSpecification()) {
+            Texture2DLibrary::Remove(name);
+            Texture2DLibrary::Add(texture);
+        }
+    }
+    ShowTexture("PingPong_1");
+    const std::vector<std::string> first = Listed("Texture Library (2D)");
+    const std::pair<uint32_t, uint32_t> sizes[] = {{96u, 40u}, {Width + 8u, Height + 4u}, {Width, Height}};
+    for (const auto& [width, height] : sizes) {
+        const std::string size = std::to_string(width) + " x " + std::to_string(height);
+        Engine::Renderer::OnWindowResize(width, height);
+        m_Ui.Frame(2);
+        EXPECT_EQ(Listed("Texture Library (2D)"), first) << size;
+        EXPECT_EQ(m_Ui.Row("Size", "Texture").Value, size);
+        EXPECT_EQ(m_Ui.Row("PingPong_1", "Texture Library (2D)").Value, "selected") << size;
+        EXPECT_EQ(m_Panel->GetSelection(), Texture2DLibrary::Get("PingPong_1")) << size;
+    }
 }
 
 // A framebuffer of size 0 (a minimised window) has attachments without pixels.

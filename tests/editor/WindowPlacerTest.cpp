@@ -260,8 +260,8 @@ TEST_F(WindowPlacerTest, ARestartWithAnEditorLeftOpenShowsItAsItsTitleBar)
          "Collapsed=1\n",
          "Shader", "(0, 372) - (320, 396) collapsed", "(0, 420) - (320, 750)"},
         {"placed by the user",
-         "[Window][Material]\nPos=700,300\nSize=430,420\nCollapsed=0\n\n"
-         "[EditorLayout][Material]\nMovedByUser=1\nPos=700,300\nSize=430,420\n",
+         "[Window][Material]\nPos=700,300\nSize=430,394\nCollapsed=0\n\n"
+         "[EditorLayout][Material]\nMovedByUser=1\nPos=700,300\nSize=430,394\n",
          "Material", "(700, 300) - (1130, 324) collapsed", "(0, 396) - (320, 750)"},
     };
     for (const Case& with : cases) {
@@ -287,10 +287,10 @@ TEST_F(WindowPlacerTest, AChosenEditorTheUserPlacedLiesWhollyOnAWindowTooSmallFo
     ShowEntry("Material Library", "ArenaFloor");
     m_Ui->Click(m_Ui->Row("ArenaFloor", "Material Library").Center());
     ASSERT_EQ(OpenEditor(), "Material");
-    ASSERT_EQ(Describe(Named("Material")->Rect()), "(0, 258) - (430, 678)") << "the open editor's place";
+    ASSERT_EQ(Describe(Named("Material")->Rect()), "(0, 260) - (430, 654)") << "the open editor's place";
     DragTitleBarTo("Material", ImVec2(700.0f, 300.0f));
     ASSERT_TRUE(EditorLayout::MovedByUser("Material"));
-    EXPECT_EQ(Describe(Named("Material")->Rect()), "(700, 300) - (1130, 720)");
+    EXPECT_EQ(Describe(Named("Material")->Rect()), "(700, 300) - (1130, 694)");
 
     // An entity chosen: the editor stands as its title bar where it was put.
     ChooseEntity("Arena");
@@ -316,9 +316,9 @@ TEST_F(WindowPlacerTest, AChosenEditorTheUserPlacedLiesWhollyOnAWindowTooSmallFo
     EXPECT_EQ(TestSupport::WindowsInFrontOf(*Named("Material"), Named("Material")->Rect()), "");
 
     Resize(GameSize);
-    EXPECT_EQ(Describe(Named("Material")->Rect()), "(700, 300) - (1130, 720)") << "grown again";
+    EXPECT_EQ(Describe(Named("Material")->Rect()), "(700, 300) - (1130, 694)") << "grown again";
     EXPECT_EQ(LayoutSection(ImGui::SaveIniSettingsToMemory()),
-              "[EditorLayout][Material]\nMovedByUser=1\nPos=700,300\nSize=430,420\n\n");
+              "[EditorLayout][Material]\nMovedByUser=1\nPos=700,300\nSize=430,394\n\n");
 }
 
 // The Material editor's title bar dragged to the foot of the game's window:

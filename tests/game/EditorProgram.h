@@ -329,6 +329,11 @@ protected:
         ASSERT_TRUE(asked()) << "no dialog was asked for " << item;
     }
 
+    // Starts the program with a window of that size ("960x600"), chooses a
+    // material from its list and checks its rows on the screen
+    // (EditorProgramTest.cpp).
+    void ChooseAMaterialAt(const std::string& size);
+
     void Shot(const std::string& name)
     {
         if (const char* folder = std::getenv("EV_EDITOR_SHOTS"))

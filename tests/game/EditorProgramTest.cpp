@@ -227,7 +227,17 @@ Counted Count(const TestSupport::Picture& picture, const Rect& area)
 // "Ambient" row, read from the screen, are fields with numbers in them.
 TEST_F(EditorProgramSerial, AMaterialChosenFromItsListShowsItsRowsOnTheScreenAtOnce)
 {
-    m_Folder.Write("config.yaml", "window: {width: 1280, height: 750}\n");
+    for (const char* size : {"1280x750", "960x600", "640x400"}) {
+        SCOPED_TRACE(size);
+        ASSERT_NO_FATAL_FAILURE(ChooseAMaterialAt(size));
+    }
+}
+
+void EditorProgramSerial::ChooseAMaterialAt(const std::string& size)
+{
+    const std::string width = size.substr(0, size.find('x')), height = size.substr(size.find('x') + 1);
+    m_Folder.Write("config.yaml", "window: {width: " + width + ", height: " + height + "}\n");
+    fs::remove(RowFile()); // the last start's rows
     ASSERT_TRUE(Start());
     ASSERT_NO_FATAL_FAILURE(ShowEditorAndFreePointer("ArenaFloor", ListEntryRow, "Material Library"));
 
@@ -241,7 +251,7 @@ TEST_F(EditorProgramSerial, AMaterialChosenFromItsListShowsItsRowsOnTheScreenAtO
     const Row* row = frame.Find("Ambient", -1, "Material");
     ASSERT_NE(row, nullptr);
     const TestSupport::Picture picture = m_X.Capture(m_Window);
-    Shot("material-chosen");
+    Shot("material-chosen-" + size);
     ASSERT_FALSE(picture.Empty());
     for (const Part& field : row->Parts) {
         const Counted counted = Count(picture, field.Area);

@@ -64,17 +64,9 @@ void GlFramebuffer::Resize(uint32_t width, uint32_t height)
     m_Settings.Width = width;
     m_Settings.Height = height;
 
-    if (m_RendererID != 0) {
-        const std::pair<const AttachmentSettings&, const std::shared_ptr<GlTexture2D>&> attachments[] = {
-            {m_Settings.ColorAttachment0, m_ColorAttachment0},
-            {m_Settings.ColorAttachment1, m_ColorAttachment1},
-            {m_Settings.DepthAttachment, m_DepthAttachment},
-        };
-        for (const auto& [settings, texture] : attachments)
-            if (settings.AddToLibrary && texture)
-                TextureLibraryHook::Remove(texture->GetName());
-        Release();
-    }
+    // The new attachments replace the old ones in the library under the same
+    // names, in place: taken out and put back, they would move in the
+    // library's order, and the editor's list with it.
     Rebuild();
 }
 

@@ -10,7 +10,8 @@ namespace Engine::OpenGL {
 
 // An off-screen render target with up to two colour attachments and a depth
 // attachment, each a 2-D texture. Attachments flagged for the library are
-// registered there by name (TextureLibraryHook) and replaced on every resize.
+// registered there by name (TextureLibraryHook) and replaced on every resize,
+// under the same names.
 class GlFramebuffer {
 public:
     explicit GlFramebuffer(const FramebufferSettings& settings);
