@@ -77,8 +77,14 @@ bool Replace(const std::string& writer, const std::string& path, const std::stri
     const int fd = mkstemp(tempPath.data());
     if (fd < 0) {
         const int error = errno;
-        // The file itself need not exist; what is missing is its folder.
-        return refuse(std::strerror(error), error == ENOENT ? "no such folder" : ShortErrorReason(error));
+        // The file itself need not exist; what is missing is its folder, or,
+        // where the folder is there (as under /proc), a way to make a file.
+        const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+        std::error_code noFolder;
+        const bool folderThere = std::filesystem::is_directory(folder.empty() ? "." : folder, noFolder);
+        return refuse(std::strerror(error), error != ENOENT ? ShortErrorReason(error)
+                                            : folderThere   ? "cannot be made"
+                                                            : "no such folder");
     }
 
     // The new file keeps the permissions of the one it replaces.
