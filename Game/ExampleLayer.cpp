@@ -155,17 +155,17 @@ void ExampleLayer::ShowScene(std::shared_ptr<Engine::Scene> scene, std::string p
         m_SceneHierarchyPanel->SetScene(m_Scene);
 }
 
-void ExampleLayer::ReportSave(const std::string& path, bool saved)
+void ExampleLayer::ReportSave(const std::string& path, bool saved, const std::string& reason)
 {
     // The log alone goes unseen by a user who does not watch the terminal.
     if (m_SceneHierarchyPanel)
-        m_SceneHierarchyPanel->ReportSave(path, saved);
+        m_SceneHierarchyPanel->ReportSave(path, saved, reason);
 }
 
-void ExampleLayer::ReportOpen(const std::string& path, bool opened)
+void ExampleLayer::ReportOpen(const std::string& path, bool opened, const std::string& reason)
 {
     if (m_SceneHierarchyPanel)
-        m_SceneHierarchyPanel->ReportOpen(path, opened);
+        m_SceneHierarchyPanel->ReportOpen(path, opened, reason);
 }
 
 void ExampleLayer::NewScene()
@@ -175,23 +175,30 @@ void ExampleLayer::NewScene()
 
 void ExampleLayer::OpenScene()
 {
-    const std::string path = Engine::FilePicker::PickOpenPath(SceneFilter);
-    if (path.empty())
+    Engine::FilePicker::Refusal refused;
+    const std::string path = Engine::FilePicker::PickOpenPath(SceneFilter, &refused);
+    if (path.empty()) {
+        // A path the dialog gave but nothing can be read from (a folder, a
+        // file gone since) is a failed open like any other.
+        if (!refused.Path.empty())
+            ReportOpen(refused.Path, false, refused.Reason);
         return;
+    }
     auto scene = std::make_shared<Engine::Scene>();
     // The file is read while the current scene still lives; most often it was
     // saved from that scene, and its entities keep their identifiers only if
     // the current scene lets go of them first.
     if (m_Scene)
         m_Scene->ReleaseIdentifiers();
-    const bool complete = Engine::SceneSerializer(scene).Deserialize(path);
+    std::string reason;
+    const bool complete = Engine::SceneSerializer(scene).Deserialize(path, &reason);
     // A file that gave nothing at all (not a scene, unreadable) must not cost
     // the user the scene they are working on.
     if (!complete && scene->GetRegistry().Alive() == 0) {
         if (m_Scene)
             m_Scene->ReclaimIdentifiers();
         ENGINE_ERROR("The scene {0} could not be read; the current scene is kept", path);
-        ReportOpen(path, false);
+        ReportOpen(path, false, reason.empty() ? "no scene in it" : reason);
         return;
     }
     // What the file gave is shown even when reading stopped part way.
@@ -203,7 +210,10 @@ void ExampleLayer::OpenScene()
 
 void ExampleLayer::SaveScene()
 {
-    const std::string path = Engine::FilePicker::PickSavePath(SceneFilter);
+    Engine::FilePicker::Refusal refused;
+    const std::string path = Engine::FilePicker::PickSavePath(SceneFilter, &refused);
+    if (!refused.Path.empty() && m_Scene)
+        ReportSave(refused.Path, false, refused.Reason);
     if (path.empty() || !m_Scene)
         return;
     // Writing the scene over the file it was read from incompletely would
@@ -215,17 +225,20 @@ void ExampleLayer::SaveScene()
         // that does not fit (a full disk) leaves no empty or cut-short
         // "<file>.bak", and an older one stays as it was.
         std::string reason;
-        if (!Engine::LibraryFile::KeepBackup("Scene", path, Engine::SceneSerializer::SceneFiles, reason)) {
+        std::string shortReason;
+        if (!Engine::LibraryFile::KeepBackup("Scene", path, Engine::SceneSerializer::SceneFiles, reason,
+                                             &shortReason)) {
             ENGINE_ERROR("The scene is not saved: {0} was read incompletely and could not be kept as {1}{2}", path,
                          backup, reason.empty() ? "" : " (" + reason + ")");
-            ReportSave(path, false);
+            ReportSave(path, false, shortReason);
             return;
         }
         ENGINE_WARN("{0} was read incompletely; the file as it was is kept as {1}", path, backup);
     }
-    if (!Engine::SceneSerializer(m_Scene).Serialize(path)) {
+    std::string reason;
+    if (!Engine::SceneSerializer(m_Scene).Serialize(path, &reason)) {
         ENGINE_ERROR("The scene could not be saved to {0}; the file is left as it was", path);
-        ReportSave(path, false);
+        ReportSave(path, false, reason);
         return;
     }
     ENGINE_INFO("The scene is saved to {0}", path);

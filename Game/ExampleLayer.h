@@ -45,10 +45,10 @@ private:
     bool IsLeaving() const;
     // The scene becomes this one, read (or not) from `path`.
     void ShowScene(std::shared_ptr<Engine::Scene> scene, std::string path, bool readCompletely);
-    // The hierarchy window shows a failed save or open of that file until a
-    // save or an open succeeds.
-    void ReportSave(const std::string& path, bool saved);
-    void ReportOpen(const std::string& path, bool opened);
+    // The hierarchy window shows a failed save or open of that file, with
+    // why in a few words, until a save or an open succeeds.
+    void ReportSave(const std::string& path, bool saved, const std::string& reason = {});
+    void ReportOpen(const std::string& path, bool opened, const std::string& reason = {});
 
     std::shared_ptr<Engine::Scene> m_Scene;
     // The file the scene was read from, and whether reading left something out

@@ -1,15 +1,19 @@
 #include "Engine/core/FilePicker.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "Engine/core/Application.h"
 #include "Engine/core/FileFilter.h"
 #include "Engine/core/Log.h"
 #include "Engine/core/NativeWindowId.h"
+#include "Engine/core/RegularFile.h"
 
 namespace Engine {
 
@@ -190,8 +194,22 @@ void FilePicker::SetCommandRunner(std::unique_ptr<CommandRunner> runner)
     Runner() = runner ? std::move(runner) : std::make_unique<CommandRunner>();
 }
 
-std::string FilePicker::PickOpenPath(const char* filter)
+namespace {
+
+// Nothing is opened or saved: the path and why, for the caller's row.
+std::string Refuse(FilePicker::Refusal* refused, const std::string& path, std::string reason)
 {
+    if (refused)
+        *refused = {path, std::move(reason)};
+    return {};
+}
+
+} // namespace
+
+std::string FilePicker::PickOpenPath(const char* filter, Refusal* refused)
+{
+    if (refused)
+        *refused = {};
     const std::optional<Chooser> chooser = FindChooser();
     if (!chooser)
         return {};
@@ -203,16 +221,23 @@ std::string FilePicker::PickOpenPath(const char* filter)
     if (path.empty())
         return {};
 
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        const int error = errno;
         ENGINE_WARN("{0} is not an existing file; nothing is opened", path);
-        return {};
+        return Refuse(refused, path, ShortErrorReason(error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ENGINE_WARN("{0} is not an existing file ({1}); nothing is opened", path, NotAFileReason(info.st_mode));
+        return Refuse(refused, path, NotAFileShortReason(info.st_mode));
     }
     return path;
 }
 
-std::string FilePicker::PickSavePath(const char* filter)
+std::string FilePicker::PickSavePath(const char* filter, Refusal* refused)
 {
+    if (refused)
+        *refused = {};
     const std::optional<Chooser> chooser = FindChooser();
     if (!chooser)
         return {};
@@ -232,12 +257,16 @@ std::string FilePicker::PickSavePath(const char* filter)
         const std::filesystem::path chosen(path);
         if (std::filesystem::is_directory(chosen, error)) {
             ENGINE_WARN("{0} is a folder; nothing is saved", path);
-            return {};
+            return Refuse(refused, path, "a folder");
         }
         const std::filesystem::path folder = chosen.parent_path();
         if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+            if (std::filesystem::exists(folder, error)) {
+                ENGINE_WARN("{0} lies under {1}, which is not a folder; nothing is saved", path, folder.string());
+                return Refuse(refused, path, "under a file, not a folder");
+            }
             ENGINE_WARN("The folder of {0} does not exist; nothing is saved", path);
-            return {};
+            return Refuse(refused, path, "no such folder");
         }
 
         if (extension.empty() || chosen.filename().has_extension())

@@ -17,12 +17,21 @@ namespace Engine {
 //     FilePicker::PickOpenPath("Scene (*.scene)\0*.scene\0");
 class FilePicker {
 public:
-    // An existing regular file, or "".
-    static std::string PickOpenPath(const char* filter);
+    // A path the dialog gave that cannot be opened or saved to (a folder, a
+    // missing file, a name under a missing folder), with why in a few words
+    // ("a folder", "not found"); the log line says it whole.
+    struct Refusal {
+        std::string Path;
+        std::string Reason;
+    };
+
+    // An existing regular file, or "" (and, when asked for, the refused path
+    // with its reason, or an empty refusal when the dialog was cancelled).
+    static std::string PickOpenPath(const char* filter, Refusal* refused = nullptr);
     // A path in an existing folder. Overwriting an existing file is confirmed
     // first; a typed name without an extension gets the filter's one, and when
     // that name exists the user is asked again.
-    static std::string PickSavePath(const char* filter);
+    static std::string PickSavePath(const char* filter, Refusal* refused = nullptr);
 
     // Puts another runner in place of the default one (which looks programs up
     // in PATH); null restores the default.

@@ -41,30 +41,50 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path)
 
 } // namespace
 
-bool ReplaceFile(const std::string& writer, const std::string& path, const std::string& text)
+namespace {
+
+bool Replace(const std::string& writer, const std::string& path, const std::string& text,
+             const FileLimit* readersLimit, std::string& shortReason)
 {
-    const std::string target = FollowLinks(path).string();
-    if (target.empty()) {
-        ENGINE_ERROR("{}: cannot write {}: its symbolic links go round in a loop; the file is left as it was", writer,
-                     path);
+    const auto refuse = [&](const std::string& why, std::string inShort) {
+        ENGINE_ERROR("{}: cannot write {}: {}; the file is left as it was", writer, path, why);
+        shortReason = std::move(inShort);
         return false;
-    }
+    };
+    if (readersLimit && text.size() > readersLimit->MaxBytes)
+        return refuse("its text is " + std::to_string(text.size()) + " bytes, larger than " +
+                          LimitInWords(*readersLimit) + ", so it could not be read back",
+                      "too large to read back");
+    const std::string target = FollowLinks(path).string();
+    if (target.empty())
+        return refuse("its symbolic links go round in a loop", "links in a loop");
     // Only a regular file is replaced. The rename would put a plain file in
     // the place of a named pipe or a device (a link to /dev/zero, say) as
     // readily as in that of a file, and where the user may write there, a
     // device of the whole system would be gone; a folder would refuse it.
     struct stat existing {};
     const bool exists = stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) {
-        ENGINE_ERROR("{}: cannot write {}: {}; the file is left as it was", writer, path,
-                     NotAFileReason(existing.st_mode));
-        return false;
+    if (exists && !S_ISREG(existing.st_mode))
+        return refuse(NotAFileReason(existing.st_mode), NotAFileShortReason(existing.st_mode));
+    // The rename needs only the folder's permission; a file its owner made
+    // read-only is refused here, as a plain write to it would be (root, who
+    // may write any file, passes).
+    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        return refuse(std::string("it may not be written: ") + std::strerror(error), ShortErrorReason(error));
     }
     std::string tempPath = target + ".XXXXXX";
     const int fd = mkstemp(tempPath.data());
     if (fd < 0) {
-        ENGINE_ERROR("{}: cannot write {}: {}; the file is left as it was", writer, path, std::strerror(errno));
-        return false;
+        const int error = errno;
+        // The file itself need not exist; what is missing is its folder, or,
+        // where the folder is there (as under /proc), a way to make a file.
+        const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+        std::error_code noFolder;
+        const bool folderThere = std::filesystem::is_directory(folder.empty() ? "." : folder, noFolder);
+        return refuse(std::strerror(error), error != ENOENT ? ShortErrorReason(error)
+                                            : folderThere   ? "cannot be made"
+                                                            : "no such folder");
     }
 
     // The new file keeps the permissions of the one it replaces.
@@ -98,9 +118,30 @@ bool ReplaceFile(const std::string& writer, const std::string& path, const std::
     }
     if (!ok) {
         ::unlink(tempPath.c_str());
-        ENGINE_ERROR("{}: cannot write {}: {}; the file is left as it was", writer, path, std::strerror(error));
+        // A write that made no progress without an errno: the disk took nothing.
+        if (error == 0)
+            error = ENOSPC;
+        return refuse(std::strerror(error), ShortErrorReason(error));
     }
-    return ok;
+    return true;
+}
+
+} // namespace
+
+bool ReplaceFile(const std::string& writer, const std::string& path, const std::string& text)
+{
+    std::string unused;
+    return Replace(writer, path, text, nullptr, unused);
+}
+
+bool ReplaceFile(const std::string& writer, const std::string& path, const std::string& text,
+                 const FileLimit& readersLimit, std::string* shortReason)
+{
+    std::string reason;
+    const bool replaced = Replace(writer, path, text, &readersLimit, reason);
+    if (shortReason)
+        *shortReason = replaced ? std::string() : reason;
+    return replaced;
 }
 
 } // namespace Engine

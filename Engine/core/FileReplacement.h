@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Engine/core/RegularFile.h"
+
 namespace Engine {
 
 // Writes the text to a temporary file beside `path` and renames it over
@@ -11,8 +13,17 @@ namespace Engine {
 // permissions. A symbolic link is followed: its target is replaced and the
 // link kept; links that loop are an error, and every link is left as it was.
 // Only a regular file is replaced: a folder, a named pipe or a device at the
-// path (or where its links lead) is an error and stays what it was.
+// path (or where its links lead) is an error and stays what it was, and so is
+// a file the user may not write (as a plain write would find it: the rename
+// alone needs only the folder's permission; root may write anything).
 // Returns whether the file was replaced.
 bool ReplaceFile(const std::string& writer, const std::string& path, const std::string& text);
+// The same for a file that its reader takes only up to `readersLimit`: a text
+// larger than that is not written (the reader would refuse the file at its
+// next reading), and the line names both sizes. When the file is not
+// replaced, `shortReason` (when given) says why in a few words, for the
+// editor's row ("a folder", "no room on the disk", "too large to read back").
+bool ReplaceFile(const std::string& writer, const std::string& path, const std::string& text,
+                 const FileLimit& readersLimit, std::string* shortReason = nullptr);
 
 } // namespace Engine

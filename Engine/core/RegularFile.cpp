@@ -9,22 +9,56 @@
 
 namespace Engine {
 
-std::string NotAFileReason(unsigned int mode)
+std::string NotAFileShortReason(unsigned int mode)
 {
     if (S_ISDIR(mode))
-        return "it is a folder, not a file";
+        return "a folder";
     if (S_ISFIFO(mode))
-        return "it is a named pipe, not a file";
+        return "a named pipe";
     if (S_ISCHR(mode))
-        return "it is a character device, not a file";
+        return "a character device";
     if (S_ISBLK(mode))
-        return "it is a block device, not a file";
+        return "a block device";
     if (S_ISSOCK(mode))
-        return "it is a socket, not a file";
-    return "it is not a regular file";
+        return "a socket";
+    return "not a regular file";
 }
 
-namespace {
+std::string NotAFileReason(unsigned int mode)
+{
+    const std::string what = NotAFileShortReason(mode);
+    return what.rfind("a ", 0) == 0 ? "it is " + what + ", not a file" : "it is " + what;
+}
+
+std::string ShortErrorReason(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "not found";
+    case ENOTDIR:
+        return "under a file, not a folder";
+    case EISDIR:
+        return "a folder";
+    case EACCES:
+    case EPERM:
+        return "not permitted";
+    case EROFS:
+        return "a read-only disk";
+    case ENOSPC:
+    case EDQUOT:
+        return "no room on the disk";
+    case EFBIG:
+        return "over the file size limit";
+    case ELOOP:
+        return "links in a loop";
+    case ENAMETOOLONG:
+        return "name too long";
+    case EIO:
+        return "a disk error";
+    default:
+        return std::strerror(error);
+    }
+}
 
 std::string LimitInWords(const FileLimit& limit)
 {
@@ -34,8 +68,6 @@ std::string LimitInWords(const FileLimit& limit)
     return "the " + size + " " + limit.Kind + " may hold";
 }
 
-} // namespace
-
 RegularFile::RegularFile(const std::string& path, const FileLimit& limit) : m_Limit(limit)
 {
     // Looked at before it is opened: opening a device may do something by
@@ -44,13 +76,14 @@ RegularFile::RegularFile(const std::string& path, const FileLimit& limit) : m_Li
     if (::stat(path.c_str(), &info) != 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
-            Refuse(Problem::Missing, "there is no such file");
+            Refuse(Problem::Missing, "there is no such file", "not found");
         else
-            Refuse(Problem::CannotOpen, std::string("it cannot be opened: ") + std::strerror(error));
+            Refuse(Problem::CannotOpen, std::string("it cannot be opened: ") + std::strerror(error),
+                   ShortErrorReason(error));
         return;
     }
     if (!S_ISREG(info.st_mode)) {
-        Refuse(Problem::NotAFile, NotAFileReason(info.st_mode));
+        Refuse(Problem::NotAFile, NotAFileReason(info.st_mode), NotAFileShortReason(info.st_mode));
         return;
     }
 
@@ -61,18 +94,20 @@ RegularFile::RegularFile(const std::string& path, const FileLimit& limit) : m_Li
         const int error = errno;
         Refuse(error == ENOENT ? Problem::Missing : Problem::CannotOpen,
                error == ENOENT ? std::string("there is no such file")
-                               : std::string("it cannot be opened: ") + std::strerror(error));
+                               : std::string("it cannot be opened: ") + std::strerror(error),
+               ShortErrorReason(error));
         return;
     }
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);
-        Refuse(Problem::NotAFile, NotAFileReason(info.st_mode));
+        Refuse(Problem::NotAFile, NotAFileReason(info.st_mode), NotAFileShortReason(info.st_mode));
         return;
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > m_Limit.MaxBytes) {
         ::close(descriptor);
-        Refuse(Problem::TooLarge, "it is " + std::to_string(size) + " bytes, larger than " + LimitInWords(m_Limit));
+        Refuse(Problem::TooLarge, "it is " + std::to_string(size) + " bytes, larger than " + LimitInWords(m_Limit),
+               "too large");
         return;
     }
     // Reads block as usual again (a regular file never waits anyway), for the
@@ -90,10 +125,11 @@ RegularFile::~RegularFile()
         ::close(m_Descriptor);
 }
 
-void RegularFile::Refuse(Problem problem, std::string reason)
+void RegularFile::Refuse(Problem problem, std::string reason, std::string shortReason)
 {
     m_Problem = problem;
     m_Reason = std::move(reason);
+    m_ShortReason = std::move(shortReason);
 }
 
 int RegularFile::ReleaseDescriptor()
@@ -132,14 +168,15 @@ std::optional<Buffer> RegularFile::ReadAll()
         if (count <= 0)
             break;
         if (filled + static_cast<std::size_t>(count) > m_Limit.MaxBytes) {
-            Refuse(Problem::TooLarge, "it holds more than " + LimitInWords(m_Limit));
+            Refuse(Problem::TooLarge, "it holds more than " + LimitInWords(m_Limit), "too large");
             return std::nullopt;
         }
         bytes.insert(bytes.end(), chunk, chunk + count);
         filled = bytes.size();
     }
     if (count < 0) {
-        Refuse(Problem::CannotRead, std::string("reading it failed: ") + std::strerror(errno));
+        const int error = errno;
+        Refuse(Problem::CannotRead, std::string("reading it failed: ") + std::strerror(error), ShortErrorReason(error));
         return std::nullopt;
     }
     bytes.resize(filled);
@@ -157,11 +194,13 @@ std::optional<std::vector<unsigned char>> RegularFile::ReadBytes()
 }
 
 std::optional<std::string> RegularFile::ReadText(const std::string& path, const FileLimit& limit,
-                                                 std::string& reason)
+                                                 std::string& reason, std::string* shortReason)
 {
     RegularFile file(path, limit);
     std::optional<std::string> text = file.ReadText();
     reason = file.Reason();
+    if (shortReason)
+        *shortReason = file.ShortReason();
     return text;
 }
 

@@ -23,6 +23,13 @@ constexpr std::uint64_t Megabytes(std::uint64_t count)
 // What stands at a path that is not a regular file, in words, from the
 // st_mode its stat gives ("it is a named pipe, not a file").
 std::string NotAFileReason(unsigned int mode);
+// The same in a few words, for a line of the editor ("a named pipe").
+std::string NotAFileShortReason(unsigned int mode);
+// Why a call on a file failed, from its errno, in a few words, for a line of
+// the editor ("not found", "no room on the disk"); the log says it whole.
+std::string ShortErrorReason(int error);
+// "the 128 MB a scene file may hold": the limit in words.
+std::string LimitInWords(const FileLimit& limit);
 
 // A file opened for reading only when the path names a regular file (a
 // symbolic link is followed to one) no larger than its limit. Anything else
@@ -55,6 +62,8 @@ public:
     // Why the file is not open, or why reading it failed ("it is a named
     // pipe, not a file"); empty while all is well.
     const std::string& Reason() const { return m_Reason; }
+    // The same in a few words ("a named pipe", "not found", "too large").
+    const std::string& ShortReason() const { return m_ShortReason; }
 
     // Hands the open descriptor over to a reader that closes it itself;
     // the file is closed here afterwards. -1 when it is not open.
@@ -66,22 +75,24 @@ public:
     std::optional<std::string> ReadText();
     std::optional<std::vector<unsigned char>> ReadBytes();
 
-    // One open and read: the whole file, or nothing with the reason.
+    // One open and read: the whole file, or nothing with the reason (and,
+    // when asked for, the reason in a few words).
     static std::optional<std::string> ReadText(const std::string& path, const FileLimit& limit,
-                                               std::string& reason);
+                                               std::string& reason, std::string* shortReason = nullptr);
     static std::optional<std::vector<unsigned char>> ReadBytes(const std::string& path, const FileLimit& limit,
                                                                std::string& reason);
 
 private:
     template <typename Buffer>
     std::optional<Buffer> ReadAll();
-    void Refuse(Problem problem, std::string reason);
+    void Refuse(Problem problem, std::string reason, std::string shortReason);
 
     FileLimit m_Limit;
     int m_Descriptor = -1;
     std::uint64_t m_Size = 0; // as it was when opened: the first guess of what to read
     Problem m_Problem = Problem::None;
     std::string m_Reason;
+    std::string m_ShortReason;
 };
 
 } // namespace Engine

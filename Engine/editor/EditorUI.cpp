@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <imgui_internal.h>
+
 #include "Engine/core/FilePicker.h"
 #include "Engine/core/ImGuiAPI.h"
 #include "Engine/core/Log.h"
@@ -430,13 +432,19 @@ void TextRow(const std::string& label, const std::string& value, float labelWidt
     TextLines(label, value, LinesAtBlanks(value, ImGui::GetContentRegionAvail().x));
 }
 
-void PathTextRow(const std::string& label, const std::string& path, size_t mostLines, float labelWidth)
+void FailedFileRow(const std::string& label, const std::string& path, const std::string& reason, size_t mostLines,
+                   float labelWidth)
 {
     RowFrame row(label, labelWidth);
-    const PathLines& shown = LinesOfPath(path, ImGui::GetContentRegionAvail().x, mostLines);
+    float width = ImGui::GetContentRegionAvail().x;
+    const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
+    if (!window->ScrollbarY && !(window->Flags & ImGuiWindowFlags_NoScrollbar))
+        width -= ImGui::GetStyle().ScrollbarSize;
+    const FileLines& shown = LinesOfFailedFile(path, reason, width, mostLines);
     TextLines(label, shown.Shown, shown.Lines);
-    if (shown.Shown != path && ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", path.c_str());
+    const std::string whole = reason.empty() ? path : path + ": " + reason;
+    if (shown.Shown != whole && ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", whole.c_str());
 }
 
 bool StyledButton(const std::string& text, const ImVec2& size, ButtonStyle style)

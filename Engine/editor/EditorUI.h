@@ -83,12 +83,14 @@ bool TwoButtonRow(const std::string& label, const std::string& firstText, bool* 
 // The value as read-only text, verbatim, broken into lines at the window's
 // edge only at blanks, so that no number or word is split.
 void TextRow(const std::string& label, const std::string& value, float labelWidth = LabelWidth);
-// A path as TextRow shows it, broken at its slashes, in at most `mostLines`
-// lines: a longer one shows its end, from a folder on, after "..." (where no
-// end fits, the end that takes the fewest lines), and the whole path in a
-// tooltip while the pointer is on it.
-void PathTextRow(const std::string& label, const std::string& path, size_t mostLines,
-                 float labelWidth = LabelWidth);
+// A file that could not be opened or saved and why, in at most `mostLines`
+// lines, as LinesOfFailedFile (TextLines.h) breaks them ("arena.scene: not
+// found"); the whole path and reason in a tooltip while the pointer is on it.
+// The lines are worked out for the value column as it is with the window's
+// scrollbar shown, so that a scrollbar coming or going does not break them
+// anew.
+void FailedFileRow(const std::string& label, const std::string& path, const std::string& reason, size_t mostLines,
+                   float labelWidth = LabelWidth);
 // A number as TextRow shows it: six decimals ("%f").
 std::string FixedText(float value);
 

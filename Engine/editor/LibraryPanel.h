@@ -73,8 +73,9 @@ protected:
     // The library's entries in its own order, the default asset not among them.
     virtual std::vector<std::shared_ptr<Asset>> GetEntries() const = 0;
     virtual const std::string& GetName(const Asset& asset) const = 0;
-    // Writes the library file; false when it could not be written.
-    virtual bool Save(const std::string& path) = 0;
+    // Writes the library file; false when it could not be written, and then
+    // `reason` says why in a few words.
+    virtual bool Save(const std::string& path, std::string& reason) = 0;
     // Enters a new asset in the library (replacing one of the same name).
     virtual std::shared_ptr<Asset> AddEntry() = 0;
     // The editor of the selection.
@@ -128,8 +129,11 @@ void LibraryPanel<Asset>::OnImGuiDraw()
                                    EditorLayout::WindowFlags(m_Windows.ListPlacement, LibraryPanelParts::ListFlags),
                                    EditorLayout::WindowPadding(m_Windows.ListPlacement));
         if (list.Visible()) {
-            if (LibraryPanelParts::FileMenu())
-                m_SaveFailures.Report(FileFailures::Action::Save, m_LibraryPath, Save(m_LibraryPath));
+            if (LibraryPanelParts::FileMenu()) {
+                std::string reason;
+                const bool saved = Save(m_LibraryPath, reason);
+                m_SaveFailures.Report(FileFailures::Action::Save, m_LibraryPath, saved, reason);
+            }
             m_SaveFailures.DrawRows();
             // The list scrolls below the failure rows, which stay in view.
             EditorUI::ScrollingRegion entries;

@@ -37,9 +37,9 @@ const std::string& MaterialLibraryPanel::GetName(const Material& material) const
     return material.Name;
 }
 
-bool MaterialLibraryPanel::Save(const std::string& path)
+bool MaterialLibraryPanel::Save(const std::string& path, std::string& reason)
 {
-    return MaterialLibrary::Save(path);
+    return MaterialLibrary::Save(path, &reason);
 }
 
 std::shared_ptr<Material> MaterialLibraryPanel::AddEntry()

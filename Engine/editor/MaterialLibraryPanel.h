@@ -21,7 +21,7 @@ public:
 private:
     std::vector<std::shared_ptr<Engine::Material>> GetEntries() const override;
     const std::string& GetName(const Engine::Material& material) const override;
-    bool Save(const std::string& path) override;
+    bool Save(const std::string& path, std::string& reason) override;
     std::shared_ptr<Engine::Material> AddEntry() override;
     void DrawEditor(std::shared_ptr<Engine::Material> material) override { DrawMaterial(std::move(material)); }
 

@@ -26,9 +26,9 @@ const std::string& MeshLibraryPanel::GetName(const Mesh& mesh) const
     return mesh.GetName();
 }
 
-bool MeshLibraryPanel::Save(const std::string& path)
+bool MeshLibraryPanel::Save(const std::string& path, std::string& reason)
 {
-    return MeshLibrary::Save(path);
+    return MeshLibrary::Save(path, &reason);
 }
 
 std::shared_ptr<Mesh> MeshLibraryPanel::AddEntry()

@@ -22,7 +22,7 @@ public:
 private:
     std::vector<std::shared_ptr<Engine::Mesh>> GetEntries() const override;
     const std::string& GetName(const Engine::Mesh& mesh) const override;
-    bool Save(const std::string& path) override;
+    bool Save(const std::string& path, std::string& reason) override;
     std::shared_ptr<Engine::Mesh> AddEntry() override;
     void DrawEditor(std::shared_ptr<Engine::Mesh> mesh) override { DrawMesh(std::move(mesh)); }
 };

@@ -44,17 +44,20 @@ public:
 
     // The outcome of one save of the scene to that file, or of one open of
     // that file (the Save and Open actions report them): a failure shows in
-    // "Scene Hierarchy" until a save or an open succeeds (FileFailures).
-    void ReportSave(const std::string& path, bool saved)
+    // "Scene Hierarchy", with why in a few words, until a save or an open
+    // succeeds (FileFailures).
+    void ReportSave(const std::string& path, bool saved, const std::string& reason = {})
     {
-        m_FileFailures.Report(FileFailures::Action::Save, path, saved);
+        m_FileFailures.Report(FileFailures::Action::Save, path, saved, reason);
     }
-    void ReportOpen(const std::string& path, bool opened)
+    void ReportOpen(const std::string& path, bool opened, const std::string& reason = {})
     {
-        m_FileFailures.Report(FileFailures::Action::Open, path, opened);
+        m_FileFailures.Report(FileFailures::Action::Open, path, opened, reason);
     }
     bool SaveFailed(const std::string& path) const { return m_FileFailures.Has(FileFailures::Action::Save, path); }
     bool OpenFailed(const std::string& path) const { return m_FileFailures.Has(FileFailures::Action::Open, path); }
+    // The failure rows shown, whole ("Open failed: <path>: <reason>"), the older first.
+    std::vector<std::string> FailureRows() const { return m_FileFailures.Rows(); }
 
     // Both windows, during the interface pass.
     void OnImGuiDraw();

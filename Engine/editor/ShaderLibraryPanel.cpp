@@ -26,9 +26,9 @@ const std::string& ShaderLibraryPanel::GetName(const GlShader& shader) const
     return shader.GetName();
 }
 
-bool ShaderLibraryPanel::Save(const std::string& path)
+bool ShaderLibraryPanel::Save(const std::string& path, std::string& reason)
 {
-    return ShaderLibrary::Save(path);
+    return ShaderLibrary::Save(path, &reason);
 }
 
 std::shared_ptr<GlShader> ShaderLibraryPanel::AddEntry()

@@ -22,7 +22,7 @@ public:
 private:
     std::vector<std::shared_ptr<Engine::OpenGL::GlShader>> GetEntries() const override;
     const std::string& GetName(const Engine::OpenGL::GlShader& shader) const override;
-    bool Save(const std::string& path) override;
+    bool Save(const std::string& path, std::string& reason) override;
     std::shared_ptr<Engine::OpenGL::GlShader> AddEntry() override;
     void DrawEditor(std::shared_ptr<Engine::OpenGL::GlShader> shader) override { DrawShader(std::move(shader)); }
 };

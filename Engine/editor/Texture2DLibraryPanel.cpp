@@ -134,9 +134,9 @@ const std::string& Texture2DLibraryPanel::GetName(const GlTexture2D& texture) co
     return texture.GetName();
 }
 
-bool Texture2DLibraryPanel::Save(const std::string& path)
+bool Texture2DLibraryPanel::Save(const std::string& path, std::string& reason)
 {
-    return Texture2DLibrary::Save(path);
+    return Texture2DLibrary::Save(path, &reason);
 }
 
 std::shared_ptr<GlTexture2D> Texture2DLibraryPanel::AddEntry()

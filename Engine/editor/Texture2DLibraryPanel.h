@@ -25,7 +25,7 @@ public:
 private:
     std::vector<std::shared_ptr<Engine::OpenGL::GlTexture2D>> GetEntries() const override;
     const std::string& GetName(const Engine::OpenGL::GlTexture2D& texture) const override;
-    bool Save(const std::string& path) override;
+    bool Save(const std::string& path, std::string& reason) override;
     std::shared_ptr<Engine::OpenGL::GlTexture2D> AddEntry() override;
     void DrawEditor(std::shared_ptr<Engine::OpenGL::GlTexture2D> texture) override { DrawTexture(std::move(texture)); }
     // A framebuffer's attachment is replaced in the library on every resize:

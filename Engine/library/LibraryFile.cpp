@@ -81,13 +81,13 @@ void NoteIncomplete(const std::string& path, bool incomplete)
 // Before a file read in part is replaced, what it held is kept beside it as
 // "<file>.bak" (written as safely as the file itself). False when that could
 // not be done: the save must not go on.
-bool KeepWhatReadingLeftOut(const std::string& library, const std::string& path)
+bool KeepWhatReadingLeftOut(const std::string& library, const std::string& path, std::string* shortReason)
 {
     std::error_code error;
     if (ReadIncompletely().count(Key(path)) == 0 || !std::filesystem::is_regular_file(path, error))
         return true;
     std::string reason;
-    if (!KeepBackup(library, path, LibraryFiles, reason)) {
+    if (!KeepBackup(library, path, LibraryFiles, reason, shortReason)) {
         ENGINE_ERROR("{}: not saved: {} was read in part and could not be kept as {}.bak{}; the file is left as it was",
                      library, path, path, reason.empty() ? "" : " (" + reason + ")");
         return false;
@@ -310,29 +310,49 @@ bool Read(const std::string& library, const std::string& path, const std::string
     return read;
 }
 
-bool Write(const std::string& library, const std::string& path, const std::string& text)
+bool Write(const std::string& library, const std::string& path, const std::string& text, std::string* reason)
 {
-    return ReplaceFile(library, path, text);
+    return Write(library, path, text, LibraryFiles, reason);
 }
 
-bool Write(const std::string& library, const std::string& path, const YAML::Emitter& out)
+bool Write(const std::string& library, const std::string& path, const std::string& text,
+           const FileLimit& readersLimit, std::string* reason)
+{
+    return ReplaceFile(library, path, text, readersLimit, reason);
+}
+
+bool Write(const std::string& library, const std::string& path, const YAML::Emitter& out, std::string* reason)
 {
     if (!out.good()) {
         ENGINE_ERROR("{}: cannot write {}: {}; the file is left as it was", library, path, out.GetLastError());
+        if (reason)
+            *reason = "could not be put into words";
         return false;
     }
     // The emitter ends the last line without its line feed.
-    return Write(library, path, std::string(out.c_str(), out.size()) + "\n");
+    return Write(library, path, std::string(out.c_str(), out.size()) + "\n", reason);
 }
 
-bool KeepBackup(const std::string& library, const std::string& path, const FileLimit& limit, std::string& reason)
+bool KeepBackup(const std::string& library, const std::string& path, const FileLimit& limit, std::string& reason,
+                std::string* shortReason)
 {
-    const std::optional<std::string> original = RegularFile::ReadText(path, limit, reason);
-    return original && Write(library, path + ".bak", *original);
+    std::string whyNotRead;
+    const std::optional<std::string> original = RegularFile::ReadText(path, limit, reason, &whyNotRead);
+    if (!original) {
+        if (shortReason)
+            *shortReason = "its .bak cannot be kept: " + whyNotRead;
+        return false;
+    }
+    std::string whyNotWritten;
+    if (Write(library, path + ".bak", *original, limit, &whyNotWritten))
+        return true;
+    if (shortReason)
+        *shortReason = "its .bak cannot be kept: " + whyNotWritten;
+    return false;
 }
 
 bool WriteLibrary(const std::string& library, const std::string& path, const std::string& sequenceKey,
-                  const std::function<void(YAML::Emitter& out)>& writeEntries)
+                  const std::function<void(YAML::Emitter& out)>& writeEntries, std::string* reason)
 {
     ENGINE_INFO("Serialize {}...\n\tfile: {}", library, path);
     YAML::Emitter out;
@@ -343,9 +363,9 @@ bool WriteLibrary(const std::string& library, const std::string& path, const std
     out << YAML::EndSeq << YAML::EndMap;
     // An emitter in error writes nothing (Write says why), so nothing is
     // backed up for it either.
-    if (out.good() && !KeepWhatReadingLeftOut(library, path))
+    if (out.good() && !KeepWhatReadingLeftOut(library, path, reason))
         return false;
-    if (!Write(library, path, out))
+    if (!Write(library, path, out, reason))
         return false;
     // The file now holds the library as it is, and the backup what it held.
     NoteIncomplete(path, false);

@@ -66,37 +66,50 @@ bool Read(const std::string& library, const std::string& path, const std::string
 
 // Writes the text as ReplaceFile (Engine/core/FileReplacement.h) does, the
 // library named in its error line: all of it, or nothing and the old file as
-// it was; a symbolic link is followed to its target and kept. Returns whether
-// the file was replaced.
-bool Write(const std::string& library, const std::string& path, const std::string& text);
+// it was; a symbolic link is followed to its target and kept. A text larger
+// than a library file may hold is not written: Read would refuse it. Returns
+// whether the file was replaced; when not, `reason` (when given) says why in
+// a few words, for the editor's row.
+bool Write(const std::string& library, const std::string& path, const std::string& text,
+           std::string* reason = nullptr);
+// The same for a file whose reader takes up to `readersLimit` (a scene file).
+bool Write(const std::string& library, const std::string& path, const std::string& text,
+           const FileLimit& readersLimit, std::string* reason = nullptr);
 // The emitter's text, ended by a line feed; an emitter in error writes nothing.
-bool Write(const std::string& library, const std::string& path, const YAML::Emitter& out);
+bool Write(const std::string& library, const std::string& path, const YAML::Emitter& out,
+           std::string* reason = nullptr);
 
-// Keeps what the file at `path` holds as "<path>.bak", written as Write does,
-// before a save replaces a file that was read only in part. False when the
-// file could not be read (its reason in `reason`) or the copy not written
-// (logged by Write): the save must not go on then.
-bool KeepBackup(const std::string& library, const std::string& path, const FileLimit& limit, std::string& reason);
+// Keeps what the file at `path` holds as "<path>.bak", written as Write does
+// (up to `limit`), before a save replaces a file that was read only in part.
+// False when the file could not be read (its reason in `reason`) or the copy
+// not written (logged by Write): the save must not go on then; `shortReason`
+// (when given) says why in a few words.
+bool KeepBackup(const std::string& library, const std::string& path, const FileLimit& limit, std::string& reason,
+                std::string* shortReason = nullptr);
 
 // Writes a library file as Write does: logs "Serialize <library>...\n\tfile:
 // <path>", then a map with the key `library` (value "Untitled") and the
 // sequence `sequenceKey`, whose elements `writeEntries` emits. Once the file
 // is replaced it logs "<library> written to <path>". A file that was read only
 // in part is first kept as "<path>.bak"; when that copy cannot be written the
-// save is refused and the file left as it was.
+// save is refused and the file left as it was. When the file is not
+// replaced, `reason` (when given) says why in a few words.
 bool WriteLibrary(const std::string& library, const std::string& path, const std::string& sequenceKey,
-                  const std::function<void(YAML::Emitter& out)>& writeEntries);
+                  const std::function<void(YAML::Emitter& out)>& writeEntries, std::string* reason = nullptr);
 
 // WriteLibrary over a whole table, one `writeEntry(out, asset)` per entry in
 // the table's order.
 template <typename Table, typename WriteEntry>
 bool WriteTable(const std::string& library, const std::string& path, const std::string& sequenceKey,
-                const Table& table, WriteEntry&& writeEntry)
+                const Table& table, WriteEntry&& writeEntry, std::string* reason = nullptr)
 {
-    return WriteLibrary(library, path, sequenceKey, [&](YAML::Emitter& out) {
-        for (const auto& entry : table)
-            writeEntry(out, entry.second);
-    });
+    return WriteLibrary(
+        library, path, sequenceKey,
+        [&](YAML::Emitter& out) {
+            for (const auto& entry : table)
+                writeEntry(out, entry.second);
+        },
+        reason);
 }
 
 } // namespace Engine::LibraryFile

@@ -132,14 +132,15 @@ void MaterialLibrary::Rename(std::string oldName, std::string newName)
                                [](Material& material, const std::string& name) { material.Name = name; });
 }
 
-bool MaterialLibrary::Save(const std::string& path)
+bool MaterialLibrary::Save(const std::string& path, std::string* reason)
 {
-    return Serialize(path);
+    return Serialize(path, reason);
 }
 
-bool MaterialLibrary::Serialize(const std::string& path)
+bool MaterialLibrary::Serialize(const std::string& path, std::string* reason)
 {
-    return Engine::LibraryFile::WriteTable("MaterialLibrary", path, "Materials", s_Materials, &SerializeMaterial);
+    return Engine::LibraryFile::WriteTable("MaterialLibrary", path, "Materials", s_Materials, &SerializeMaterial,
+                                           reason);
 }
 
 void MaterialLibrary::SerializeMaterial(YAML::Emitter& out, std::shared_ptr<Material> material)

@@ -70,14 +70,14 @@ void MeshLibrary::Rename(std::string oldName, std::string newName)
                                [](Mesh& mesh, const std::string& name) { mesh.GetName() = name; });
 }
 
-bool MeshLibrary::Save(const std::string& path)
+bool MeshLibrary::Save(const std::string& path, std::string* reason)
 {
-    return Serialize(path);
+    return Serialize(path, reason);
 }
 
-bool MeshLibrary::Serialize(const std::string& path)
+bool MeshLibrary::Serialize(const std::string& path, std::string* reason)
 {
-    return Engine::LibraryFile::WriteTable("MeshLibrary", path, "Meshes", s_Meshes, &SerializeMesh);
+    return Engine::LibraryFile::WriteTable("MeshLibrary", path, "Meshes", s_Meshes, &SerializeMesh, reason);
 }
 
 void MeshLibrary::SerializeMesh(YAML::Emitter& out, std::shared_ptr<Mesh> mesh)

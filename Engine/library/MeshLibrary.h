@@ -33,9 +33,10 @@ public:
     static void Remove(const std::string& name);
     static void Rename(std::string oldName, std::string newName);
 
-    // Return whether the file was written; a failed save leaves it as it was.
-    static bool Save(const std::string& path);
-    static bool Serialize(const std::string& path);
+    // Return whether the file was written; a failed save leaves it as it was,
+    // and `reason` (when given) says why in a few words.
+    static bool Save(const std::string& path, std::string* reason = nullptr);
+    static bool Serialize(const std::string& path, std::string* reason = nullptr);
     static void SerializeMesh(YAML::Emitter& out, std::shared_ptr<Engine::Mesh> mesh);
 
     // Lets go of every entry and the default while the OpenGL context and the

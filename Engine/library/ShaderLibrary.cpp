@@ -76,14 +76,14 @@ void ShaderLibrary::Rename(std::string oldName, std::string newName)
                                [](GlShader& shader, const std::string& name) { shader.GetName() = name; });
 }
 
-bool ShaderLibrary::Save(const std::string& path)
+bool ShaderLibrary::Save(const std::string& path, std::string* reason)
 {
-    return Serialize(path);
+    return Serialize(path, reason);
 }
 
-bool ShaderLibrary::Serialize(const std::string& path)
+bool ShaderLibrary::Serialize(const std::string& path, std::string* reason)
 {
-    return Engine::LibraryFile::WriteTable("ShaderLibrary", path, "Shaders", s_Shaders, &SerializeShader);
+    return Engine::LibraryFile::WriteTable("ShaderLibrary", path, "Shaders", s_Shaders, &SerializeShader, reason);
 }
 
 void ShaderLibrary::SerializeShader(YAML::Emitter& out, std::shared_ptr<GlShader> shader)

@@ -124,17 +124,18 @@ void Texture2DLibrary::Rename(std::string oldName, std::string newName)
                                [](GlTexture2D& texture, const std::string& name) { texture.GetName() = name; });
 }
 
-bool Texture2DLibrary::Save(const std::string& path)
+bool Texture2DLibrary::Save(const std::string& path, std::string* reason)
 {
-    return Serialize(path);
+    return Serialize(path, reason);
 }
 
-bool Texture2DLibrary::Serialize(const std::string& path)
+bool Texture2DLibrary::Serialize(const std::string& path, std::string* reason)
 {
     // The hash table's order changes with the history of its insertions; in
     // name order a library read and saved unchanged gives the same file.
     const std::map<std::string, std::shared_ptr<GlTexture2D>> byName(s_Textures.begin(), s_Textures.end());
-    return Engine::LibraryFile::WriteTable("Texture2DLibrary", path, "Textures", byName, &SerializeTexture);
+    return Engine::LibraryFile::WriteTable("Texture2DLibrary", path, "Textures", byName, &SerializeTexture,
+                                           reason);
 }
 
 void Texture2DLibrary::SerializeTexture(YAML::Emitter& out, std::shared_ptr<GlTexture2D> texture)

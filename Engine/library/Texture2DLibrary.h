@@ -37,9 +37,10 @@ public:
     static void Rename(std::string oldName, std::string newName);
 
     // Textures made from a spec (render targets) are not written.
-    // Return whether the file was written; a failed save leaves it as it was.
-    static bool Save(const std::string& path);
-    static bool Serialize(const std::string& path);
+    // Return whether the file was written; a failed save leaves it as it was,
+    // and `reason` (when given) says why in a few words.
+    static bool Save(const std::string& path, std::string* reason = nullptr);
+    static bool Serialize(const std::string& path, std::string* reason = nullptr);
     static void SerializeTexture(YAML::Emitter& out, std::shared_ptr<Engine::OpenGL::GlTexture2D> texture);
 
     // Lets go of every entry and the default while the OpenGL context exists.

@@ -73,9 +73,13 @@ void ReportRepeatedIdentifiers(const FirstMet<std::uint32_t, RepeatedIdentifier>
 
 } // namespace
 
-bool SceneSerializer::Deserialize(const std::string& path)
+bool SceneSerializer::Deserialize(const std::string& path, std::string* reason)
 {
-    switch (ReadFile(path)) {
+    m_WhyNotRead.clear();
+    const Reading reading = ReadFile(path);
+    if (reason)
+        *reason = reading == Reading::Failed ? m_WhyNotRead : std::string();
+    switch (reading) {
     case Reading::Whole:
         return true;
     case Reading::Empty:
@@ -97,7 +101,7 @@ SceneSerializer::Reading SceneSerializer::ReadFile(const std::string& path)
     ENGINE_INFO("Deserialize Scene...\n\tfile: {}", path);
 
     std::string reason;
-    const std::optional<std::string> text = RegularFile::ReadText(path, SceneFiles, reason);
+    const std::optional<std::string> text = RegularFile::ReadText(path, SceneFiles, reason, &m_WhyNotRead);
     if (!text) {
         ENGINE_ERROR("Scene file {0} cannot be opened: {1}; nothing is read", path, reason);
         return Reading::Failed;
@@ -109,6 +113,7 @@ SceneSerializer::Reading SceneSerializer::ReadFile(const std::string& path)
     } catch (const YAML::Exception& error) {
         ENGINE_ERROR("Scene file {0}: line {1}: {2}; nothing is read", path, ReadContext::Line(error.mark),
                      YamlErrorInWords(error));
+        m_WhyNotRead = "YAML error on line " + std::to_string(ReadContext::Line(error.mark));
         return Reading::Failed;
     }
     // A scene is one YAML document; what follows a first one ("---" and more)

@@ -59,15 +59,17 @@ void SceneSerializer::DeserializeGameComponents(Entity entity, const YAML::Node&
         s_GameReader(entity, node);
 }
 
-bool SceneSerializer::Serialize(const std::string& path)
+bool SceneSerializer::Serialize(const std::string& path, std::string* reason)
 {
     ENGINE_INFO("Serialize Scene...\n\tfile: {}", path);
     const std::string text = SerializeToText();
     if (text.empty()) {
         ENGINE_ERROR("Scene: cannot write {}: the scene could not be put into words; the file is left as it was", path);
+        if (reason)
+            *reason = "could not be put into words";
         return false;
     }
-    if (!LibraryFile::Write("Scene", path, text))
+    if (!LibraryFile::Write("Scene", path, text, SceneFiles, reason))
         return false;
     ENGINE_INFO("Scene written to {}", path);
     return true;

@@ -37,8 +37,10 @@ public:
     explicit SceneSerializer(std::shared_ptr<Scene> scene);
 
     // Writes through a temporary file that replaces the target only when the
-    // whole text was written; false (after an error line) leaves the old file.
-    bool Serialize(const std::string& path);
+    // whole text was written; false (after an error line) leaves the old file,
+    // and `reason` (when given) says why in a few words. A text larger than
+    // SceneFiles is not written: the reader would refuse it.
+    bool Serialize(const std::string& path, std::string* reason = nullptr);
     // Adds the file's entities to the scene. Problems are logged with the file,
     // line and entity and the rest is still read: a broken block is skipped, a
     // value that cannot be used keeps the component's default, a later entity
@@ -51,7 +53,10 @@ public:
     // empty file is read whole. Read at start, a file not read or empty is
     // listed by the start-up report as not read, one read in part as read in
     // part.
-    bool Deserialize(const std::string& path);
+    // `reason` (when given) says in a few words why a file could not be read
+    // at all ("not found", "a folder", "YAML error on line 2"); empty when the
+    // reader gave none.
+    bool Deserialize(const std::string& path, std::string* reason = nullptr);
 
     // The text Serialize writes. An entity without an identifier gets a fresh
     // one first, so 0 is never written.
@@ -108,6 +113,8 @@ private:
                                ReadContext& context);
 
     std::shared_ptr<Scene> m_Scene;
+    // Why the last ReadFile read nothing, in a few words, where it said.
+    std::string m_WhyNotRead;
 };
 
 } // namespace Engine

@@ -461,10 +461,10 @@ TEST_F(LeftColumnTest, ARestartWithAnEditorLeftOpenStartsWithTheInspectorOpen)
     }
 }
 
-// Failed saves of long paths show as two rows of a line each, the latest
-// two, each path's end from a folder on, broken at its slashes, so that the
-// tree keeps its heading and entries in view; the whole path shows where
-// the pointer rests on its row. One alone takes two lines.
+// Failed saves of long paths show as two rows of at most two lines each,
+// the latest two, each with its file's name whole, so that the tree keeps its
+// heading and entries in view; the whole path shows where the pointer rests
+// on its row.
 TEST_F(LeftColumnTest, LongFailedPathsBreakAtTheirSlashesAndLeaveTheTreeInView)
 {
     const std::string folders = "/home/developer/projects/ember-vigil/levels/second-act/";
@@ -481,24 +481,37 @@ TEST_F(LeftColumnTest, LongFailedPathsBreakAtTheirSlashesAndLeaveTheTreeInView)
                 rows.push_back(row);
         return rows;
     };
-    // Each line but the last ends at a slash, and no line is wider than the
-    // row's column.
+    // The end of the path (perhaps none of its folders) with its name whole,
+    // then the reason (in one line perhaps cut at its end, after "..."), no
+    // line but the last ending inside a folder's or the file's name, none
+    // wider than the row's column.
     const auto expectBrokenAtSlashes = [&](const ProbedRow& row, const std::string& path, size_t lines) {
+        const std::string name = path.substr(path.rfind('/') + 1);
         EXPECT_EQ(row.Parts.size(), lines) << row.Value;
-        EXPECT_EQ(row.Value.rfind(".../", 0), 0u) << row.Value;
-        EXPECT_EQ(path.substr(path.size() - (row.Value.size() - 3)), row.Value.substr(3)) << row.Value;
+        const size_t nameAt = row.Value.find(name + ": ");
+        ASSERT_NE(nameAt, std::string::npos) << row.Value;
+        std::string shownPath = row.Value.substr(0, nameAt + name.size());
+        if (shownPath.rfind(".../", 0) == 0)
+            shownPath = shownPath.substr(3);
+        EXPECT_EQ(path.substr(path.size() - shownPath.size()), shownPath) << row.Value;
+        const std::string reason = row.Value.substr(nameAt + name.size() + 2);
+        EXPECT_TRUE(reason == "not found" || (lines == 1 && reason.size() > 3 &&
+                                              reason.substr(reason.size() - 3) == "..." &&
+                                              std::string("not found").rfind(reason.substr(0, reason.size() - 3), 0) == 0))
+            << row.Value;
         for (size_t i = 0; i + 1 < row.Parts.size(); ++i)
-            EXPECT_EQ(row.Parts[i].Text.back(), '/') << row.Value << ": line " << row.Parts[i].Text;
+            EXPECT_TRUE(row.Parts[i].Text.back() == '/' || row.Parts[i].Text.back() == ':')
+                << row.Value << ": line " << row.Parts[i].Text;
         EXPECT_EQ(TestSupport::CutValue(row), "") << row.Value;
     };
 
-    m_Panels->Hierarchy.ReportSave(first, false);
+    m_Panels->Hierarchy.ReportSave(first, false, "not found");
     m_Ui->Frame(2);
     std::vector<ProbedRow> rows = failureRows();
     ASSERT_EQ(rows.size(), 1u);
     expectBrokenAtSlashes(rows[0], first, 2);
 
-    m_Panels->Hierarchy.ReportOpen(second, false);
+    m_Panels->Hierarchy.ReportOpen(second, false, "not found");
     m_Ui->Frame(2);
     rows = failureRows();
     ASSERT_EQ(rows.size(), 2u);
@@ -506,7 +519,6 @@ TEST_F(LeftColumnTest, LongFailedPathsBreakAtTheirSlashesAndLeaveTheTreeInView)
     EXPECT_EQ(rows[1].Label, "Open failed");
     expectBrokenAtSlashes(rows[0], first, 1);
     expectBrokenAtSlashes(rows[1], second, 1);
-    EXPECT_EQ(rows[1].Parts.back().Text.substr(rows[1].Parts.back().Text.size() - 10), "dusk.scene");
     const ProbedRow heading = m_Ui->Row("Scene Hierarchy", "Scene Hierarchy");
     EXPECT_TRUE(TreeRegion()->InnerClipRect.Contains(ImRect(heading.Min, heading.Max))) << "the tree's heading";
     EXPECT_GE(EntriesInView(*m_Ui).size(), 2u) << "the tree's entries";

@@ -140,7 +140,7 @@ TEST_F(MaterialFrameTest, SaveWritesOnlyWhenChosenAndAFailedSaveSaysSoUntilOneSu
 
     EXPECT_TRUE(m_Panel->LastSaveFailed());
     EXPECT_EQ(TestSupport::ReadFile(path), before);
-    EXPECT_EQ(m_Ui.Row("Save failed", "Material Library").Value, path);
+    EXPECT_EQ(m_Ui.Row("Save failed", "Material Library").Value, path + ": over the file size limit");
     m_Ui.Frame(3);
     EXPECT_NE(m_Ui.FindRow("Save failed"), nullptr) << "the row stays";
 
@@ -165,7 +165,7 @@ TEST_F(MaterialFrameTest, AFailedSaveStaysInViewHoweverTheListIsScrolled)
         ChooseSave("Material Library");
     }
     const EditorUI::ProbedRow failed = m_Ui.Row("Save failed", "Material Library");
-    EXPECT_EQ(failed.Value, path);
+    EXPECT_EQ(failed.Value, path + ": over the file size limit");
     EXPECT_TRUE(m_Ui.InView(failed));
 
     const std::string first = Listed("Material Library").front();

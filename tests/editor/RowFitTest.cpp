@@ -251,7 +251,7 @@ TEST(RowFit, APathRowFollowsTheWidthOfItsWindow)
             ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
             ImGui::SetNextWindowSize(ImVec2(width, 600.0f));
             ImGui::Begin("Narrow", nullptr, ImGuiWindowFlags_NoScrollbar);
-            EditorUI::PathTextRow("Open failed", path, 2);
+            EditorUI::FailedFileRow("Open failed", path, "not found", 2);
             ImGui::End();
         },
         ImGuiHarness::ContentWindow::None);
@@ -263,9 +263,9 @@ TEST(RowFit, APathRowFollowsTheWidthOfItsWindow)
         return text;
     };
     const std::string narrow = shown();
-    EXPECT_EQ(narrow.rfind("...", 0), 0u) << narrow;
+    EXPECT_NE(narrow.find("..."), std::string::npos) << narrow;
     width = 1200.0f;
-    EXPECT_EQ(shown(), path);
+    EXPECT_EQ(shown(), path + ": not found");
     width = 240.0f;
     EXPECT_EQ(shown(), narrow);
 }

@@ -429,14 +429,23 @@ TEST_F(ScenePanelTest, TheFileMenuRunsItsActionAndAThrowingActionLeavesTheFrameW
 
 namespace {
 
-// Whether a failure row's shown text is that path: the path itself, or in a
-// row too narrow for it the end of it from a folder on, after "...".
+// Whether a failure row's shown text is that path: the path itself, the end
+// of it from a folder on after "...", its file's name alone, or that name
+// shortened in its middle with "...".
 bool ShowsPath(const std::string& shown, const std::string& path)
 {
-    if (shown == path)
-        return true;
-    return shown.rfind(".../", 0) == 0 && path.size() > shown.size() - 3 &&
-           path.compare(path.size() - (shown.size() - 3), std::string::npos, shown, 3) == 0;
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    const std::string name = path.substr(path.rfind('/') + 1);
+    const size_t dots = shown.find("...");
+    if (dots == std::string::npos)
+        return shown == path || shown == name;
+    const std::string head = shown.substr(0, dots);
+    const std::string tail = shown.substr(dots + 3);
+    if (head.empty() && tail.rfind('/', 0) == 0)
+        return endsWith(path, tail);
+    return name.rfind(head, 0) == 0 && endsWith(name, tail) && head.size() + tail.size() < name.size();
 }
 
 } // namespace
@@ -472,7 +481,7 @@ TEST_F(ScenePanelTest, AFailedSaveStaysInViewHoweverTheTreeIsScrolledUntilTheSce
     };
     EXPECT_TRUE(failures().empty());
     save("/readonly/first.scene");
-    EXPECT_THAT(failures(), ElementsAre("/readonly/first.scene"));
+    expectShown({"/readonly/first.scene"}, "one file");
     const float rowTop = m_Ui.Row("Save failed").Min.y;
 
     const std::vector<std::string> tags = TreeTags();
@@ -484,7 +493,7 @@ TEST_F(ScenePanelTest, AFailedSaveStaysInViewHoweverTheTreeIsScrolledUntilTheSce
     m_Ui.Frame(2);
     EXPECT_LT(RowOf(RowKind::TreeNode, tags.front()).Min.y, firstTop - 300.0f) << "the tree scrolled";
     EXPECT_TRUE(m_Ui.InView(RowOf(RowKind::TreeNode, tags.back())));
-    EXPECT_THAT(failures(), ElementsAre("/readonly/first.scene")) << "the row stays in view";
+    expectShown({"/readonly/first.scene"}, "the row stays in view");
     EXPECT_EQ(m_Ui.Row("Save failed").Min.y, rowTop) << "where it was";
 
     // The latest two failures show, the older first; the same file failing

@@ -38,6 +38,8 @@ int RedPixels(const TestSupport::Picture& picture, const Rect& area)
     return red;
 }
 
+constexpr int TreeNodeRow = static_cast<int>(EditorUI::RowKind::TreeNode);
+
 } // namespace
 
 TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAgain)
@@ -86,35 +88,91 @@ TEST_F(EditorProgramSerial, F4ThenAddAnEntityAndAComponentSaveAndOpenTheSceneAga
     ExpectCleanExitOnClose();
 }
 
+// A failed save of a long name shows its row in at most two lines, the name
+// shortened in its middle with its extension kept and the reason below it,
+// and the tree's first entity stays in the window at 1280 x 750.
 TEST_F(EditorProgramSerial, AFailedSceneSaveShowsItsRowInTheHierarchyWindow)
 {
+    m_Folder.Write("config.yaml", "window: {width: 1280, height: 750}\n");
     // No file can be made in /proc, not even by root, for whom a folder's
     // read-only mode changes nothing.
-    const std::string target = "/proc/self/saved.scene";
+    const std::string target = "/proc/self/first_very_long_file_name_for_a_failed_save.scene";
     Answer(target + "\n");
     ASSERT_TRUE(Start());
     ASSERT_NO_FATAL_FAILURE(ShowEditorAndFreePointer());
     ASSERT_NO_FATAL_FAILURE(ChooseFileItem("Save..."));
 
-    WaitFor([&](const Frame& now) {
-        const Row* row = now.Find("Save failed", -1, "Scene Hierarchy");
-        return row && row->Value == target;
-    });
+    WaitFor([&](const Frame& now) { return now.Find("Save failed", -1, "Scene Hierarchy") != nullptr; });
     // A row's first frame lays its columns out before they have their widths.
     const Frame frame = Frames(3);
     Shot("save-failed");
     const Row* row = frame.Find("Save failed", -1, "Scene Hierarchy");
     ASSERT_NE(row, nullptr) << TestSupport::ReadFile(RowFile()) << m_Program->Output();
-    EXPECT_EQ(row->Value, target);
+    ASSERT_EQ(row->Parts.size(), 2u) << row->Value;
+    EXPECT_EQ(row->Parts[0].Text.rfind("first_", 0), 0u) << row->Value;
+    EXPECT_NE(row->Parts[0].Text.find("..."), std::string::npos) << row->Value;
+    EXPECT_EQ(row->Parts[0].Text.substr(row->Parts[0].Text.size() - 7), ".scene:") << row->Value;
+    EXPECT_EQ(row->Parts[1].Text, "cannot be made") << row->Value;
     EXPECT_NE(m_Program->Output().find("The scene could not be saved to " + target), std::string::npos)
         << m_Program->Output();
 
     // The row is on the screen, in red: the path's text is drawn in the
-    // failure colour over the window's dark background.
+    // failure colour over the window's dark background; the tree's first
+    // entity is still in the window below it.
     const Row* menu = frame.Find("File", MenuRow, "Scene Hierarchy");
     ASSERT_NE(menu, nullptr);
     EXPECT_GT(row->Area.Y0, menu->Area.Y1) << "below the menu bar";
     EXPECT_GT(RedPixels(m_X.Capture(m_Window), row->Area), 20) << "no red text where the row is";
+    const Row* entity = nullptr;
+    for (const Row& each : frame.Rows)
+        if (!entity && each.Kind == TreeNodeRow && each.Window == "Scene Hierarchy")
+            entity = &each;
+    const Row* inspector = frame.Find("Add Entity", StyledButtonRow, "Entity");
+    ASSERT_NE(entity, nullptr) << TestSupport::ReadFile(RowFile());
+    ASSERT_NE(inspector, nullptr) << TestSupport::ReadFile(RowFile());
+    // The inspector's title bar lies between the hierarchy's foot and its button.
+    EXPECT_LT(entity->Area.Y1, inspector->Area.Y0 - 24.0f) << "the first entity is out of the hierarchy window";
+
+    ExpectCleanExitOnClose();
+}
+
+// An open of a file that is not there and a save onto a folder, both refused
+// by the file dialog before anything is read or written, show their rows
+// with their reasons, the latest two.
+TEST_F(EditorProgramSerial, AnOpenOfAMissingFileAndASaveOntoAFolderShowTheirRows)
+{
+    const fs::path missing = m_Folder.Path() / "missing.scene";
+    const fs::path folder = m_Folder.Path() / "levels";
+    fs::create_directories(folder);
+    Answer(missing.string() + "\n" + folder.string() + "\n");
+    ASSERT_TRUE(Start());
+    ASSERT_NO_FATAL_FAILURE(ShowEditorAndFreePointer());
+
+    ASSERT_NO_FATAL_FAILURE(ChooseFileItem("Open..."));
+    const auto shows = [](const Row* row, const std::string& end) {
+        return row && row->Value.size() >= end.size() && row->Value.substr(row->Value.size() - end.size()) == end;
+    };
+    WaitFor([&](const Frame& now) { return shows(now.Find("Open failed", -1, "Scene Hierarchy"), "missing.scene: not found"); });
+    Frame frame = Frames(3);
+    Shot("open-missing");
+    const Row* open = frame.Find("Open failed", -1, "Scene Hierarchy");
+    ASSERT_TRUE(shows(open, "missing.scene: not found")) << TestSupport::ReadFile(RowFile());
+    EXPECT_GT(RedPixels(m_X.Capture(m_Window), open->Area), 20) << "no red text where the row is";
+
+    ASSERT_NO_FATAL_FAILURE(ChooseFileItem("Save..."));
+    WaitFor([&](const Frame& now) { return now.Find("Save failed", -1, "Scene Hierarchy") != nullptr; });
+    frame = Frames(3);
+    Shot("save-onto-folder");
+    const Row* save = frame.Find("Save failed", -1, "Scene Hierarchy");
+    ASSERT_NE(save, nullptr) << TestSupport::ReadFile(RowFile());
+    // Two rows of a line each: the name whole, the reason perhaps cut short.
+    EXPECT_EQ(save->Value.rfind("levels: a", 0), 0u) << save->Value;
+    EXPECT_GT(RedPixels(m_X.Capture(m_Window), save->Area), 20) << "no red text where the row is";
+    open = frame.Find("Open failed", -1, "Scene Hierarchy");
+    ASSERT_NE(open, nullptr) << "the older failure's row stays";
+    EXPECT_EQ(open->Value.rfind("missing.scene: ", 0), 0u) << open->Value;
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_NE(m_Program->Output().find(folder.string() + " is a folder; nothing is saved"), std::string::npos);
 
     ExpectCleanExitOnClose();
 }
@@ -134,7 +192,7 @@ TEST_F(EditorProgramSerial, AFailedSceneOpenShowsItsRowUntilAnOpenSucceeds)
 
     const auto failed = [](const Frame& now) {
         const Row* row = now.Find("Open failed", -1, "Scene Hierarchy");
-        return row && row->Value.size() >= 11 && row->Value.substr(row->Value.size() - 11) == "notes.scene";
+        return row && row->Value.find("notes.scene: no scene in it") != std::string::npos;
     };
     WaitFor(failed);
     const Frame frame = Frames(3);
@@ -188,7 +246,6 @@ TEST_F(EditorProgramSerial, AStartSceneReadInPartIsNamedAtStartAndKeptBesideASav
 
 namespace {
 
-constexpr int TreeNodeRow = static_cast<int>(EditorUI::RowKind::TreeNode);
 constexpr int SectionRow = static_cast<int>(EditorUI::RowKind::Section);
 
 // The editor's colours as the screen shows them: a field's frame, and the

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <yaml-cpp/yaml.h>
 
 #include "Engine/core/Application.h"
@@ -354,6 +355,59 @@ TEST_F(WorldLayerTest, AFileThatCannotBeReadKeepsTheCurrentScene)
     m_Layer->OpenScene();
     EXPECT_NE(TheScene(), started);
     EXPECT_FALSE(m_Layer->GetSceneHierarchyPanel()->OpenFailed((m_Folder->Path() / "bad.scene").string()));
+    Engine::FilePicker::SetCommandRunner(nullptr);
+}
+
+// Every open and save that fails shows its row, with why in a few words,
+// also when the file dialog's answer was refused before anything was read
+// or written; the rows are the latest two, and none names another file.
+TEST_F(WorldLayerTest, EveryFailedOpenAndSaveShowsItsRowWithItsReason)
+{
+    StartIn(SmallScene);
+    const fs::path folder = m_Folder->Path();
+    m_Folder->Write("broken.scene", "Entities:\n  - Entity: [\n");
+    m_Folder->Write("plain", "text");
+    fs::create_directories(folder / "levels.scene");
+    ASSERT_EQ(mkfifo((folder / "pipe.scene").c_str(), 0600), 0);
+    struct Case {
+        bool Opens;
+        fs::path Path;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {true, folder / "missing.scene", "not found"},
+        {true, folder / "levels.scene", "a folder"},
+        {true, folder / "pipe.scene", "a named pipe"},
+        {true, folder / "broken.scene", "YAML error on line 3"},
+        {false, folder / "levels.scene", "a folder"},
+        {false, folder / "gone" / "a.scene", "no such folder"},
+        {false, folder / "plain" / "a.scene", "under a file, not a folder"},
+        {false, folder / "pipe.scene", "a named pipe"},
+        {false, "/proc/self/saved.scene", "cannot be made"},
+    };
+    SceneHierarchyPanel& panel = *m_Layer->GetSceneHierarchyPanel();
+    std::string older;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.Path.string());
+        Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>(each.Path.string()));
+        if (each.Opens)
+            m_Layer->OpenScene();
+        else
+            m_Layer->SaveScene();
+        const std::string row =
+            std::string(each.Opens ? "Open failed: " : "Save failed: ") + each.Path.string() + ": " + each.Reason;
+        const std::vector<std::string> expected =
+            older.empty() || older == row ? std::vector<std::string>{row} : std::vector<std::string>{older, row};
+        EXPECT_EQ(panel.FailureRows(), expected);
+        older = row;
+    }
+    EXPECT_EQ(fs::status(folder / "pipe.scene").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_directory(folder / "levels.scene"));
+
+    // A save that is written ends them.
+    Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>((folder / "saved.scene").string()));
+    m_Layer->SaveScene();
+    EXPECT_TRUE(panel.FailureRows().empty());
     Engine::FilePicker::SetCommandRunner(nullptr);
 }
 

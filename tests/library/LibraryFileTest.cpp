@@ -5,6 +5,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,10 @@ struct FailedWrite {
     const char* Name;
     // Prepares the failure; returns the path to write.
     std::function<fs::path(const TestSupport::TempDir&)> Prepare;
+    // Why, in the few words the editor's row shows.
+    const char* Reason;
+    size_t Bytes = 4096;
+    const char* InLog = ""; // more that the error line says
 };
 
 void PrintTo(const FailedWrite& c, std::ostream* os) { *os << c.Name; }
@@ -89,18 +95,21 @@ TEST_P(LibraryFileFailedWrite, LeavesTheOldFileAsItWas)
     const fs::file_type typeBefore = fs::status(path, noTarget).type();
 
     bool written = true;
+    std::string reason;
     {
         TestSupport::LogCapture log;
-        written = Engine::LibraryFile::Write("TestLibrary", path.string(), std::string(4096, 'x'));
+        written = Engine::LibraryFile::Write("TestLibrary", path.string(), std::string(GetParam().Bytes, 'x'), &reason);
         ASSERT_EQ(log.Errors().size(), 1u);
         EXPECT_NE(log.Errors()[0].find(path.string()), std::string::npos) << log.Errors()[0];
         // One wording for every failed save, however early it failed.
         EXPECT_NE(log.Errors()[0].find("the file is left as it was"), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find(GetParam().InLog), std::string::npos) << log.Errors()[0];
     }
     struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &unlimited);
 
     EXPECT_FALSE(written);
+    EXPECT_EQ(reason, GetParam().Reason);
     if (existed) {
         EXPECT_EQ(TestSupport::ReadFile(path), before);
     }
@@ -116,17 +125,20 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, LibraryFileFailedWrite,
     ::testing::Values(
         // The temporary file cannot even be made (as in a read-only folder).
-        FailedWrite{"FolderMissing", [](const TestSupport::TempDir& dir) { return dir.Path() / "none" / "L.yaml"; }},
+        FailedWrite{"FolderMissing", [](const TestSupport::TempDir& dir) { return dir.Path() / "none" / "L.yaml"; },
+                    "no such folder"},
         FailedWrite{"FolderIsAFile",
                     [](const TestSupport::TempDir& dir) {
                         dir.Write("plain", "text");
                         return dir.Path() / "plain" / "L.yaml";
-                    }},
+                    },
+                    "under a file, not a folder"},
         FailedWrite{"TargetIsAFolder",
                     [](const TestSupport::TempDir& dir) {
                         fs::create_directories(dir.Path() / "L.yaml" / "inside");
                         return dir.Path() / "L.yaml";
-                    }},
+                    },
+                    "a folder"},
         // A named pipe, or a link to one, stands where the file would: a
         // rename would put a file in its place (as it would for a device).
         FailedWrite{"TargetIsANamedPipe",
@@ -134,20 +146,23 @@ INSTANTIATE_TEST_SUITE_P(
                         const fs::path path = dir.Path() / "L.yaml";
                         EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
                         return path;
-                    }},
+                    },
+                    "a named pipe"},
         FailedWrite{"LinkToANamedPipe",
                     [](const TestSupport::TempDir& dir) {
                         EXPECT_EQ(mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
                         fs::create_symlink("pipe", dir.Path() / "L.yaml");
                         return dir.Path() / "L.yaml";
-                    }},
+                    },
+                    "a named pipe"},
         // Two links that name each other: there is no file to replace.
         FailedWrite{"LinksInALoop",
                     [](const TestSupport::TempDir& dir) {
                         fs::create_symlink("B.yaml", dir.Path() / "L.yaml");
                         fs::create_symlink("L.yaml", dir.Path() / "B.yaml");
                         return dir.Path() / "L.yaml";
-                    }},
+                    },
+                    "links in a loop"},
         // The disk fills up part way: only 100 bytes of the 4096 fit.
         FailedWrite{"WriteCutShort",
                     [](const TestSupport::TempDir& dir) {
@@ -156,8 +171,54 @@ INSTANTIATE_TEST_SUITE_P(
                         struct rlimit limit = {100, RLIM_INFINITY};
                         setrlimit(RLIMIT_FSIZE, &limit);
                         return path;
-                    }}),
+                    },
+                    "over the file size limit"},
+        // More than the library reader takes (64 MB): written, the file
+        // could not be read back at the next start.
+        FailedWrite{"LargerThanItsReaderTakes",
+                    [](const TestSupport::TempDir& dir) { return dir.Write("L.yaml", "Library: Untitled\n"); },
+                    "too large to read back", Engine::Megabytes(64) + 1,
+                    "its text is 67108865 bytes, larger than the 64 MB a library file may hold"}),
     [](const ::testing::TestParamInfo<FailedWrite>& info) { return std::string(info.param.Name); });
+
+// A file its owner made read-only is refused as a plain write to it would be,
+// although the folder would let the rename through; root may write it. Run
+// as root, the refusal is tried in a child that takes the user "nobody".
+TEST(LibraryFile, AFileTheUserMayNotWriteIsLeftAsItWas)
+{
+    TestSupport::TempDir dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0); // anyone may make and rename files here
+    const fs::path path = dir.Write("Library.yaml", "old text");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const auto tryWrite = [&] {
+        std::string reason;
+        const bool written = Engine::LibraryFile::Write("TestLibrary", path.string(), "new text", &reason);
+        return written ? 1 : reason == "not permitted" && TestSupport::ReadFile(path) == "old text" ? 0 : 2;
+    };
+    if (geteuid() != 0) {
+        EXPECT_EQ(tryWrite(), 0);
+        EXPECT_EQ(TestSupport::ReadFile(path), "old text");
+        return;
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t Nobody = 65534;
+        if (setgid(Nobody) != 0 || setuid(Nobody) != 0)
+            _exit(3);
+        _exit(tryWrite());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written, 2: refused for another reason, 3: could not become nobody";
+    EXPECT_EQ(TestSupport::ReadFile(path), "old text");
+    EXPECT_EQ(FilesIn(dir.Path()), 1u);
+
+    // Root may write any file, as a plain write would.
+    EXPECT_TRUE(Engine::LibraryFile::Write("TestLibrary", path.string(), "new text"));
+    EXPECT_EQ(TestSupport::ReadFile(path), "new text");
+}
 
 TEST(LibraryFile, ReadingAFolderIsReported)
 {

@@ -33,7 +33,7 @@ TEST_F(ShippedLibraryFiles, SavedUnchangedEachGivesTheSameBytes)
 {
     const struct {
         const char* Path;
-        std::function<bool(const std::string&)> Save;
+        std::function<bool(const std::string&, std::string*)> Save;
     } files[] = {
         {"assets/Texture2DLibrary.yaml", &Texture2DLibrary::Save},
         {"assets/ShaderLibrary.yaml", &ShaderLibrary::Save},
@@ -45,11 +45,11 @@ TEST_F(ShippedLibraryFiles, SavedUnchangedEachGivesTheSameBytes)
     for (const auto& file : files) {
         SCOPED_TRACE(file.Path);
         if (rewrite && std::string(rewrite) == "1") {
-            ASSERT_TRUE(file.Save(file.Path));
+            ASSERT_TRUE(file.Save(file.Path, nullptr));
             continue;
         }
         const std::string saved = (dir.Path() / "saved.yaml").string();
-        ASSERT_TRUE(file.Save(saved));
+        ASSERT_TRUE(file.Save(saved, nullptr));
         EXPECT_EQ(TestSupport::ReadFile(saved), TestSupport::ReadFile(file.Path))
             << "write the shipped file again with EV_WRITE_SHIPPED_FILES=1 (see this test's file)";
     }
