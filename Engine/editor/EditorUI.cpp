@@ -199,24 +199,6 @@ bool TextField(const std::string& label, std::string* value, ProbedPart* probed)
     return true;
 }
 
-// The text as it fits that width: whole, or its beginning (cut between
-// whole UTF-8 characters) followed by "...".
-std::string ShortenedToFit(const std::string& text, float width)
-{
-    if (ImGui::CalcTextSize(text.c_str()).x <= width)
-        return text;
-    size_t end = text.size();
-    while (end > 0) {
-        do
-            --end;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
-        const std::string shortened = text.substr(0, end) + "...";
-        if (ImGui::CalcTextSize(shortened.c_str()).x <= width)
-            return shortened;
-    }
-    return "...";
-}
-
 template <typename IsCurrent, typename Choose>
 bool ComboRow(RowKind kind, const std::string& label, const std::string& preview, const std::vector<std::string>& items,
               IsCurrent isCurrent, Choose choose, float labelWidth)
@@ -227,7 +209,7 @@ bool ComboRow(RowKind kind, const std::string& label, const std::string& preview
     int clicked = -1;
     // A preview wider than the box beside its arrow shows shortened, not cut.
     const float room = ImGui::CalcItemWidth() - ImGui::GetFrameHeight() - 2.0f * ImGui::GetStyle().FramePadding.x;
-    const std::string shown = ShortenedToFit(preview, room);
+    const std::string shown = CutAtEnd(preview, room);
     if (ImGui::BeginCombo("##BeginCombo", shown.c_str())) {
         for (size_t i = 0; i < items.size(); ++i) {
             const bool current = isCurrent(i);

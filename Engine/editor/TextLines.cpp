@@ -127,21 +127,6 @@ std::vector<std::size_t> CharacterStarts(const std::string& text)
     return starts;
 }
 
-// The longest start of the text that fits with "..." after it; the text
-// itself when it fits whole. In a column narrower than "..." its first
-// character alone.
-std::string CutAtEnd(const std::string& text, float width)
-{
-    if (WidthOf(text) <= width)
-        return text;
-    const std::vector<std::size_t> starts = CharacterStarts(text);
-    for (std::size_t count = starts.size() - 1; count-- > 0;) {
-        std::string cut = text.substr(0, starts[count]) + "...";
-        if (WidthOf(cut) <= width)
-            return cut;
-    }
-    return text.substr(0, starts.size() > 1 ? starts[1] : 0);
-}
 
 // The name shortened in its middle with "..." so that it fits with `after`
 // behind it: as many of its first and last characters as fit, the extension
@@ -316,6 +301,19 @@ FileLines BreakFailedFile(const std::string& path, const std::string& reason, fl
 }
 
 } // namespace
+
+std::string CutAtEnd(const std::string& text, float width)
+{
+    if (WidthOf(text) <= width)
+        return text;
+    const std::vector<std::size_t> starts = CharacterStarts(text);
+    for (std::size_t count = starts.size() - 1; count-- > 0;) {
+        std::string cut = text.substr(0, starts[count]) + "...";
+        if (WidthOf(cut) <= width)
+            return cut;
+    }
+    return text.substr(0, starts.size() > 1 ? starts[1] : 0);
+}
 
 namespace {
 

@@ -13,6 +13,11 @@ namespace EditorUI {
 // breaks after a full stop, which splits a number such as -0.0791269 in two.
 std::vector<std::string> LinesAtBlanks(const std::string& text, float width);
 
+// The longest start of the text that fits `width` with "..." after it; the
+// text itself when it fits whole. In a column narrower than "..." its first
+// character alone.
+std::string CutAtEnd(const std::string& text, float width);
+
 // The row of a file that could not be opened or saved, in at most
 // `mostLines` lines of `width`: the path, then a colon and the reason
 // ("levels/arena.scene: not found"). Lines break only after a slash, after the

@@ -51,6 +51,16 @@ struct Display {
 };
 inline const Display Sizes[] = {{640, 400}, {960, 600}, {1280, 750}, {1920, 1080}};
 
+// One entry of each library list that the shipped libraries hold, with the
+// editor that choosing it opens.
+struct ChosenEntry {
+    const char *List, *Name, *Editor;
+};
+inline const ChosenEntry OneEntryOfEachList[] = {{"Material Library", "ArenaFloor", "Material"},
+                                                 {"Texture Library (2D)", "ArenaFloor", "Texture"},
+                                                 {"Shader Library", "LitShader", "Shader"},
+                                                 {"Mesh Library", "Arena", "Mesh"}};
+
 inline ImGuiWindow* Named(const std::string& name)
 {
     return ImGui::FindWindowByName(name.c_str());

@@ -335,13 +335,7 @@ TEST_F(EditorLayoutTest, EveryListShowsAWholeEntryAt960x600AndTheListInUseOneAt6
 // editors were open.
 TEST_F(EditorLayoutTest, AnEntityChosenAfterAnEntryShowsItsInspectorInFrontAtEverySize)
 {
-    struct Entry {
-        const char *List, *Name, *Editor;
-    };
-    const Entry entries[] = {{"Material Library", "ArenaFloor", "Material"},
-                             {"Texture Library (2D)", "ArenaFloor", "Texture"},
-                             {"Shader Library", "LitShader", "Shader"},
-                             {"Mesh Library", "Arena", "Mesh"}};
+    const auto& entries = OneEntryOfEachList;
     for (const Display display : Sizes) {
         Open(display);
         const std::string size = std::to_string(static_cast<int>(display.Width)) + " x " +
@@ -350,7 +344,7 @@ TEST_F(EditorLayoutTest, AnEntityChosenAfterAnEntryShowsItsInspectorInFrontAtEve
         // would deselect it).
         const char* tags[] = {"Arena", "Head"};
         int turn = 0;
-        for (const Entry& entry : entries) {
+        for (const ChosenEntry& entry : entries) {
             ShowEntry(entry.List, entry.Name);
             m_Ui->Click(m_Ui->Row(entry.Name, entry.List).Center());
             ASSERT_EQ(OpenEditor(), entry.Editor) << size;
@@ -359,7 +353,7 @@ TEST_F(EditorLayoutTest, AnEntityChosenAfterAnEntryShowsItsInspectorInFrontAtEve
             ExpectInspectorInFront(tag, size + ", " + tag + " after " + entry.Editor, *m_Ui);
         }
         // All four editors chosen one after the other, then an entity.
-        for (const Entry& entry : entries) {
+        for (const ChosenEntry& entry : entries) {
             ShowEntry(entry.List, entry.Name);
             m_Ui->Click(m_Ui->Row(entry.Name, entry.List).Center());
         }
@@ -408,13 +402,10 @@ TEST_F(EditorLayoutTest, TitleBarsNeverLieOverTheOpenEditorOrEachOther)
 // the second click of a double-click removes nothing and changes nothing.
 TEST_F(EditorLayoutTest, NothingOfAChosenEditorLiesUnderThePointerThatChoseIt)
 {
-    struct Entry {
-        const char *List, *Name, *Editor;
-    };
-    const Entry entries[] = {{"Mesh Library", "Cube", "Mesh"},
-                             {"Material Library", "ArenaFloor", "Material"},
-                             {"Texture Library (2D)", "ArenaFloor", "Texture"},
-                             {"Shader Library", "LitShader", "Shader"}};
+    const ChosenEntry entries[] = {{"Mesh Library", "Cube", "Mesh"},
+                                   {"Material Library", "ArenaFloor", "Material"},
+                                   {"Texture Library (2D)", "ArenaFloor", "Texture"},
+                                   {"Shader Library", "LitShader", "Shader"}};
     const auto listed = [&](const std::string& list) {
         std::vector<std::string> names;
         for (const ProbedRow& row : m_Ui->Rows())
@@ -424,7 +415,7 @@ TEST_F(EditorLayoutTest, NothingOfAChosenEditorLiesUnderThePointerThatChoseIt)
     };
     for (const Display display : Sizes) {
         Open(display);
-        for (const Entry& entry : entries) {
+        for (const ChosenEntry& entry : entries) {
             const std::string when = std::to_string(static_cast<int>(display.Width)) + " x " +
                                      std::to_string(static_cast<int>(display.Height)) + ", " + entry.Name;
             ShowEntry(entry.List, entry.Name);

@@ -1,6 +1,7 @@
 // The row of a file that could not be opened or saved: at most its lines, the
 // file's name whole where it fits and shortened in its middle where not, its
 // folder where there is room, the reason after it, the same in every frame.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -53,12 +54,17 @@ struct RowInWindow {
             ImGuiHarness::ContentWindow::None);
     }
 
-    // The window width that gives the value column that width.
+    // The window width that gives the value column that width. ImGui rounds
+    // a window's columns to whole pixels, so one window width may give the
+    // column of its neighbour: the width is stepped until the column is the
+    // one asked for.
     void SetColumn(ImGuiHarness& ui, float column)
     {
         ui.Frame();
-        Width += column - Column;
-        ui.Frame();
+        for (int step = 0; step < 8 && std::abs(Column - column) > 0.01f; ++step) {
+            Width += column - Column;
+            ui.Frame();
+        }
     }
 };
 

@@ -243,18 +243,12 @@ TEST_F(LeftColumnTest, At960x600TheMaterialAndTextureEditorsStandBelowAUsableHie
 // each editor.
 TEST_F(LeftColumnTest, BesideAnOpenEditorTheInspectorsTitleBarAndTwoEntitiesStayInView)
 {
-    struct Entry {
-        const char *List, *Name, *Editor;
-    };
-    const Entry entries[] = {{"Material Library", "ArenaFloor", "Material"},
-                             {"Texture Library (2D)", "ArenaFloor", "Texture"},
-                             {"Shader Library", "LitShader", "Shader"},
-                             {"Mesh Library", "Arena", "Mesh"}};
+    const auto& entries = OneEntryOfEachList;
     std::vector<Display> sizes(std::begin(Sizes), std::end(Sizes));
     sizes.push_back({720, 450});
     sizes.push_back({1024, 640});
     for (const Display display : sizes) {
-        for (const Entry& entry : entries) {
+        for (const ChosenEntry& entry : entries) {
             const std::string when = std::to_string(static_cast<int>(display.Width)) + " x " +
                                      std::to_string(static_cast<int>(display.Height)) + ", " + entry.Editor;
             Open(display);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/core/StartupReport.h"
 #include "support/GlContext.h"
 #include "support/TempDir.h"
 
@@ -89,6 +90,22 @@ protected:
     }
 
     TestSupport::TempDir m_Dir;
+};
+
+// LibraryFixture with a start-up report of its own, begun before the test and
+// begun again after it, so that what a test's reading lists is its own.
+class ReportedLibraryFixture : public LibraryFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        Engine::StartupReport::Begin();
+    }
+    void TearDown() override
+    {
+        Engine::StartupReport::Begin();
+        LibraryFixture::TearDown();
+    }
 };
 
 } // namespace LibraryTests

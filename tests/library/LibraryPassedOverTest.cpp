@@ -249,19 +249,7 @@ TEST_F(LibraryPassedOver, EveryKeyNotKnownIsSaidWithItsLineAndTheFileIsReadInPar
     }
 }
 
-class LibraryPassedOverSave : public LibraryTests::LibraryFixture {
-protected:
-    void SetUp() override
-    {
-        LibraryFixture::SetUp();
-        StartupReport::Begin();
-    }
-    void TearDown() override
-    {
-        StartupReport::Begin();
-        LibraryFixture::TearDown();
-    }
-};
+class LibraryPassedOverSave : public LibraryTests::ReportedLibraryFixture {};
 
 // Saved unchanged, a file that reading passed over in part is kept byte for
 // byte as "<file>.bak", and the new file holds every entry that was read,

@@ -21,19 +21,8 @@ using Engine::StartupReport;
 using LibraryTests::Library;
 using LibraryTests::Names;
 
-class LibraryRepeatedNames : public LibraryTests::LibraryFixture {
+class LibraryRepeatedNames : public LibraryTests::ReportedLibraryFixture {
 protected:
-    void SetUp() override
-    {
-        LibraryFixture::SetUp();
-        StartupReport::Begin();
-    }
-    void TearDown() override
-    {
-        StartupReport::Begin();
-        LibraryFixture::TearDown();
-    }
-
     // How the library holds "Torch" after reading only that entry.
     std::string TorchOf(const std::string& entry)
     {
