@@ -15,6 +15,7 @@
 #include "Engine/core/ImGuiAPI.h"
 #include "Engine/core/Log.h"
 #include "Engine/editor/RowProbe.h"
+#include "Engine/editor/FailedFileLines.h"
 #include "Engine/editor/TextLines.h"
 
 namespace EditorUI {

@@ -84,7 +84,7 @@ bool TwoButtonRow(const std::string& label, const std::string& firstText, bool* 
 // edge only at blanks, so that no number or word is split.
 void TextRow(const std::string& label, const std::string& value, float labelWidth = LabelWidth);
 // A file that could not be opened or saved and why, in at most `mostLines`
-// lines, as LinesOfFailedFile (TextLines.h) breaks them ("arena.scene: not
+// lines, as LinesOfFailedFile (FailedFileLines.h) breaks them ("arena.scene: not
 // found"); the whole path and reason in a tooltip while the pointer is on it.
 // The lines are worked out for the value column as it is with the window's
 // scrollbar shown, so that a scrollbar coming or going does not break them

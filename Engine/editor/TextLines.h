@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,24 +19,28 @@ std::vector<std::string> LinesAtBlanks(const std::string& text, float width);
 // character alone.
 std::string CutAtEnd(const std::string& text, float width);
 
-// The row of a file that could not be opened or saved, in at most
-// `mostLines` lines of `width`: the path, then a colon and the reason
-// ("levels/arena.scene: not found"). Lines break only after a slash, after the
-// colon and at the reason's blanks. Where the whole path does not fit, its
-// folders give way from the top, as ".../levels/arena.scene"; then the folder
-// goes, and the file's name stands alone; where the name itself does not fit
-// a line, it is shortened in its middle with "..." and keeps its extension
-// ("first_ve...save.yaml:"), the reason on the lines below it. Shown is the
-// text the lines show, in one.
-struct FileLines {
-    std::string Shown;
-    std::vector<std::string> Lines;
-};
-// The rows are drawn every frame, and breaking one measures its characters
-// many times over; the last few answers are kept, for the current font. The
-// lines depend on nothing but the path, the reason, the width and the font,
-// so the same row breaks the same way in every frame.
-const FileLines& LinesOfFailedFile(const std::string& path, const std::string& reason, float width,
-                                   std::size_t mostLines);
+// The width of the text in the current ImGui font.
+float TextWidth(const std::string& text);
+
+// The places where each UTF-8 character of the text starts, and its end.
+std::vector<std::size_t> CharacterStarts(const std::string& text);
+
+// The largest count from `first` to `last` for which `fits` holds, where it
+// holds up to some count and no further (a longer text is never narrower);
+// none when it holds for none. Found by halving.
+template <typename Fits>
+std::optional<std::size_t> LargestFitting(std::size_t first, std::size_t last, Fits&& fits)
+{
+    if (last < first || !fits(first))
+        return std::nullopt;
+    while (first < last) {
+        const std::size_t middle = first + (last - first + 1) / 2;
+        if (fits(middle))
+            first = middle;
+        else
+            last = middle - 1;
+    }
+    return first;
+}
 
 } // namespace EditorUI
