@@ -68,6 +68,34 @@ TEST_F(EditorLayoutTest, AChosenEditorComesToTheFrontOpenWithItsRowsInViewAtEver
     }
 }
 
+// A window chosen from a list or the tree stays in front in the frames after
+// its click too, not only in those of the click: the list or the hierarchy
+// clicked, and the inspector folded behind an editor, never come over it
+// again while the user works in it.
+TEST_F(EditorLayoutTest, AChosenWindowStaysInFrontInTheFramesAfterItsClick)
+{
+    for (const Display display : Sizes) {
+        for (const char* chosen : {"Material", "Entity"}) {
+            const std::string when = std::to_string(static_cast<int>(display.Width)) + ", " + chosen;
+            Open(display);
+            if (std::string(chosen) == "Material") {
+                // The inspector is in front first, as after a click into it.
+                m_Ui->Click(m_Ui->Row("Arena", "Scene Hierarchy").Center());
+                ShowEntry("Material Library", "ArenaFloor");
+                m_Ui->Click(m_Ui->Row("ArenaFloor", "Material Library").Center());
+            } else {
+                m_Ui->Click(m_Ui->Row("Head", "Scene Hierarchy").Center());
+            }
+            for (int frame = 1; frame <= 8; ++frame) {
+                m_Ui->Frame();
+                const ImGuiWindow* window = Named(chosen);
+                ASSERT_FALSE(window->Collapsed) << when << ", frame " << frame;
+                EXPECT_EQ(TestSupport::WindowsInFrontOf(*window, window->Rect()), "") << when << ", frame " << frame;
+            }
+        }
+    }
+}
+
 TEST_F(EditorLayoutTest, AtTheGamesSizeEveryShippedEntryShowsItsLabelsAndValuesWhole)
 {
     const Display display{1280, 750};
