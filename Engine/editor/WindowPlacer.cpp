@@ -323,14 +323,16 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
         KeepUserPlacement(known, title, window, display, chosen);
         return;
     }
-    // In a low window only the list in use shows its entries; the others
-    // stand as their title bars (see WindowFlags).
-    if (IsList(placement) && ListStandsAsTitleBar(placement, display, LeftColumn::LaidOut()))
-        ImGui::SetNextWindowCollapsed(true, ImGuiCond_Always);
     // A window the user has not placed starts as on a first run, whether
     // the settings file kept it open or collapsed.
     if (!window && !chosen)
         ImGui::SetNextWindowCollapsed(titleBarFirst, ImGuiCond_Always);
+    // In a low window only the list in use shows its entries; the others
+    // stand as their title bars (see WindowFlags), from the first frame on:
+    // this comes last, as the last call of ImGui's for the window is the one
+    // its Begin applies.
+    if (IsList(placement) && ListStandsAsTitleBar(placement, display, LeftColumn::LaidOut()))
+        ImGui::SetNextWindowCollapsed(true, ImGuiCond_Always);
     const Rect rect = GameRect(placement, display, LeftColumn::LaidOut());
     ImGui::SetNextWindowPos(rect.Min, ImGuiCond_Always);
     ImGui::SetNextWindowSize(rect.Size, ImGuiCond_Always);

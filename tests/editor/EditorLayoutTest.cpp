@@ -34,6 +34,27 @@ TEST_F(EditorLayoutTest, AtEverySizeTheWindowsStartOnScreenBelowTheHudAndApart)
     }
 }
 
+// The first frame already shows a start's layout, whatever the settings file
+// kept open: the library editors stand as their title bars, the inspector is
+// open, and in a low window the lists but the one in use stand as theirs.
+TEST_F(EditorLayoutTest, TheFirstFrameStandsTheWindowsFoundOpenAsTheirTitleBars)
+{
+    std::string settings;
+    for (const std::string& name : Windows)
+        settings += "[Window][" + name + "]\nPos=300,100\nSize=400,300\nCollapsed=0\n\n";
+    const char* const lists[] = {"Shader Library", "Texture Library (2D)", "Mesh Library"};
+    for (const Display display : Sizes) {
+        const std::string when = std::to_string(static_cast<int>(display.Width));
+        Open(display, settings, 1);
+        for (const char* editor : LibraryEditors)
+            EXPECT_TRUE(Named(editor)->Collapsed) << when << ": " << editor;
+        EXPECT_FALSE(Named("Entity")->Collapsed) << when;
+        EXPECT_FALSE(Named("Material Library")->Collapsed) << when << ": the list in use";
+        for (const char* list : lists)
+            EXPECT_EQ(Named(list)->Collapsed, display.Height <= 400.0f) << when << ": " << list;
+    }
+}
+
 // The main camera's combo shows its camera whole where it fits, and else its
 // beginning with "...", never cut off inside the box.
 TEST_F(EditorLayoutTest, TheMainCameraShowsWholeOrShortenedAtEverySize)
