@@ -342,8 +342,7 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
     // found, a jump the user never made.
     ImGuiContext& context = *ImGui::GetCurrentContext();
     if (window && context.MovingWindow && context.MovingWindow->RootWindow == window &&
-        context.ActiveId == context.MovingWindow->MoveId)
-    {
+        context.ActiveId == context.MovingWindow->MoveId) {
         const ImVec2 pressed = context.IO.MouseClickedPos[ImGuiMouseButton_Left];
         context.ActiveIdClickOffset = ImVec2(pressed.x - rect.Min.x, pressed.y - rect.Min.y);
     }

@@ -1,10 +1,11 @@
 // The window placer's rules where they are easy to get wrong: only a drag or
 // a resize by the user's pointer makes a window the user's (never ImGui's own
 // corrections in a tiny window, nor a press that holds a window the layout
-// moves, which a drag then moves from where it lies); a window laid out afresh for a new size shows its content from the
-// top; a window the user placed stays whole on the screen and out of the
-// HUD's strip in a window too small or too low for it, collapsed or chosen;
-// and the settings file's lines of the layout, whole, in part or broken.
+// moves, which a drag then moves from where it lies); a window laid out
+// afresh for a new size shows its content from the top; a window the user
+// placed stays whole on the screen and out of the HUD's strip in a window too
+// small or too low for it, collapsed or chosen; and the settings file's lines
+// of the layout, whole, in part or broken.
 #include <cstdint>
 #include <string>
 #include <vector>
