@@ -323,17 +323,29 @@ void PlaceNextWindow(WindowPlacement placement, const char* title, bool chosen)
         KeepUserPlacement(known, title, window, display, chosen);
         return;
     }
-    // In a low window only the list in use shows its entries; the others
-    // stand as their title bars (see WindowFlags).
-    if (IsList(placement) && ListStandsAsTitleBar(placement, display, LeftColumn::LaidOut()))
-        ImGui::SetNextWindowCollapsed(true, ImGuiCond_Always);
     // A window the user has not placed starts as on a first run, whether
     // the settings file kept it open or collapsed.
     if (!window && !chosen)
         ImGui::SetNextWindowCollapsed(titleBarFirst, ImGuiCond_Always);
+    // In a low window only the list in use shows its entries; the others
+    // stand as their title bars (see WindowFlags), from the first frame on:
+    // this comes last, as the last call of ImGui's for the window is the one
+    // its Begin applies.
+    if (IsList(placement) && ListStandsAsTitleBar(placement, display, LeftColumn::LaidOut()))
+        ImGui::SetNextWindowCollapsed(true, ImGuiCond_Always);
     const Rect rect = GameRect(placement, display, LeftColumn::LaidOut());
     ImGui::SetNextWindowPos(rect.Min, ImGuiCond_Always);
     ImGui::SetNextWindowSize(rect.Size, ImGuiCond_Always);
+    // A press that holds the window while the layout moves it (the press
+    // opened an editor with a double-click on its title bar) drags it from
+    // where it now lies: ImGui would put it back under the point the press
+    // found, a jump the user never made.
+    ImGuiContext& context = *ImGui::GetCurrentContext();
+    if (window && context.MovingWindow && context.MovingWindow->RootWindow == window &&
+        context.ActiveId == context.MovingWindow->MoveId) {
+        const ImVec2 pressed = context.IO.MouseClickedPos[ImGuiMouseButton_Left];
+        context.ActiveIdClickOffset = ImVec2(pressed.x - rect.Min.x, pressed.y - rect.Min.y);
+    }
     // Laid out afresh for a display of another size, the window shows what
     // a start at that size shows: its content from the top. A scroll made to
     // reach a row in a small window would otherwise hide the heading and cut

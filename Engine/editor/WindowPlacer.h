@@ -8,9 +8,10 @@
 // after such a change as at a start. A window that the user has moved or
 // sized with the pointer (nothing else that changes a window counts, such as
 // ImGui keeping it no smaller than it can show in a small display) is left
-// where the user put it from then on; in a window too small for it
-// there it is pulled in (and made smaller) just enough to lie wholly on the
-// screen, and goes back when the window grows again. Where the user put it is
+// where the user put it from then on (a press that holds a window while the
+// layout moves it drags it from where it then lies); in a window too small
+// for it there it is pulled in (and made smaller) just enough to lie wholly
+// on the screen, and goes back when the window grows again. Where the user put it is
 // kept in ImGui's settings file too, so the next start leaves it there as
 // well; every other window starts as on a first run.
 namespace EditorLayout {

@@ -110,8 +110,9 @@ protected:
         MeshLibraryPanel Meshes;
         SceneHierarchyPanel Hierarchy{[] {}, [] {}, [] {}};
     };
-    // `settings`: a settings file's text, read before the first frame.
-    void Open(Display display, const std::string& settings = "")
+    // `settings`: a settings file's text, read before the first frame;
+    // `frames`: how many frames are drawn.
+    void Open(Display display, const std::string& settings = "", int frames = 2)
     {
         m_Panels.reset();
         m_Ui.reset();
@@ -133,7 +134,7 @@ protected:
                 panels->Hierarchy.OnImGuiDraw();
             },
             TestSupport::ImGuiHarness::ContentWindow::None);
-        m_Ui->Frame(2);
+        m_Ui->Frame(frames);
     }
 
     // Every window lies on the screen below the HUD's strip with its title

@@ -34,6 +34,27 @@ TEST_F(EditorLayoutTest, AtEverySizeTheWindowsStartOnScreenBelowTheHudAndApart)
     }
 }
 
+// The first frame already shows a start's layout, whatever the settings file
+// kept open: the library editors stand as their title bars, the inspector is
+// open, and in a low window the lists but the one in use stand as theirs.
+TEST_F(EditorLayoutTest, TheFirstFrameStandsTheWindowsFoundOpenAsTheirTitleBars)
+{
+    std::string settings;
+    for (const std::string& name : Windows)
+        settings += "[Window][" + name + "]\nPos=300,100\nSize=400,300\nCollapsed=0\n\n";
+    const char* const lists[] = {"Shader Library", "Texture Library (2D)", "Mesh Library"};
+    for (const Display display : Sizes) {
+        const std::string when = std::to_string(static_cast<int>(display.Width));
+        Open(display, settings, 1);
+        for (const char* editor : LibraryEditors)
+            EXPECT_TRUE(Named(editor)->Collapsed) << when << ": " << editor;
+        EXPECT_FALSE(Named("Entity")->Collapsed) << when;
+        EXPECT_FALSE(Named("Material Library")->Collapsed) << when << ": the list in use";
+        for (const char* list : lists)
+            EXPECT_EQ(Named(list)->Collapsed, display.Height <= 400.0f) << when << ": " << list;
+    }
+}
+
 // The main camera's combo shows its camera whole where it fits, and else its
 // beginning with "...", never cut off inside the box.
 TEST_F(EditorLayoutTest, TheMainCameraShowsWholeOrShortenedAtEverySize)
@@ -65,6 +86,34 @@ TEST_F(EditorLayoutTest, AChosenEditorComesToTheFrontOpenWithItsRowsInViewAtEver
         ExpectChosenEditorInFront(display, "Mesh Library", "Arena", "Mesh");
         // The material editor again, now that the others lie over it.
         ExpectChosenEditorInFront(display, "Material Library", "ArenaFloor", "Material");
+    }
+}
+
+// A window chosen from a list or the tree stays in front in the frames after
+// its click too, not only in those of the click: the list or the hierarchy
+// clicked, and the inspector folded behind an editor, never come over it
+// again while the user works in it.
+TEST_F(EditorLayoutTest, AChosenWindowStaysInFrontInTheFramesAfterItsClick)
+{
+    for (const Display display : Sizes) {
+        for (const char* chosen : {"Material", "Entity"}) {
+            const std::string when = std::to_string(static_cast<int>(display.Width)) + ", " + chosen;
+            Open(display);
+            if (std::string(chosen) == "Material") {
+                // The inspector is in front first, as after a click into it.
+                m_Ui->Click(m_Ui->Row("Arena", "Scene Hierarchy").Center());
+                ShowEntry("Material Library", "ArenaFloor");
+                m_Ui->Click(m_Ui->Row("ArenaFloor", "Material Library").Center());
+            } else {
+                m_Ui->Click(m_Ui->Row("Head", "Scene Hierarchy").Center());
+            }
+            for (int frame = 1; frame <= 8; ++frame) {
+                m_Ui->Frame();
+                const ImGuiWindow* window = Named(chosen);
+                ASSERT_FALSE(window->Collapsed) << when << ", frame " << frame;
+                EXPECT_EQ(TestSupport::WindowsInFrontOf(*window, window->Rect()), "") << when << ", frame " << frame;
+            }
+        }
     }
 }
 

@@ -1,10 +1,11 @@
 // The window placer's rules where they are easy to get wrong: only a drag or
 // a resize by the user's pointer makes a window the user's (never ImGui's own
 // corrections in a tiny window, nor a press that holds a window the layout
-// moves); a window laid out afresh for a new size shows its content from the
-// top; a window the user placed stays whole on the screen and out of the
-// HUD's strip in a window too small or too low for it, collapsed or chosen;
-// and the settings file's lines of the layout, whole, in part or broken.
+// moves, which a drag then moves from where it lies); a window laid out
+// afresh for a new size shows its content from the top; a window the user
+// placed stays whole on the screen and out of the HUD's strip in a window too
+// small or too low for it, collapsed or chosen; and the settings file's lines
+// of the layout, whole, in part or broken.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -163,6 +164,66 @@ TEST_F(WindowPlacerTest, APressThatDoesNotDragPlacesNoWindow)
     EXPECT_FALSE(EditorLayout::MovedByUser("Material"));
     EXPECT_EQ(Layout(), openedByArrow) << "opened by a double-click held on its title bar";
     EXPECT_EQ(LayoutSection(ImGui::SaveIniSettingsToMemory()), "");
+}
+
+// A window the layout has just moved (the game's window was made smaller, or
+// an editor opened above it) is dragged from where it now shows: it lands
+// where the pointer took it, is the user's from then on, and stays there.
+TEST_F(WindowPlacerTest, APressAndDragOnAWindowTheLayoutJustMovedPlacesItWhereItIsDropped)
+{
+    struct Case {
+        const char* What;
+        const char* Window;
+        ImVec2 LaidOutAt; // where the layout moved it
+        ImVec2 DroppedAt;
+    };
+    const Case cases[] = {
+        {"made smaller", "Renderer", {640, 496}, {400, 200}},
+        {"an editor opened", "Texture", {0, 654}, {600, 300}},
+    };
+    for (const Case& each : cases) {
+        Open(GameSize);
+        if (std::string(each.Window) == "Renderer") {
+            Resize({960, 600});
+        } else {
+            ShowEntry("Material Library", "ArenaFloor");
+            m_Ui->Click(m_Ui->Row("ArenaFloor", "Material Library").Center());
+            ASSERT_EQ(OpenEditor(), "Material");
+        }
+        const ImGuiWindow* window = Named(each.Window);
+        ASSERT_EQ(window->Pos.x, each.LaidOutAt.x) << each.What;
+        ASSERT_EQ(window->Pos.y, each.LaidOutAt.y) << each.What;
+        DragTitleBarTo(each.Window, each.DroppedAt);
+        m_Ui->Frame(3);
+        EXPECT_TRUE(EditorLayout::MovedByUser(each.Window)) << each.What;
+        EXPECT_EQ(window->Pos.x, each.DroppedAt.x) << each.What;
+        EXPECT_EQ(window->Pos.y, each.DroppedAt.y) << each.What;
+    }
+
+    // Opened by a double-click on its title bar, the Material editor grows
+    // up from its bar while the second press holds it; dragged on, it moves
+    // from where it now lies by as much as the pointer.
+    Open(GameSize);
+    const ImGuiWindow* material = Named("Material");
+    const ImRect bar = material->TitleBarRect();
+    const ImVec2 from(bar.Min.x + bar.GetWidth() * 0.6f, bar.GetCenter().y);
+    ImGui::GetIO().MouseDoubleClickTime = 0.30f;
+    m_Ui->Click(from);
+    m_Ui->PressMouse();
+    m_Ui->Frame(3);
+    ImGui::GetIO().MouseDoubleClickTime = 0.0f;
+    ASSERT_EQ(OpenEditor(), "Material");
+    ASSERT_EQ(material->Pos.x, 0.0f);
+    ASSERT_EQ(material->Pos.y, 260.0f);
+    for (int step = 1; step <= 4; ++step) {
+        m_Ui->MoveMouse(ImVec2(from.x + 75.0f * static_cast<float>(step), from.y + 10.0f * static_cast<float>(step)));
+        m_Ui->Frame();
+    }
+    m_Ui->ReleaseMouse();
+    m_Ui->Frame(3);
+    EXPECT_TRUE(EditorLayout::MovedByUser("Material"));
+    EXPECT_EQ(material->Pos.x, 300.0f);
+    EXPECT_EQ(material->Pos.y, 300.0f);
 }
 
 // Scrolled in a small window to reach their last rows, the hierarchy (the
