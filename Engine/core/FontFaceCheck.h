@@ -14,7 +14,9 @@ namespace Engine {
 // assertion rather than fail when a glyph it asks for will not render, when
 // a font gives it no glyph at all, or when a glyph is too large to be packed,
 // so each font is opened here with FreeType first, sized and loaded as the
-// builder will, and every glyph it will ask for is loaded and rendered.
+// builder will, and every glyph it will ask for is loaded and rendered. A
+// glyph that does not load the builder would only leave out; here it refuses
+// the whole font, so that the user is told rather than shown missing letters.
 //
 // Returns why the font cannot be used, in FreeType's words where it gave
 // them ("FreeType cannot open it: unknown file format"), or "" when it can.
