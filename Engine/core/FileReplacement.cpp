@@ -93,6 +93,7 @@ bool Replace(const std::string& writer, const std::string& path, const std::stri
     const char* data = text.data();
     size_t left = text.size();
     bool ok = true;
+    int error = 0;
     while (ok && left > 0) {
         const ssize_t written = ::write(fd, data, left);
         if (written < 0 && errno == EINTR)
@@ -101,9 +102,12 @@ bool Replace(const std::string& writer, const std::string& path, const std::stri
         if (ok) {
             data += written;
             left -= static_cast<size_t>(written);
+        } else {
+            // A write that made no progress sets no errno (what errno holds
+            // is from some earlier call): the disk took nothing.
+            error = written == 0 ? ENOSPC : errno;
         }
     }
-    int error = ok ? 0 : errno;
     if (ok && (fchmod(fd, mode) != 0 || fsync(fd) != 0)) {
         ok = false;
         error = errno;
@@ -118,9 +122,6 @@ bool Replace(const std::string& writer, const std::string& path, const std::stri
     }
     if (!ok) {
         ::unlink(tempPath.c_str());
-        // A write that made no progress without an errno: the disk took nothing.
-        if (error == 0)
-            error = ENOSPC;
         return refuse(std::strerror(error), ShortErrorReason(error));
     }
     return true;
