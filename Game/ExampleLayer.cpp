@@ -5,6 +5,7 @@
 
 #include "Engine/core/Application.h"
 #include "Engine/core/FilePicker.h"
+#include "Engine/core/FileReplacement.h"
 #include "Engine/core/Log.h"
 #include "Engine/editor/MaterialLibraryPanel.h"
 #include "Engine/editor/MeshLibraryPanel.h"
@@ -219,7 +220,11 @@ void ExampleLayer::SaveScene()
     // Writing the scene over the file it was read from incompletely would
     // lose what reading left out; the file as it was stays beside it.
     const bool overReadFile = SameFile(path, m_ScenePath);
-    if (m_SceneIncomplete && overReadFile) {
+    // A save refused anyway (too large to read back, a file the user may not
+    // write) goes on to say why, and leaves an older backup as it was.
+    if (m_SceneIncomplete && overReadFile &&
+        Engine::CanReplace(path, Engine::SceneSerializer(m_Scene).SerializeToText().size(),
+                           Engine::SceneSerializer::SceneFiles)) {
         const std::string backup = path + ".bak";
         // Written like the scene itself, through a temporary file: a backup
         // that does not fit (a full disk) leaves no empty or cut-short

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,6 +44,42 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path)
 
 namespace {
 
+struct Refusal {
+    std::string Why;
+    std::string InShort;
+};
+
+// Why a text of `textBytes` may not replace `path`, before anything is
+// written; `target` gets the file the links lead to.
+std::optional<Refusal> Refused(const std::string& path, size_t textBytes, const FileLimit* readersLimit,
+                               std::string& target)
+{
+    if (readersLimit && textBytes > readersLimit->MaxBytes)
+        return Refusal{"its text is " + std::to_string(textBytes) + " bytes, larger than " +
+                           LimitInWords(*readersLimit) + ", so it could not be read back",
+                       "too large to read back"};
+    target = FollowLinks(path).string();
+    if (target.empty())
+        return Refusal{"its symbolic links go round in a loop", "links in a loop"};
+    // Only a regular file is replaced. The rename would put a plain file in
+    // the place of a named pipe or a device (a link to /dev/zero, say) as
+    // readily as in that of a file, and where the user may write there, a
+    // device of the whole system would be gone; a folder would refuse it.
+    struct stat existing {};
+    if (stat(target.c_str(), &existing) != 0)
+        return std::nullopt;
+    if (!S_ISREG(existing.st_mode))
+        return Refusal{NotAFileReason(existing.st_mode), NotAFileShortReason(existing.st_mode)};
+    // The rename needs only the folder's permission; a file its owner made
+    // read-only is refused here, as a plain write to it would be (root, who
+    // may write any file, passes).
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        return Refusal{std::string("it may not be written: ") + std::strerror(error), ShortErrorReason(error)};
+    }
+    return std::nullopt;
+}
+
 bool Replace(const std::string& writer, const std::string& path, const std::string& text,
              const FileLimit* readersLimit, std::string& shortReason)
 {
@@ -51,28 +88,11 @@ bool Replace(const std::string& writer, const std::string& path, const std::stri
         shortReason = std::move(inShort);
         return false;
     };
-    if (readersLimit && text.size() > readersLimit->MaxBytes)
-        return refuse("its text is " + std::to_string(text.size()) + " bytes, larger than " +
-                          LimitInWords(*readersLimit) + ", so it could not be read back",
-                      "too large to read back");
-    const std::string target = FollowLinks(path).string();
-    if (target.empty())
-        return refuse("its symbolic links go round in a loop", "links in a loop");
-    // Only a regular file is replaced. The rename would put a plain file in
-    // the place of a named pipe or a device (a link to /dev/zero, say) as
-    // readily as in that of a file, and where the user may write there, a
-    // device of the whole system would be gone; a folder would refuse it.
+    std::string target;
+    if (const std::optional<Refusal> refusal = Refused(path, text.size(), readersLimit, target))
+        return refuse(refusal->Why, refusal->InShort);
     struct stat existing {};
     const bool exists = stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode))
-        return refuse(NotAFileReason(existing.st_mode), NotAFileShortReason(existing.st_mode));
-    // The rename needs only the folder's permission; a file its owner made
-    // read-only is refused here, as a plain write to it would be (root, who
-    // may write any file, passes).
-    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-        const int error = errno;
-        return refuse(std::string("it may not be written: ") + std::strerror(error), ShortErrorReason(error));
-    }
     std::string tempPath = target + ".XXXXXX";
     const int fd = mkstemp(tempPath.data());
     if (fd < 0) {
@@ -93,6 +113,7 @@ bool Replace(const std::string& writer, const std::string& path, const std::stri
     const char* data = text.data();
     size_t left = text.size();
     bool ok = true;
+    int error = 0;
     while (ok && left > 0) {
         const ssize_t written = ::write(fd, data, left);
         if (written < 0 && errno == EINTR)
@@ -101,9 +122,12 @@ bool Replace(const std::string& writer, const std::string& path, const std::stri
         if (ok) {
             data += written;
             left -= static_cast<size_t>(written);
+        } else {
+            // A write that made no progress sets no errno (what errno holds
+            // is from some earlier call): the disk took nothing.
+            error = written == 0 ? ENOSPC : errno;
         }
     }
-    int error = ok ? 0 : errno;
     if (ok && (fchmod(fd, mode) != 0 || fsync(fd) != 0)) {
         ok = false;
         error = errno;
@@ -118,15 +142,21 @@ bool Replace(const std::string& writer, const std::string& path, const std::stri
     }
     if (!ok) {
         ::unlink(tempPath.c_str());
-        // A write that made no progress without an errno: the disk took nothing.
-        if (error == 0)
-            error = ENOSPC;
         return refuse(std::strerror(error), ShortErrorReason(error));
     }
     return true;
 }
 
 } // namespace
+
+bool CanReplace(const std::string& path, size_t textBytes, const FileLimit& readersLimit, std::string* shortReason)
+{
+    std::string target;
+    const std::optional<Refusal> refusal = Refused(path, textBytes, &readersLimit, target);
+    if (shortReason)
+        *shortReason = refusal ? refusal->InShort : std::string();
+    return !refusal;
+}
 
 bool ReplaceFile(const std::string& writer, const std::string& path, const std::string& text)
 {

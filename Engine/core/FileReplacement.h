@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "Engine/core/RegularFile.h"
@@ -25,5 +26,14 @@ bool ReplaceFile(const std::string& writer, const std::string& path, const std::
 // editor's row ("a folder", "no room on the disk", "too large to read back").
 bool ReplaceFile(const std::string& writer, const std::string& path, const std::string& text,
                  const FileLimit& readersLimit, std::string* shortReason = nullptr);
+
+// Whether ReplaceFile with `readersLimit` would go as far as writing a text of
+// `textBytes` to `path`: false, with `shortReason` (when given), for what it
+// refuses before it writes (too large, links in a loop, no regular file, one
+// the user may not write). Nothing is logged. A save that writes something
+// else first (a backup of the file) asks this before, so that a save refused
+// leaves that untouched too.
+bool CanReplace(const std::string& path, size_t textBytes, const FileLimit& readersLimit,
+                std::string* shortReason = nullptr);
 
 } // namespace Engine

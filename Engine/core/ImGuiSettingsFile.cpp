@@ -55,7 +55,8 @@ void ImGuiSettingsFile::Save()
     std::string text(settings, size);
     if (text == m_Held)
         return;
-    if (ReplaceFile("Interface settings", m_Path, text))
+    // A layout larger than Load takes would be refused at the next start.
+    if (ReplaceFile("Interface settings", m_Path, text, SettingsFiles))
         m_Held = std::move(text);
 }
 

@@ -36,6 +36,9 @@ State& Report()
 struct Entry {
     std::string Path;
     std::string Words;
+    // The entry's file was first listed as read in part while this entry was
+    // read: a reader that then gives it up takes that mark back.
+    bool ListedReadInPart = false;
 };
 
 // The library entries being read, the innermost last.
@@ -45,14 +48,26 @@ std::vector<Entry>& Entries()
     return entries;
 }
 
+// The innermost entry being read whose file is `what`, if any.
+Entry* EntryOf(const std::string& what)
+{
+    std::vector<Entry>& entries = Entries();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->Path == what)
+            return &*it;
+    return nullptr;
+}
+
 // `what`, with the entry whose file it is when one is being read.
 std::string WithEntry(const std::string& what)
 {
-    const std::vector<Entry>& entries = Entries();
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        if (it->Path == what)
-            return what + " as " + it->Words;
-    return what;
+    const Entry* entry = EntryOf(what);
+    return entry ? what + " as " + entry->Words : what;
+}
+
+void Erase(std::vector<std::string>& list, const std::string& what)
+{
+    list.erase(std::remove(list.begin(), list.end(), what), list.end());
 }
 
 } // namespace
@@ -71,17 +86,24 @@ void StartupReport::NotRead(const std::string& what)
     if (Holds(report.Missing, listed))
         return;
     report.Missing.push_back(listed);
-    // Not read at all, in the end: not listed twice.
-    report.PartlyRead.erase(std::remove(report.PartlyRead.begin(), report.PartlyRead.end(), listed),
-                            report.PartlyRead.end());
+    // Not read at all, in the end: not listed twice. Within an entry only the
+    // mark this entry's reading left goes; one left by reading the same file
+    // as something else (the start scene) still holds for that.
+    Erase(report.PartlyRead, listed);
+    if (Entry* entry = EntryOf(what); entry && entry->ListedReadInPart) {
+        Erase(report.PartlyRead, what);
+        entry->ListedReadInPart = false;
+    }
 }
 
 void StartupReport::ReadInPart(const std::string& what)
 {
     State& report = Report();
-    if (report.Finished || Holds(report.Missing, what) || Holds(report.PartlyRead, what))
+    if (report.Finished || Holds(report.Missing, WithEntry(what)) || Holds(report.PartlyRead, what))
         return;
     report.PartlyRead.push_back(what);
+    if (Entry* entry = EntryOf(what))
+        entry->ListedReadInPart = true;
 }
 
 void StartupReport::Finish()
@@ -115,7 +137,7 @@ std::vector<std::string> StartupReport::PartlyRead()
 
 StartupReport::EntryFile::EntryFile(std::string path, std::string entry)
 {
-    Entries().push_back({std::move(path), std::move(entry)});
+    Entries().push_back({std::move(path), std::move(entry), false});
 }
 
 StartupReport::EntryFile::~EntryFile()

@@ -32,7 +32,9 @@ public:
     // (the start scene given as a shader's file): a reader that cannot use
     // that file lists it with the entry, as "assets/scenes/test.scene as the
     // shader "Lit"", so that a file read whole is never listed as not read.
-    // What a file is read in part is listed by its name alone.
+    // A file read in part is listed by its name alone; if the entry's reader
+    // then gives that file up, it is listed as not read only. A file already
+    // read in part before the entry (the start scene) stays listed as such.
     class EntryFile {
     public:
         // `entry` in words, "the shader \"Lit\"".

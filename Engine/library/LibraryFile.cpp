@@ -78,13 +78,18 @@ void NoteIncomplete(const std::string& path, bool incomplete)
         ReadIncompletely().erase(Key(path));
 }
 
-// Before a file read in part is replaced, what it held is kept beside it as
-// "<file>.bak" (written as safely as the file itself). False when that could
-// not be done: the save must not go on.
-bool KeepWhatReadingLeftOut(const std::string& library, const std::string& path, std::string* shortReason)
+// Before a file read in part is replaced by a text of `textBytes`, what it
+// held is kept beside it as "<file>.bak" (written as safely as the file
+// itself). False when that could not be done: the save must not go on. A
+// save that will be refused anyway (too large, not permitted) goes on to
+// say why, and an older backup stays as it was.
+bool KeepWhatReadingLeftOut(const std::string& library, const std::string& path, size_t textBytes,
+                            std::string* shortReason)
 {
     std::error_code error;
     if (ReadIncompletely().count(Key(path)) == 0 || !std::filesystem::is_regular_file(path, error))
+        return true;
+    if (!CanReplace(path, textBytes, LibraryFiles))
         return true;
     std::string reason;
     if (!KeepBackup(library, path, LibraryFiles, reason, shortReason)) {
@@ -363,7 +368,7 @@ bool WriteLibrary(const std::string& library, const std::string& path, const std
     out << YAML::EndSeq << YAML::EndMap;
     // An emitter in error writes nothing (Write says why), so nothing is
     // backed up for it either.
-    if (out.good() && !KeepWhatReadingLeftOut(library, path, reason))
+    if (out.good() && !KeepWhatReadingLeftOut(library, path, out.size() + 1 /* Write's line feed */, reason))
         return false;
     if (!Write(library, path, out, reason))
         return false;

@@ -83,7 +83,9 @@ bool Write(const std::string& library, const std::string& path, const YAML::Emit
 // (up to `limit`), before a save replaces a file that was read only in part.
 // False when the file could not be read (its reason in `reason`) or the copy
 // not written (logged by Write): the save must not go on then; `shortReason`
-// (when given) says why in a few words.
+// (when given) says why in a few words. Ask CanReplace
+// (Engine/core/FileReplacement.h) first: a save refused anyway must leave an
+// older backup as it was.
 bool KeepBackup(const std::string& library, const std::string& path, const FileLimit& limit, std::string& reason,
                 std::string* shortReason = nullptr);
 
@@ -92,7 +94,8 @@ bool KeepBackup(const std::string& library, const std::string& path, const FileL
 // sequence `sequenceKey`, whose elements `writeEntries` emits. Once the file
 // is replaced it logs "<library> written to <path>". A file that was read only
 // in part is first kept as "<path>.bak"; when that copy cannot be written the
-// save is refused and the file left as it was. When the file is not
+// save is refused and the file left as it was. A save Write refuses anyway
+// (too large, not permitted) writes no copy: an older one stays as it was. When the file is not
 // replaced, `reason` (when given) says why in a few words.
 bool WriteLibrary(const std::string& library, const std::string& path, const std::string& sequenceKey,
                   const std::function<void(YAML::Emitter& out)>& writeEntries, std::string* reason = nullptr);

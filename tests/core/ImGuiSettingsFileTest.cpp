@@ -14,6 +14,7 @@
 #include <imgui_internal.h>
 
 #include "Engine/core/KeyCodes.h"
+#include "Engine/core/RegularFile.h"
 #include "Engine/core/StartupReport.h"
 #include "Engine/core/events/KeyEvents.h"
 #include "Engine/core/events/WindowEvents.h"
@@ -264,6 +265,30 @@ TEST(ImGuiSettingsFile, AFailedWriteLeavesTheOldFile)
     }
     EXPECT_EQ(TestSupport::ReadFile(path), ProbeSection);
     EXPECT_EQ(log.Count("Interface settings: cannot write imgui.ini: File too large; the file is left as it was"), 1)
+        << log.Text();
+    EXPECT_EQ(LeftBeside(folder.Path()), 0) << "no temporary file left behind";
+}
+
+// A layout larger than the 1 MB the reader takes is not written (the next
+// start would refuse the file): here a file just under it, whose one window
+// ImGui writes back beside the others.
+TEST(ImGuiSettingsFile, ALayoutLargerThanItsReaderTakesIsNotWritten)
+{
+    TestSupport::RunFolder folder;
+    const std::string nearlyFull =
+        "[Window][##" + std::string(Engine::Megabytes(1) - 100, 'w') + "]\nPos=1,1\nSize=2,2\nCollapsed=0\n\n";
+    const fs::path path = folder.Write("imgui.ini", nearlyFull);
+    TestSupport::LogCapture log;
+    {
+        SettingsApplication settings(folder.Path());
+        settings.PlaceProbe();
+        settings.App().RunFrame();
+        settings.Close();
+    }
+    EXPECT_TRUE(TestSupport::ReadFile(path) == nearlyFull) << "the file was replaced";
+    EXPECT_EQ(log.Count("larger than the 1 MB a settings file may hold, so it could not be read back; the file is "
+                        "left as it was"),
+              1)
         << log.Text();
     EXPECT_EQ(LeftBeside(folder.Path()), 0) << "no temporary file left behind";
 }

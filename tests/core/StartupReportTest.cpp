@@ -116,7 +116,9 @@ TEST(StartupReport, TheSettingsFileIsListedLikeEveryOtherFile)
 }
 
 // A file read in part keeps its mark beside a file not read, and an entry's
-// file is named with the entry only while that entry is read.
+// file is named with the entry only while that entry is read. An entry's file
+// its reader first read in part and then gave up (a mesh whose odd face was
+// dropped before its parse failed) is listed once, as not read.
 TEST(StartupReport, ReadInPartStaysBesideAnEntrysFileNotRead)
 {
     StartupReport::Begin();
@@ -127,12 +129,24 @@ TEST(StartupReport, ReadInPartStaysBesideAnEntrysFileNotRead)
         StartupReport::NotRead("assets/scenes/test.scene");
         StartupReport::NotRead("assets/objects/rock.mtl");
     }
+    {
+        const StartupReport::EntryFile entry("assets/objects/rock.obj", "the mesh \"Rock\"");
+        StartupReport::ReadInPart("assets/objects/rock.obj");
+        StartupReport::NotRead("assets/objects/rock.obj");
+    }
+    {
+        const StartupReport::EntryFile entry("assets/shaders/odd.glsl", "the shader \"Nul\"");
+        StartupReport::NotRead("assets/shaders/odd.glsl");
+        StartupReport::ReadInPart("assets/shaders/odd.glsl");
+    }
     StartupReport::NotRead("assets/shaders/hdr.glsl");
     StartupReport::Finish();
     EXPECT_EQ(log.Count("Not every file could be read at start (see the lines above), the game goes on without: "
                         "assets/scenes/test.scene as the shader \"Odd\", assets/objects/rock.mtl, "
-                        "assets/shaders/hdr.glsl; read in part: assets/scenes/test.scene"),
+                        "assets/objects/rock.obj as the mesh \"Rock\", assets/shaders/odd.glsl as the shader "
+                        "\"Nul\", assets/shaders/hdr.glsl; read in part: assets/scenes/test.scene"),
               1)
         << log.Text();
+    EXPECT_EQ(StartupReport::PartlyRead(), std::vector<std::string>{"assets/scenes/test.scene"});
     StartupReport::Begin();
 }

@@ -26,6 +26,7 @@
 #include "scenefile/GameSceneHooks.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
+#include "support/PermissionsHeld.h"
 #include "support/ScriptedInput.h"
 #include "support/RunFolder.h"
 #include "support/ScriptedChooser.h"
@@ -492,6 +493,23 @@ TEST_F(WorldLayerTest, SavingOverAPartlyReadFileKeepsTheOriginalBesideIt)
     m_Layer->OpenScene();
     ASSERT_EQ(TheScene()->GetRegistry().Alive(), 3u) << "what could be read is shown";
     EXPECT_EQ(m_Layer->GetSceneHierarchyPanel()->GetScene(), TheScene());
+    SceneHierarchyPanel& panel = *m_Layer->GetSceneHierarchyPanel();
+
+    {
+        // A file the user may not write is refused before anything is
+        // written: an older backup beside it stays as it was.
+        m_Folder->Write("partly.scene.bak", "an older backup\n");
+        ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+        const TestSupport::PermissionsHeld held;
+        ASSERT_TRUE(held.InForce());
+        m_Layer->SaveScene();
+    }
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    EXPECT_EQ(TestSupport::ReadFile(file.string() + ".bak"), "an older backup\n");
+    EXPECT_EQ(TestSupport::ReadFile(file), partly);
+    EXPECT_EQ(m_Log.Count("Scene: cannot write " + file.string() + ": it may not be written"), 1) << m_Log.Text();
+    EXPECT_TRUE(panel.SaveFailed(file.string()));
+    fs::remove(file.string() + ".bak");
 
     {
         // The disk is full: the backup does not fit, so neither the backup
@@ -503,7 +521,6 @@ TEST_F(WorldLayerTest, SavingOverAPartlyReadFileKeepsTheOriginalBesideIt)
     EXPECT_FALSE(fs::exists(file.string() + ".bak"));
     EXPECT_EQ(TestSupport::ReadFile(file), partly);
     EXPECT_EQ(m_Log.Count("could not be kept as " + file.string() + ".bak"), 1) << m_Log.Text();
-    SceneHierarchyPanel& panel = *m_Layer->GetSceneHierarchyPanel();
     EXPECT_TRUE(panel.SaveFailed(file.string())) << "the hierarchy window shows it";
     int beside = 0;
     for (const auto& entry : fs::directory_iterator(m_Folder->Path()))
@@ -522,7 +539,7 @@ TEST_F(WorldLayerTest, SavingOverAPartlyReadFileKeepsTheOriginalBesideIt)
     // A target that cannot be written (no file can be made in /proc) is reported.
     Engine::FilePicker::SetCommandRunner(std::make_unique<AnsweringChooser>("/proc/self/saved.scene"));
     m_Layer->SaveScene();
-    EXPECT_EQ(m_Log.Count("The scene could not be saved to"), 1) << m_Log.Text();
+    EXPECT_EQ(m_Log.Count("The scene could not be saved to /proc/self/saved.scene"), 1) << m_Log.Text();
     EXPECT_TRUE(panel.SaveFailed("/proc/self/saved.scene"));
     Engine::FilePicker::SetCommandRunner(nullptr);
 }

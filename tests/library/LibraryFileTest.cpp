@@ -12,6 +12,7 @@
 
 #include "Engine/library/LibraryFile.h"
 #include "support/LogCapture.h"
+#include "support/PermissionsHeld.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -218,6 +219,45 @@ TEST(LibraryFile, AFileTheUserMayNotWriteIsLeftAsItWas)
     // Root may write any file, as a plain write would.
     EXPECT_TRUE(Engine::LibraryFile::Write("TestLibrary", path.string(), "new text"));
     EXPECT_EQ(TestSupport::ReadFile(path), "new text");
+}
+
+// A save over a file read in part that is refused before it writes (a file
+// the user may not write, a text larger than the reader takes) leaves the
+// file as it was, and an older backup of it too.
+TEST(LibraryFile, ARefusedSaveOverAFileReadInPartLeavesAnOlderBackupAsItWas)
+{
+    const struct {
+        const char* what;
+        mode_t mode;
+        size_t entryBytes;
+        const char* reason;
+    } rows[] = {
+        {"a file the user may not write", 0444, 8, "not permitted"},
+        {"a text larger than its reader takes", 0644, Engine::Megabytes(64), "too large to read back"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestSupport::TempDir dir;
+        const std::string original = "TestLibrary: Untitled\nOdd: 1\nEntries:\n  - Entry: A\n";
+        const std::string path = dir.Write("Library.yaml", original).string();
+        dir.Write("Library.yaml.bak", "an older backup\n");
+        TestSupport::LogCapture log;
+        ASSERT_TRUE(Engine::LibraryFile::Read("TestLibrary", path, "Entries", "Entry",
+                                              [](const YAML::Node&, Engine::LibraryFile::IgnoredKeys&) {}));
+        ASSERT_EQ(chmod(path.c_str(), row.mode), 0);
+        std::string reason;
+        {
+            const TestSupport::PermissionsHeld held;
+            ASSERT_TRUE(held.InForce());
+            EXPECT_FALSE(Engine::LibraryFile::WriteLibrary(
+                "TestLibrary", path, "Entries",
+                [&](YAML::Emitter& out) { out << std::string(row.entryBytes, 'x'); }, &reason));
+        }
+        EXPECT_EQ(reason, row.reason);
+        EXPECT_TRUE(TestSupport::ReadFile(path) == original) << "the file was replaced";
+        EXPECT_EQ(TestSupport::ReadFile(path + ".bak"), "an older backup\n");
+        EXPECT_EQ(log.Count("the file is left as it was"), 1) << log.Text().substr(0, 2000);
+    }
 }
 
 TEST(LibraryFile, ReadingAFolderIsReported)
