@@ -234,7 +234,21 @@ bool IsConvex(const ProjectedPolygon& polygon)
         x.Add(e[0]);
         y.Add(e[1]);
     }
-    return x.AllRound() <= 2 && y.AllRound() <= 2;
+    if (x.AllRound() > 2 || y.AllRound() > 2)
+        return false;
+    // A long thin polygon can dent by less than the share above and still
+    // give fan triangles wound backwards: those wound against the polygon may
+    // cover no more than that share of its area.
+    const Point& apex = points[0];
+    double backward = 0.0;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        const Point& p = points[i];
+        const Point& q = points[i + 1];
+        const double twice = (p[0] - apex[0]) * (q[1] - apex[1]) - (p[1] - apex[1]) * (q[0] - apex[0]);
+        if (SignOf(twice) == -turn)
+            backward += std::fabs(twice);
+    }
+    return backward <= RoundingShare * std::fabs(polygon.TwiceArea);
 }
 
 std::vector<PolygonTriangle> FanTriangles(std::size_t corners)

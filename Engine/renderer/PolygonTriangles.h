@@ -30,9 +30,12 @@ ProjectedPolygon Project(const std::vector<glm::dvec3>& corners);
 // does. A corner dented inwards by no more than a hundred-thousandth of the
 // polygon's size counts as straight: the rounding of positions written with
 // six decimals dents a circle of thousands of corners so, and the fan is then
-// off by no more than the rounding. A polygon of no area counts as convex: any cut of it has no area; so
-// does one with a position that is not a finite number, which no cut makes
-// right (the loader names such positions).
+// off by no more than the rounding. So that a long thin polygon dented by
+// most of its width is not taken for one, the fan's triangles wound against
+// the polygon may cover no more than that share of its area. A polygon whose
+// signed area is 0 counts as convex (a bow-tie, say: no cut is right for it),
+// as does one with a position that is not a finite number, which no cut makes
+// right either (the loader names such positions).
 // Takes time that grows with the corners.
 bool IsConvex(const ProjectedPolygon& polygon);
 

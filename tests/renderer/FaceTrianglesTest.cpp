@@ -202,6 +202,10 @@ TEST(FaceTriangles, ConcaveFacesAreCoveredOnceAndKeepTheirWinding)
         {"a star of 1,000 corners beside the origin", Star(1000, 0.4, 3.0, 0.0), {},
          200.0 * std::sin(2.0 * M_PI / 1000.0)},
         {"a spiral of four turns", Spiral(1000, 4.0), {}, Shoelace(Spiral(1000, 4.0))},
+        // Dented by less than a hundred-thousandth of its length, but by most
+        // of its width: fanned, one triangle would be wound backwards.
+        {"a long thin strip dented in its top edge", {{0, 0}, {1000, 0}, {1000, 0.01}, {500, 0.002}, {0, 0.01}}, {},
+         6.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
