@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/core/StartupReport.h"
+#include "Engine/renderer/FaceTriangles.h"
 #include "Engine/renderer/ObjectLoader.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -247,6 +248,13 @@ TEST(FaceTriangles, ConvexFacesOfManyCornersAreFannedFromTheirFirstCornerInTime)
         {"999 corners off the origin", 999, "", plain, -1, -1},
         // Rounded so, its corners dent in and out by some millionths.
         {"20,000 corners written with six decimals", 20000, "", plain, -1, -1, true},
+        // The first corner is in each triangle, but written short there.
+        {"2,000 corners, the first padded with 10,000 zeros", 2000, "",
+         [](int i) { return (i == 1 ? std::string(10000, '0') : "") + std::to_string(i); }, -1, -1},
+        {"2,000 corners, the first's texture coordinate padded with zeros", 2000, "vt 0.5 0.5\nvn 0 0 1\n",
+         [](int i) { return std::to_string(i) + "/" + (i == 1 ? std::string(10000, '0') : "") + "1/1"; }, 0, 0},
+        {"2,000 corners counted back, the first padded with letters", 2000, "vn 0 0 1\n",
+         [](int i) { return std::to_string(i - 2001) + (i == 1 ? std::string(10000, 'x') : "") + "//1"; }, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -256,7 +264,11 @@ TEST(FaceTriangles, ConvexFacesOfManyCornersAreFannedFromTheirFirstCornerInTime)
         for (int i = 1; i <= c.corners; ++i)
             face += " " + c.corner(i);
         const std::vector<Point> circle = c.corners < 1000 ? Circle(c.corners, -3.0, 2.0) : Circle(c.corners);
-        const Loaded mesh = LoadText(dir, Vertices(circle, false, c.sixDecimals) + c.extra + "o disc\n" + face + "\n");
+        const std::string text = Vertices(circle, false, c.sixDecimals) + c.extra + "o disc\n" + face + "\n";
+        const Loaded mesh = LoadText(dir, text);
+        // Each triangle's line is about as long as three corners and its
+        // numbers: the triangles take no more than twice the file.
+        EXPECT_LT(Engine::FaceTriangles(text).Text().size(), 2 * text.size());
 
         EXPECT_LT(mesh.Seconds, LimitSeconds);
         EXPECT_EQ(mesh.Positions.size(), static_cast<size_t>(c.corners));
