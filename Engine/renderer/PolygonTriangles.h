@@ -45,12 +45,13 @@ std::vector<PolygonTriangle> FanTriangles(std::size_t corners);
 // Ear clipping: cuts off one corner at a time whose triangle is wound as the
 // polygon and holds no other corner, so the triangles cover the polygon's area
 // once and keep its winding, concave or not. Straight corners, repeated ones
-// and zero-width spikes are dropped without a triangle (they cover nothing).
-// Only the corners that bend inwards can lie in an ear; they are kept in a
-// grid over the polygon, so a test looks at the few near the ear. Nothing when
-// the cut would take more than `workPerCorner` tests a corner: a polygon that
-// crosses itself has no right cut, and some shapes would take time that grows
-// with the square of the corners.
+// and zero-width spikes are dropped first, in one pass, without a triangle
+// (they cover nothing). Only the corners that bend inwards can lie in an ear;
+// they are kept in a grid over their own bounds, so a test looks at the few
+// under the ear. Nothing when the cut would take more than `workPerCorner`
+// tests a corner (a polygon that crosses itself has no right cut, and some
+// tangled shapes would take time that grows with the square of the corners),
+// or when the polygon's bounds are not finite numbers.
 std::optional<std::vector<PolygonTriangle>> EarTriangles(const ProjectedPolygon& polygon, std::size_t workPerCorner);
 
 } // namespace Engine

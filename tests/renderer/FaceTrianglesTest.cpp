@@ -94,6 +94,27 @@ std::vector<Point> Spiral(int corners, double turns)
     return out;
 }
 
+// The pentagon (0, 0) (10, 0) (10, 10) (5, 5) (0, 10), of area 75, with
+// corners enough along its base to make `corners` in all.
+std::vector<Point> NotchedSquare(int corners)
+{
+    std::vector<Point> square = {{0, 0}};
+    for (int i = 1; i <= corners - 5; ++i)
+        square.push_back({10.0 * i / (corners - 4), 0});
+    square.insert(square.end(), {{10, 0}, {10, 10}, {5, 5}, {0, 10}});
+    return square;
+}
+
+// Teeth on a flat base: `corners` in all, the top ones at heights 1 and 0.9
+// in turn.
+std::vector<Point> Sawtooth(int corners)
+{
+    std::vector<Point> saw = {{0, 0}, {1, 0}};
+    for (int i = 0; i < corners - 2; ++i)
+        saw.push_back({1.0 - static_cast<double>(i) / (corners - 3), i % 2 == 0 ? 1.0 : 0.9});
+    return saw;
+}
+
 std::vector<Point> Moved(std::vector<Point> corners, double x, double y)
 {
     for (Point& p : corners)
@@ -203,6 +224,12 @@ TEST(FaceTriangles, ConcaveFacesAreCoveredOnceAndKeepTheirWinding)
         {"a star of 1,000 corners beside the origin", Star(1000, 0.4, 3.0, 0.0), {},
          200.0 * std::sin(2.0 * M_PI / 1000.0)},
         {"a spiral of four turns", Spiral(1000, 4.0), {}, Shoelace(Spiral(1000, 4.0))},
+        // Many corners on a line, or bending inwards along one, each cut in
+        // one pass.
+        {"a notched square with 1,600 corners, most along its base", NotchedSquare(1600), {}, 75.0},
+        {"a notched square with 10,000 corners, most along its base", NotchedSquare(10000), {}, 75.0},
+        {"a sawtooth of 4,000 corners", Sawtooth(4000), {}, Shoelace(Sawtooth(4000))},
+        {"a sawtooth of 8,000 corners", Sawtooth(8000), {}, Shoelace(Sawtooth(8000))},
         // Dented by less than a hundred-thousandth of its length, but by most
         // of its width: fanned, one triangle would be wound backwards.
         {"a long thin strip dented in its top edge", {{0, 0}, {1000, 0}, {1000, 0.01}, {500, 0.002}, {0, 0.01}}, {},
@@ -215,7 +242,7 @@ TEST(FaceTriangles, ConcaveFacesAreCoveredOnceAndKeepTheirWinding)
         const std::vector<int> face = c.face.empty() ? OneToN(c.points.size()) : c.face;
         const Loaded mesh = LoadText(dir, Vertices(c.points, c.standing) + FaceLine(face));
         EXPECT_TRUE(log.Warnings().empty()) << log.Text();
-        ASSERT_EQ(mesh.Shapes.size(), 1u);
+        EXPECT_EQ(mesh.Shapes.size(), 1u);
         const Cover cover = CoverOf(mesh, c.area, c.standing);
         EXPECT_EQ(cover.WoundBack, 0u);
         EXPECT_NEAR(cover.Forward, std::fabs(c.area), 1e-4 * std::fabs(c.area));
@@ -307,7 +334,8 @@ TEST(FaceTriangles, ConcaveFacesPastWhatIsCutInTimeAreLeftOutByName)
          "triangles with; it is left out"},
         // A band this long and narrow leaves few ears at a time.
         {"a spiral of 9,000 corners and 36 turns", Spiral(9000, 36.0),
-         "the face on line 9005 (9000 corners) could not be cut into triangles in time"},
+         "the face on line 9005 (9000 corners) is too tangled to cut into triangles in the time a face may take; it "
+         "is left out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
