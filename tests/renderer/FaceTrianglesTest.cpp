@@ -10,6 +10,7 @@
 #include "Engine/core/StartupReport.h"
 #include "Engine/renderer/FaceTriangles.h"
 #include "Engine/renderer/ObjectLoader.h"
+#include "Engine/renderer/PolygonTriangles.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -392,4 +393,21 @@ TEST(FaceTriangles, TheReadersMessagesNameTheFilesLines)
             EXPECT_TRUE(log.Contains(c.level, c.message)) << log.Text();
         }
     }
+}
+
+// A polygon whose corners spread further than a double holds is not cut: no
+// grid over it has cells of a size.
+TEST(FaceTriangles, EarClippingLeavesAPolygonOfBoundsPastFiniteNumbers)
+{
+    // A band 3e308 long and 2e-300 wide, its top edge dipping halfway down
+    // at x = 1e308 and x = -1e308.
+    const std::vector<Point> band = {{-1.5e308, 0}, {1.5e308, 0},     {1.5e308, 2e-300}, {1e308, 1e-300},
+                                     {0, 2e-300},   {-1e308, 1e-300}, {-1.5e308, 2e-300}};
+    Engine::ProjectedPolygon polygon;
+    for (const Point& p : band)
+        polygon.Points.push_back({p.x, p.y});
+    polygon.TwiceArea = 2.0 * Shoelace(band);
+    ASSERT_TRUE(std::isfinite(polygon.TwiceArea));
+    ASSERT_GT(polygon.TwiceArea, 0.0);
+    EXPECT_FALSE(Engine::EarTriangles(polygon, Engine::FaceTriangles::WorkPerCorner).has_value());
 }
