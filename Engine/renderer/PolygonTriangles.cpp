@@ -326,8 +326,8 @@ std::optional<std::vector<PolygonTriangle>> EarTriangles(const ProjectedPolygon&
         return std::nullopt;
     // Bounds whose sides are not finite numbers place no corner in a grid.
     for (int axis = 0; axis < 2; ++axis) {
-        const auto [low, high] = std::minmax_element(points.begin(), points.end(),
-                                                     [axis](const Point& p, const Point& q) { return p[axis] < q[axis]; });
+        const auto along = [axis](const Point& p, const Point& q) { return p[axis] < q[axis]; };
+        const auto [low, high] = std::minmax_element(points.begin(), points.end(), along);
         if (!std::isfinite((*high)[axis] - (*low)[axis]))
             return std::nullopt;
     }
