@@ -35,7 +35,7 @@ namespace Engine {
 class FaceTriangles {
 public:
     // Up to this size, faces of the concave shapes measured (a star, a comb,
-    // a spiral band of four turns) are cut and read in at most 2.5 times the
+    // a spiral band of four turns) are cut and read in at most 3.2 times the
     // time of the same corners written as triangles (bench/ObjLoadBench.cpp,
     // optimised build); past it the work a corner takes keeps growing (a
     // star of 100,000 corners needs four times the allowance below).

@@ -113,16 +113,22 @@ public:
         };
         // In each row, only the cells under the triangle: a long thin one
         // across the grid's bounds covers few of those its bounds do.
+        // A triangle over few cells has them all looked at, which is quicker.
         const std::size_t y0 = Column(low[1], 1), y1 = Column(high[1], 1);
+        const std::size_t left = Column(low[0], 0), right = Column(high[0], 0);
+        const bool fewCells = (right - left + 1) * (y1 - y0 + 1) <= FewCells;
+        auto columns = [&](std::size_t row) {
+            return fewCells ? std::pair{left, right} : ColumnsInRow(row, pa, pb, pc);
+        };
         std::size_t cells = 0;
-        for (std::size_t y = y0; y <= y1 && cells <= m_All.Size(); ++y) {
-            const auto [x0, x1] = ColumnsInRow(y, pa, pb, pc);
+        for (std::size_t y = y0; y <= y1 && cells <= m_All.Size() && !fewCells; ++y) {
+            const auto [x0, x1] = columns(y);
             cells += x1 >= x0 ? x1 - x0 + 1 : 0;
         }
         if (cells > m_All.Size())
             return std::any_of(m_All.Corners.begin(), m_All.Corners.end(), in);
         for (std::size_t y = y0; y <= y1; ++y) {
-            const auto [x0, x1] = ColumnsInRow(y, pa, pb, pc);
+            const auto [x0, x1] = columns(y);
             for (std::size_t x = x0; x <= x1 && x1 >= x0; ++x) {
                 ++work;
                 const std::vector<std::uint32_t>& corners = m_Cells[y * m_Sides[0] + x].Corners;
@@ -134,6 +140,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t FewCells = 256;
+
     // Corners in no order, each taken out by moving the last into its place.
     struct Bucket {
         std::vector<std::uint32_t> Corners;
