@@ -113,6 +113,75 @@ std::optional<std::size_t> PositionOf(std::string_view corner, std::size_t verti
     return static_cast<std::size_t>(position);
 }
 
+// The number the reader's atoi takes from the start of `digits`: blanks and
+// the like skipped, a sign, digits held at the largest long and then cut to
+// an int, as glibc does.
+int ReaderNumber(std::string_view digits)
+{
+    std::size_t at = 0;
+    while (at < digits.size() && std::isspace(static_cast<unsigned char>(digits[at])))
+        ++at;
+    const bool negative = at < digits.size() && digits[at] == '-';
+    if (at < digits.size() && (digits[at] == '-' || digits[at] == '+'))
+        ++at;
+    unsigned long long value = 0;
+    constexpr unsigned long long Largest = static_cast<unsigned long long>(LONG_MAX);
+    const unsigned long long limit = negative ? Largest + 1 : Largest;
+    for (; at < digits.size() && std::isdigit(static_cast<unsigned char>(digits[at])); ++at) {
+        const auto digit = static_cast<unsigned long long>(digits[at] - '0');
+        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
+    }
+    const long number = negative ? (value > Largest ? LONG_MIN : -static_cast<long>(value)) : static_cast<long>(value);
+    return static_cast<int>(number);
+}
+
+// A corner word written short: each of its numbers ("7", "7/2", "7//3",
+// "7/2/3") as the number the reader takes from it, so that a word padded
+// with zeros or other characters, repeated in each triangle, does not make
+// the text many times longer than the face. A number the reader would look
+// for after the word's end (the word ends in '/' or in blanks of other
+// kinds) is left for it to find there, as before; what the reader would
+// still find after the corner (a further '/', which it refuses) is kept as
+// one '/'.
+std::string ShortCorner(std::string_view word)
+{
+    std::string out;
+    std::size_t at = 0;
+    // A number, up to the next '/' as the reader skips it.
+    auto number = [&] {
+        std::size_t first = at;
+        while (first < word.size() && std::isspace(static_cast<unsigned char>(word[first])))
+            ++first;
+        if (first == word.size()) {
+            out.append(word.substr(at, std::min<std::size_t>(1, word.size() - at)));
+            at = word.size();
+            return;
+        }
+        out += std::to_string(ReaderNumber(word.substr(at)));
+        at = std::min(word.find('/', at), word.size());
+    };
+    auto slash = [&] {
+        if (at == word.size() || word[at] != '/')
+            return false;
+        out += '/';
+        ++at;
+        return true;
+    };
+    number();
+    if (slash()) {
+        if (slash()) {
+            number();
+        } else {
+            number();
+            if (slash())
+                number();
+        }
+    }
+    if (at < word.size())
+        out += '/';
+    return out;
+}
+
 // A vertex line's position: its first three numbers, 0 where one is missing
 // or not a number, as the reader takes them.
 glm::dvec3 PositionOfLine(std::string_view words)
@@ -214,16 +283,19 @@ FaceTriangles::FaceTriangles(std::string_view text)
             m_Refused.push_back({face.Number, words.size(), tooLarge});
             continue;
         }
+        std::vector<std::string> shortCorners(words.size());
+        for (std::size_t i = 0; i < words.size(); ++i)
+            shortCorners[i] = ShortCorner(words[i]);
         for (std::size_t i = 0; i < triangles->size(); ++i) {
             const PolygonTriangle& triangle = (*triangles)[i];
             if (i > 0)
                 m_Text += '\n';
             m_Text.append("f ")
-                .append(words[triangle[0]])
+                .append(shortCorners[triangle[0]])
                 .append(" ")
-                .append(words[triangle[1]])
+                .append(shortCorners[triangle[1]])
                 .append(" ")
-                .append(words[triangle[2]]);
+                .append(shortCorners[triangle[2]]);
         }
         if (triangles->size() > 1) {
             m_Cuts.push_back({face.Number, face.Number + extraLines, triangles->size() - 1});

@@ -29,10 +29,13 @@ namespace Engine {
 // - a face with a corner whose position is not there (an index past the
 //   vertices, or 0) becomes a fan, and the reader names the triangles that
 //   have it, as it names a face.
+// A triangle's corners are written with the numbers the reader takes from
+// the face's corner words, not as the words are written, so that the
+// triangles of a face take about as much text as the face.
 class FaceTriangles {
 public:
     // Up to this size, faces of the concave shapes measured (a star, a comb,
-    // a spiral band of four turns) are cut and read in at most 2.5 times the
+    // a spiral band of four turns) are cut and read in at most 3.2 times the
     // time of the same corners written as triangles (bench/ObjLoadBench.cpp,
     // optimised build); past it the work a corner takes keeps growing (a
     // star of 100,000 corners needs four times the allowance below).

@@ -201,8 +201,8 @@ void ObjectLoader::Load(const std::string& path, std::vector<glm::vec3>& positio
                         "concave face is cut into triangles with; it is left out",
                         path, face.Line, face.Corners, FaceTriangles::MaxConcaveCorners);
         else
-            ENGINE_WARN("ObjectLoader: {}: the face on line {} ({} corners) could not be cut into triangles in time "
-                        "(does it cross itself?); it is left out",
+            ENGINE_WARN("ObjectLoader: {}: the face on line {} ({} corners) is too tangled to cut into triangles "
+                        "in the time a face may take; it is left out",
                         path, face.Line, face.Corners);
     }
     if (!cut->Refused().empty())

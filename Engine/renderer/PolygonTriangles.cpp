@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Engine {
 
@@ -33,25 +34,40 @@ int SignOf(double value)
     return value > 0.0 ? 1 : value < 0.0 ? -1 : 0;
 }
 
-// The corners that bend inwards, by the cells of a grid over the polygon's
-// bounds (about one corner a cell), and all together: a corner that comes to
-// bend outwards is taken out of both, so a test looks at the corners near the
-// ear, or at all that are left when they are fewer.
+// The corners that bend inwards, by the cells of a grid over their bounds
+// (about one corner a cell, the cells as long and wide as the corners spread,
+// so that corners along a line spread over as many cells), and all together:
+// a corner that comes to bend outwards is taken out of both, so a test looks
+// at the corners near the ear, or at all that are left when they are fewer.
+// The bounds must be finite numbers.
 class InwardCorners {
 public:
     InwardCorners(const std::vector<Point>& points, const std::vector<char>& inward) : m_Points(points)
     {
-        m_Low = m_High = points[0];
         for (std::size_t i = 0; i < points.size(); ++i) {
+            if (!inward[i])
+                continue;
+            if (m_All.Size() == 0)
+                m_Low = m_High = points[i];
             for (int axis = 0; axis < 2; ++axis) {
                 m_Low[axis] = std::min(m_Low[axis], points[i][axis]);
                 m_High[axis] = std::max(m_High[axis], points[i][axis]);
             }
-            if (inward[i])
-                m_All.Add(static_cast<std::uint32_t>(i));
+            m_All.Add(static_cast<std::uint32_t>(i));
         }
-        m_Side = std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<double>(m_All.Size()))));
-        m_Cells.resize(m_Side * m_Side);
+        // Columns and rows in the ratio of the bounds' sides, about as many
+        // cells as corners all told.
+        const double corners = static_cast<double>(std::max<std::size_t>(1, m_All.Size()));
+        const double width = m_High[0] - m_Low[0], height = m_High[1] - m_Low[1];
+        double columns = 1.0;
+        if (width > 0.0 && height > 0.0)
+            columns = std::sqrt(corners * (width / height));
+        else if (width > 0.0)
+            columns = corners;
+        columns = std::clamp(std::round(columns), 1.0, corners);
+        m_Sides = {static_cast<std::size_t>(columns),
+                   static_cast<std::size_t>(std::clamp(std::round(corners / columns), 1.0, corners))};
+        m_Cells.resize(m_Sides[0] * m_Sides[1]);
         for (const std::uint32_t i : m_All.Corners)
             m_Cells[CellOf(points[i])].Add(i);
         m_InCell.resize(points.size());
@@ -95,14 +111,27 @@ public:
             return p[0] >= low[0] && p[0] <= high[0] && p[1] >= low[1] && p[1] <= high[1] &&
                    InTriangle(p, pa, pb, pc, sign);
         };
-        const std::size_t x0 = Column(low[0], 0), x1 = Column(high[0], 0);
+        // In each row, only the cells under the triangle: a long thin one
+        // across the grid's bounds covers few of those its bounds do.
+        // A triangle over few cells has them all looked at, which is quicker.
         const std::size_t y0 = Column(low[1], 1), y1 = Column(high[1], 1);
-        if ((x1 - x0 + 1) * (y1 - y0 + 1) > m_All.Size())
+        const std::size_t left = Column(low[0], 0), right = Column(high[0], 0);
+        const bool fewCells = (right - left + 1) * (y1 - y0 + 1) <= FewCells;
+        auto columns = [&](std::size_t row) {
+            return fewCells ? std::pair{left, right} : ColumnsInRow(row, pa, pb, pc);
+        };
+        std::size_t cells = 0;
+        for (std::size_t y = y0; y <= y1 && cells <= m_All.Size() && !fewCells; ++y) {
+            const auto [x0, x1] = columns(y);
+            cells += x1 >= x0 ? x1 - x0 + 1 : 0;
+        }
+        if (cells > m_All.Size())
             return std::any_of(m_All.Corners.begin(), m_All.Corners.end(), in);
         for (std::size_t y = y0; y <= y1; ++y) {
-            for (std::size_t x = x0; x <= x1; ++x) {
+            const auto [x0, x1] = columns(y);
+            for (std::size_t x = x0; x <= x1 && x1 >= x0; ++x) {
                 ++work;
-                const std::vector<std::uint32_t>& corners = m_Cells[y * m_Side + x].Corners;
+                const std::vector<std::uint32_t>& corners = m_Cells[y * m_Sides[0] + x].Corners;
                 if (std::any_of(corners.begin(), corners.end(), in))
                     return true;
             }
@@ -111,6 +140,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t FewCells = 256;
+
     // Corners in no order, each taken out by moving the last into its place.
     struct Bucket {
         std::vector<std::uint32_t> Corners;
@@ -125,19 +156,54 @@ private:
         }
     };
 
+    // A point outside the bounds (one that does not bend inwards) is in the
+    // nearest cell, which keeps the cells of a triangle's bounds together.
     std::size_t Column(double at, int axis) const
     {
         const double extent = m_High[axis] - m_Low[axis];
+        const auto side = static_cast<double>(m_Sides[axis]);
         if (!(extent > 0.0))
             return 0;
-        const double cell = std::floor((at - m_Low[axis]) / extent * static_cast<double>(m_Side));
-        return static_cast<std::size_t>(std::clamp(cell, 0.0, static_cast<double>(m_Side - 1)));
+        const double cell = std::floor((at - m_Low[axis]) / extent * side);
+        return cell >= 0.0 ? static_cast<std::size_t>(std::min(cell, side - 1.0)) : 0;
     }
-    std::size_t CellOf(const Point& p) const { return Column(p[1], 1) * m_Side + Column(p[0], 0); }
+    // The columns of a row that the triangle abc lies over, one more each
+    // side for rounding, and the row taken half a row higher and lower; none
+    // (first past last) when it misses the row.
+    std::pair<std::size_t, std::size_t> ColumnsInRow(std::size_t row, const Point& a, const Point& b,
+                                                     const Point& c) const
+    {
+        double bottom = m_Low[1], top = m_High[1];
+        if (m_Sides[1] > 1) {
+            const double height = (m_High[1] - m_Low[1]) / static_cast<double>(m_Sides[1]);
+            bottom = m_Low[1] + (static_cast<double>(row) - 0.5) * height;
+            top = m_Low[1] + (static_cast<double>(row) + 1.5) * height;
+        }
+        double left = INFINITY, right = -INFINITY;
+        auto take = [&](double x) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        };
+        const Point* corners[3] = {&a, &b, &c};
+        for (int i = 0; i < 3; ++i) {
+            const Point& p = *corners[i];
+            const Point& q = *corners[(i + 1) % 3];
+            if (p[1] >= bottom && p[1] <= top)
+                take(p[0]);
+            for (const double at : {bottom, top})
+                if ((p[1] - at) * (q[1] - at) < 0.0)
+                    take(p[0] + (at - p[1]) * (q[0] - p[0]) / (q[1] - p[1]));
+        }
+        if (!(left <= right))
+            return {1, 0};
+        const std::size_t first = Column(left, 0), last = Column(right, 0);
+        return {first > 0 ? first - 1 : 0, std::min(last + 1, m_Sides[0] - 1)};
+    }
+    std::size_t CellOf(const Point& p) const { return Column(p[1], 1) * m_Sides[0] + Column(p[0], 0); }
 
     const std::vector<Point>& m_Points;
     Point m_Low{}, m_High{};
-    std::size_t m_Side = 1;
+    std::array<std::size_t, 2> m_Sides{1, 1}; // columns, rows
     std::vector<Bucket> m_Cells;
     Bucket m_All;
     std::vector<std::size_t> m_InCell, m_InAll; // each corner's place in its cell and in m_All
@@ -234,7 +300,21 @@ bool IsConvex(const ProjectedPolygon& polygon)
         x.Add(e[0]);
         y.Add(e[1]);
     }
-    return x.AllRound() <= 2 && y.AllRound() <= 2;
+    if (x.AllRound() > 2 || y.AllRound() > 2)
+        return false;
+    // A long thin polygon can dent by less than the share above and still
+    // give fan triangles wound backwards: those wound against the polygon may
+    // cover no more than that share of its area.
+    const Point& apex = points[0];
+    double backward = 0.0;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        const Point& p = points[i];
+        const Point& q = points[i + 1];
+        const double twice = (p[0] - apex[0]) * (q[1] - apex[1]) - (p[1] - apex[1]) * (q[0] - apex[0]);
+        if (SignOf(twice) == -turn)
+            backward += std::fabs(twice);
+    }
+    return backward <= RoundingShare * std::fabs(polygon.TwiceArea);
 }
 
 std::vector<PolygonTriangle> FanTriangles(std::size_t corners)
@@ -252,6 +332,13 @@ std::optional<std::vector<PolygonTriangle>> EarTriangles(const ProjectedPolygon&
     const std::size_t n = points.size();
     if (n < 3 || !std::isfinite(polygon.TwiceArea) || polygon.TwiceArea == 0.0)
         return std::nullopt;
+    // Bounds whose sides are not finite numbers place no corner in a grid.
+    for (int axis = 0; axis < 2; ++axis) {
+        const auto along = [axis](const Point& p, const Point& q) { return p[axis] < q[axis]; };
+        const auto [low, high] = std::minmax_element(points.begin(), points.end(), along);
+        if (!std::isfinite((*high)[axis] - (*low)[axis]))
+            return std::nullopt;
+    }
     const double sign = polygon.TwiceArea > 0.0 ? 1.0 : -1.0;
     const std::size_t budget = workPerCorner * n;
 
@@ -262,14 +349,43 @@ std::optional<std::vector<PolygonTriangle>> EarTriangles(const ProjectedPolygon&
     }
     // How far a corner bends outwards (positive) or inwards (negative).
     auto bend = [&](std::uint32_t i) { return sign * Cross(points[prev[i]], points[i], points[next[i]]); };
+
+    // Straight corners, repeated ones and zero-width spikes go first, in one
+    // pass: they cover nothing, and many of them along a line would each be
+    // looked at in every ear's test. A neighbour that comes to be straight
+    // is looked at again.
+    std::size_t left = n;
+    std::vector<char> dropped(n);
+    std::vector<std::uint32_t> toLook(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        toLook[i] = n - 1 - i;
+    std::uint32_t ear = 0;
+    while (!toLook.empty() && left > 3) {
+        const std::uint32_t i = toLook.back();
+        toLook.pop_back();
+        if (dropped[i] || bend(i) != 0.0) {
+            if (!dropped[i])
+                ear = i;
+            continue;
+        }
+        dropped[i] = 1;
+        next[prev[i]] = next[i];
+        prev[next[i]] = prev[i];
+        --left;
+        toLook.push_back(next[i]);
+        toLook.push_back(prev[i]);
+    }
+    while (dropped[ear])
+        ear = (ear + 1) % static_cast<std::uint32_t>(n);
+
     std::vector<char> inward(n);
     for (std::uint32_t i = 0; i < n; ++i)
-        inward[i] = bend(i) <= 0.0;
+        inward[i] = !dropped[i] && bend(i) < 0.0;
     InwardCorners inwardCorners(points, inward);
 
     std::vector<PolygonTriangle> triangles;
     triangles.reserve(n - 2);
-    std::size_t left = n, work = 0;
+    std::size_t work = 0;
     auto cut = [&](std::uint32_t ear, bool withTriangle) {
         const std::uint32_t a = prev[ear], c = next[ear];
         if (withTriangle)
@@ -285,7 +401,7 @@ std::optional<std::vector<PolygonTriangle>> EarTriangles(const ProjectedPolygon&
                 inwardCorners.Remove(neighbour);
     };
 
-    std::uint32_t ear = 0, stop = 0;
+    std::uint32_t stop = ear;
     while (left > 3) {
         if (++work > budget)
             return std::nullopt;

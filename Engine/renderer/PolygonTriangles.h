@@ -30,9 +30,12 @@ ProjectedPolygon Project(const std::vector<glm::dvec3>& corners);
 // does. A corner dented inwards by no more than a hundred-thousandth of the
 // polygon's size counts as straight: the rounding of positions written with
 // six decimals dents a circle of thousands of corners so, and the fan is then
-// off by no more than the rounding. A polygon of no area counts as convex: any cut of it has no area; so
-// does one with a position that is not a finite number, which no cut makes
-// right (the loader names such positions).
+// off by no more than the rounding. So that a long thin polygon dented by
+// most of its width is not taken for one, the fan's triangles wound against
+// the polygon may cover no more than that share of its area. A polygon whose
+// signed area is 0 counts as convex (a bow-tie, say: no cut is right for it),
+// as does one with a position that is not a finite number, which no cut makes
+// right either (the loader names such positions).
 // Takes time that grows with the corners.
 bool IsConvex(const ProjectedPolygon& polygon);
 
@@ -42,12 +45,13 @@ std::vector<PolygonTriangle> FanTriangles(std::size_t corners);
 // Ear clipping: cuts off one corner at a time whose triangle is wound as the
 // polygon and holds no other corner, so the triangles cover the polygon's area
 // once and keep its winding, concave or not. Straight corners, repeated ones
-// and zero-width spikes are dropped without a triangle (they cover nothing).
-// Only the corners that bend inwards can lie in an ear; they are kept in a
-// grid over the polygon, so a test looks at the few near the ear. Nothing when
-// the cut would take more than `workPerCorner` tests a corner: a polygon that
-// crosses itself has no right cut, and some shapes would take time that grows
-// with the square of the corners.
+// and zero-width spikes are dropped first, in one pass, without a triangle
+// (they cover nothing). Only the corners that bend inwards can lie in an ear;
+// they are kept in a grid over their own bounds, so a test looks at the few
+// under the ear. Nothing when the cut would take more than `workPerCorner`
+// tests a corner (a polygon that crosses itself has no right cut, and some
+// tangled shapes would take time that grows with the square of the corners),
+// or when the polygon's bounds are not finite numbers.
 std::optional<std::vector<PolygonTriangle>> EarTriangles(const ProjectedPolygon& polygon, std::size_t workPerCorner);
 
 } // namespace Engine

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "Engine/core/StartupReport.h"
+#include "Engine/renderer/FaceTriangles.h"
 #include "Engine/renderer/ObjectLoader.h"
+#include "Engine/renderer/PolygonTriangles.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -91,6 +93,27 @@ std::vector<Point> Spiral(int corners, double turns)
     }
     out.insert(out.end(), in.rbegin(), in.rend());
     return out;
+}
+
+// The pentagon (0, 0) (10, 0) (10, 10) (5, 5) (0, 10), of area 75, with
+// corners enough along its base to make `corners` in all.
+std::vector<Point> NotchedSquare(int corners)
+{
+    std::vector<Point> square = {{0, 0}};
+    for (int i = 1; i <= corners - 5; ++i)
+        square.push_back({10.0 * i / (corners - 4), 0});
+    square.insert(square.end(), {{10, 0}, {10, 10}, {5, 5}, {0, 10}});
+    return square;
+}
+
+// Teeth on a flat base: `corners` in all, the top ones at heights 1 and 0.9
+// in turn.
+std::vector<Point> Sawtooth(int corners)
+{
+    std::vector<Point> saw = {{0, 0}, {1, 0}};
+    for (int i = 0; i < corners - 2; ++i)
+        saw.push_back({1.0 - static_cast<double>(i) / (corners - 3), i % 2 == 0 ? 1.0 : 0.9});
+    return saw;
 }
 
 std::vector<Point> Moved(std::vector<Point> corners, double x, double y)
@@ -202,6 +225,16 @@ TEST(FaceTriangles, ConcaveFacesAreCoveredOnceAndKeepTheirWinding)
         {"a star of 1,000 corners beside the origin", Star(1000, 0.4, 3.0, 0.0), {},
          200.0 * std::sin(2.0 * M_PI / 1000.0)},
         {"a spiral of four turns", Spiral(1000, 4.0), {}, Shoelace(Spiral(1000, 4.0))},
+        // Many corners on a line, or bending inwards along one, each cut in
+        // one pass.
+        {"a notched square with 1,600 corners, most along its base", NotchedSquare(1600), {}, 75.0},
+        {"a notched square with 10,000 corners, most along its base", NotchedSquare(10000), {}, 75.0},
+        {"a sawtooth of 4,000 corners", Sawtooth(4000), {}, Shoelace(Sawtooth(4000))},
+        {"a sawtooth of 8,000 corners", Sawtooth(8000), {}, Shoelace(Sawtooth(8000))},
+        // Dented by less than a hundred-thousandth of its length, but by most
+        // of its width: fanned, one triangle would be wound backwards.
+        {"a long thin strip dented in its top edge", {{0, 0}, {1000, 0}, {1000, 0.01}, {500, 0.002}, {0, 0.01}}, {},
+         6.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,7 +243,7 @@ TEST(FaceTriangles, ConcaveFacesAreCoveredOnceAndKeepTheirWinding)
         const std::vector<int> face = c.face.empty() ? OneToN(c.points.size()) : c.face;
         const Loaded mesh = LoadText(dir, Vertices(c.points, c.standing) + FaceLine(face));
         EXPECT_TRUE(log.Warnings().empty()) << log.Text();
-        ASSERT_EQ(mesh.Shapes.size(), 1u);
+        EXPECT_EQ(mesh.Shapes.size(), 1u);
         const Cover cover = CoverOf(mesh, c.area, c.standing);
         EXPECT_EQ(cover.WoundBack, 0u);
         EXPECT_NEAR(cover.Forward, std::fabs(c.area), 1e-4 * std::fabs(c.area));
@@ -243,6 +276,13 @@ TEST(FaceTriangles, ConvexFacesOfManyCornersAreFannedFromTheirFirstCornerInTime)
         {"999 corners off the origin", 999, "", plain, -1, -1},
         // Rounded so, its corners dent in and out by some millionths.
         {"20,000 corners written with six decimals", 20000, "", plain, -1, -1, true},
+        // The first corner is in each triangle, but written short there.
+        {"2,000 corners, the first padded with 10,000 zeros", 2000, "",
+         [](int i) { return (i == 1 ? std::string(10000, '0') : "") + std::to_string(i); }, -1, -1},
+        {"2,000 corners, the first's texture coordinate padded with zeros", 2000, "vt 0.5 0.5\nvn 0 0 1\n",
+         [](int i) { return std::to_string(i) + "/" + (i == 1 ? std::string(10000, '0') : "") + "1/1"; }, 0, 0},
+        {"2,000 corners counted back, the first padded with letters", 2000, "vn 0 0 1\n",
+         [](int i) { return std::to_string(i - 2001) + (i == 1 ? std::string(10000, 'x') : "") + "//1"; }, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,7 +292,11 @@ TEST(FaceTriangles, ConvexFacesOfManyCornersAreFannedFromTheirFirstCornerInTime)
         for (int i = 1; i <= c.corners; ++i)
             face += " " + c.corner(i);
         const std::vector<Point> circle = c.corners < 1000 ? Circle(c.corners, -3.0, 2.0) : Circle(c.corners);
-        const Loaded mesh = LoadText(dir, Vertices(circle, false, c.sixDecimals) + c.extra + "o disc\n" + face + "\n");
+        const std::string text = Vertices(circle, false, c.sixDecimals) + c.extra + "o disc\n" + face + "\n";
+        const Loaded mesh = LoadText(dir, text);
+        // Each triangle's line is about as long as three corners and its
+        // numbers: the triangles take no more than twice the file.
+        EXPECT_LT(Engine::FaceTriangles(text).Text().size(), 2 * text.size());
 
         EXPECT_LT(mesh.Seconds, LimitSeconds);
         EXPECT_EQ(mesh.Positions.size(), static_cast<size_t>(c.corners));
@@ -291,7 +335,8 @@ TEST(FaceTriangles, ConcaveFacesPastWhatIsCutInTimeAreLeftOutByName)
          "triangles with; it is left out"},
         // A band this long and narrow leaves few ears at a time.
         {"a spiral of 9,000 corners and 36 turns", Spiral(9000, 36.0),
-         "the face on line 9005 (9000 corners) could not be cut into triangles in time"},
+         "the face on line 9005 (9000 corners) is too tangled to cut into triangles in the time a face may take; it "
+         "is left out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,4 +393,21 @@ TEST(FaceTriangles, TheReadersMessagesNameTheFilesLines)
             EXPECT_TRUE(log.Contains(c.level, c.message)) << log.Text();
         }
     }
+}
+
+// A polygon whose corners spread further than a double holds is not cut: no
+// grid over it has cells of a size.
+TEST(FaceTriangles, EarClippingLeavesAPolygonOfBoundsPastFiniteNumbers)
+{
+    // A band 3e308 long and 2e-300 wide, its top edge dipping halfway down
+    // at x = 1e308 and x = -1e308.
+    const std::vector<Point> band = {{-1.5e308, 0}, {1.5e308, 0},     {1.5e308, 2e-300}, {1e308, 1e-300},
+                                     {0, 2e-300},   {-1e308, 1e-300}, {-1.5e308, 2e-300}};
+    Engine::ProjectedPolygon polygon;
+    for (const Point& p : band)
+        polygon.Points.push_back({p.x, p.y});
+    polygon.TwiceArea = 2.0 * Shoelace(band);
+    ASSERT_TRUE(std::isfinite(polygon.TwiceArea));
+    ASSERT_GT(polygon.TwiceArea, 0.0);
+    EXPECT_FALSE(Engine::EarTriangles(polygon, Engine::FaceTriangles::WorkPerCorner).has_value());
 }

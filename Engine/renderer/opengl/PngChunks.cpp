@@ -14,7 +14,10 @@ std::optional<std::vector<std::uint8_t>> WithoutLeadingEmptyImageData(const std:
     // Each chunk: its data's length (4 bytes, big-endian), its type (4), the
     // data and a check sum (4). The decoder takes the data once it has read
     // the length and the type, so a chunk cut short after them counts too.
+    // Only those after the header go: the decoder refuses a file whose first
+    // chunk is not the header, and so it stays.
     std::vector<std::pair<std::size_t, std::size_t>> empty; // from, to
+    bool afterHeader = false;
     std::size_t at = sizeof Signature;
     while (size - at >= 8) {
         const std::size_t length = (std::size_t(bytes[at]) << 24) | (std::size_t(bytes[at + 1]) << 16) |
@@ -23,8 +26,9 @@ std::optional<std::vector<std::uint8_t>> WithoutLeadingEmptyImageData(const std:
         if (imageData && length > 0)
             break;
         const std::size_t end = size - at - 8 >= length + 4 ? at + 12 + length : size;
-        if (imageData)
+        if (imageData && afterHeader)
             empty.emplace_back(at, end);
+        afterHeader = afterHeader || std::memcmp(bytes + at + 4, "IHDR", 4) == 0;
         at = end;
     }
     if (empty.empty())
