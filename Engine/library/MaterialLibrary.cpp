@@ -45,6 +45,10 @@ void MaterialLibrary::Deserialize(const std::string& path)
                               [&](const YAML::Node& entry, Engine::LibraryFile::IgnoredKeys& ignored) {
                                   ignored.Note(Engine::UnknownKeys(entry, {"Material", "Shader", "Ambient", "Diffuse",
                                                                            "Specular", "Shininess", "Textures"}));
+                                  // A slot given twice keeps its later texture: the earlier one is lost.
+                                  if (const YAML::Node textures = entry["Textures"]; textures.IsDefined())
+                                      ignored.Note(Engine::RepeatedKeys(textures), "\"Textures\"",
+                                                   Engine::LibraryFile::IgnoredKeys::LastRead);
                                   const auto properties = DeserializeMaterial(entry);
                                   Add(*properties);
                                   s_ReadFrom[properties->Name] = path;
