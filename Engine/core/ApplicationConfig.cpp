@@ -77,7 +77,9 @@ std::string CloseKnownKey(const std::string& section, const std::string& name)
         }
     };
     for (const SectionKeys* known : Sections) {
-        consider(known->Name, EditDistance(path, known->Name));
+        // A key inside a section is no slip for a section's name.
+        if (section.empty())
+            consider(known->Name, EditDistance(path, known->Name));
         for (std::string_view key : known->Keys) {
             const std::string knownPath = std::string(known->Name) + "/" + std::string(key);
             consider(knownPath, std::min(EditDistance(path, knownPath), EditDistance(name, key)));
@@ -130,21 +132,24 @@ void WarnIfDark(const std::string& path, const char* key, float value, const cha
 }
 
 // The keys of `map` (the root when `section` is empty) that the reader does
-// not know, each named with its line, and a close known key when there is one.
+// not know, each named with its line, and a close known key when there is one;
+// and each known key given again, whose later value is never read.
 void WarnOfUnknownKeys(const YAML::Node& map, const std::string& section,
                        std::initializer_list<std::string_view> known, const std::string& path,
                        ApplicationConfig::Reading& reading)
 {
     for (const UnknownKey& key : UnknownKeys(map, known)) {
         reading = ApplicationConfig::Reading::InPart;
-        // (UnknownKeys's name for a map or a sequence used as a key.)
-        const bool named = key.Name != "(a key that is not a name)";
-        if (!named) {
+        if (!key.IsName) {
             ENGINE_WARN("{0}: line {1}: a key that is not a name{2} is ignored", path, key.Line,
                         section.empty() ? "" : " in " + section);
             continue;
         }
         const std::string shown = section.empty() ? key.Name : section + "/" + key.Name;
+        if (key.Repeated) {
+            ENGINE_WARN("{0}: line {1}: a second {2} is ignored; only the first is read", path, key.Line, shown);
+            continue;
+        }
         const std::string close = CloseKnownKey(section, key.Name);
         if (close.empty())
             ENGINE_WARN("{0}: line {1}: {2} is not a setting; it is ignored", path, key.Line, shown);

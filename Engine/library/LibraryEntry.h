@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include <glm/vec3.hpp>
@@ -56,11 +58,24 @@ T As(const YAML::Node& node, const std::string& what)
 
 // Throws at the entry, naming the first of `keys` (in their order) that it
 // lacks, absent or undefined: "the entry has no \"Path\"".
-inline void Require(const YAML::Node& entry, std::initializer_list<const char*> keys)
+inline void Require(const YAML::Node& entry, std::span<const char* const> keys)
 {
     for (const char* key : keys)
         if (!entry[key].IsDefined())
             throw YAML::Exception(entry.Mark(), std::string("the entry has no \"") + key + "\"");
+}
+inline void Require(const YAML::Node& entry, std::initializer_list<const char*> keys)
+{
+    Require(entry, std::span<const char* const>(keys.begin(), keys.size()));
+}
+
+// Whether `key` is among `keys`: the keys an entry's reader knows.
+inline bool Among(std::span<const char* const> keys, std::string_view key)
+{
+    for (const char* known : keys)
+        if (key == known)
+            return true;
+    return false;
 }
 
 // The value of a key the entry holds.

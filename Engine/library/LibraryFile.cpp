@@ -24,6 +24,9 @@ namespace {
 // and the YAML reader would take many times its size in memory.
 constexpr FileLimit LibraryFiles{Megabytes(64), "a library file"};
 
+// The value of the library's own key at the top of the file, as a save writes it.
+constexpr const char* WrittenTitle = "Untitled";
+
 // "file:line" for a mark the YAML library gives, or the file alone.
 std::string Where(const std::string& path, const YAML::Mark& mark)
 {
@@ -203,11 +206,17 @@ void WarnIgnored(const std::string& library, const std::string& path, const std:
     const std::string place = entry.empty() ? "" : entry + ": ";
     const std::string within = key.Within.empty() ? "" : " in " + key.Within;
     const std::string where = Where(path, key.Found.Line);
-    if (name == "<<")
+    if (!key.Found.IsName)
+        ENGINE_WARN("{}: {}: {}a key that is not a name{} is ignored", library, where, place, within);
+    else if (key.Found.Repeated && key.LastRead)
+        ENGINE_WARN("{}: {}: {}a second \"{}\"{} replaces the first; only the last is read", library, where, place,
+                    name, within);
+    else if (key.Found.Repeated)
+        ENGINE_WARN("{}: {}: {}a second \"{}\"{} is ignored; only the first is read", library, where, place, name,
+                    within);
+    else if (name == "<<")
         ENGINE_WARN("{}: {}: {}the merge key \"<<\"{} is not read; what it would bring in is ignored", library, where,
                     place, within);
-    else if (name == "(a key that is not a name)") // as Engine::UnknownKeys names a map or a list used as a key
-        ENGINE_WARN("{}: {}: {}a key that is not a name{} is ignored", library, where, place, within);
     else
         ENGINE_WARN("{}: {}: {}the key \"{}\"{} is not known; it is ignored", library, where, place, name, within);
 }
@@ -244,7 +253,15 @@ bool ReadEntries(const std::string& library, const std::string& path, const std:
         return true;
     }
     for (const UnknownKey& key : UnknownKeys(root, {std::string_view(library), std::string_view(sequenceKey)})) {
-        WarnIgnored(library, path, "", {key, ""});
+        WarnIgnored(library, path, "", {key, "", false});
+        passed.Ignored = true;
+    }
+    // The library's name is written as "Untitled" by every save: any other
+    // value would be lost by one.
+    const YAML::Node title = std::as_const(root)[library];
+    if (title.IsDefined() && !(title.IsScalar() && title.Scalar() == WrittenTitle)) {
+        ENGINE_WARN("{}: {}: the value of \"{}\" is not read; a save writes \"{}\" there", library,
+                    Where(path, title.Mark()), library, WrittenTitle);
         passed.Ignored = true;
     }
     const YAML::Node sequence = std::as_const(root)[sequenceKey];

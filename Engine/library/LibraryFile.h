@@ -18,13 +18,17 @@ public:
     struct Key {
         UnknownKey Found;
         std::string Within; // the map it stands in ("\"Specification\""); empty for the entry
+        bool LastRead = false; // a repeated key's value replaced the first one's
     };
+    // Which value of a key given twice the reader keeps: a lookup finds the
+    // first; a reader that walks the map keeps the last.
+    enum Kept { FirstRead, LastRead };
 
     // The keys as Engine::UnknownKeys finds them in the map `within` names.
-    void Note(const std::vector<UnknownKey>& keys, const std::string& within = "")
+    void Note(const std::vector<UnknownKey>& keys, const std::string& within = "", Kept kept = FirstRead)
     {
         for (const UnknownKey& key : keys)
-            m_Keys.push_back({key, within});
+            m_Keys.push_back({key, within, kept == LastRead});
     }
     const std::vector<Key>& Keys() const { return m_Keys; }
 
@@ -53,8 +57,10 @@ using EntryReader = std::function<void(const YAML::Node& entry, IgnoredKeys& ign
 //   name (its value of `nameKey`), and what is wrong; the entries after it are
 //   still read.
 // - a key the reader does not know, at the top of the file (other than
-//   `library` and `sequenceKey`) or noted by `readEntry`: ignored, and warned
-//   once with the file, its line and the entry.
+//   `library` and `sequenceKey`) or noted by `readEntry`, or a known key given
+//   a second time in one map: ignored, and warned once with the file, its
+//   line and the entry.
+// - a value of `library` other than "Untitled", which a save writes there.
 // - two entries that entered under one name: only the later one stays in the
 //   library; one warning per name gives the lines of all its entries.
 //

@@ -1,6 +1,8 @@
 #include "Engine/library/MaterialLibrary.h"
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "Engine/core/Log.h"
 #include "Engine/core/UnknownKeys.h"
@@ -37,14 +39,25 @@ namespace {
 // The file each material entry was last read from, for ReportNamesNotHeld.
 std::map<std::string, std::string> s_ReadFrom;
 
+// The keys of a material entry, as DeserializeMaterial reads them: all but the
+// last are required.
+constexpr const char* MaterialKeys[] = {"Material", "Shader", "Ambient", "Diffuse", "Specular", "Shininess",
+                                        "Textures"};
+constexpr std::span<const char* const> RequiredMaterialKeys = std::span(MaterialKeys).first(6);
+
 } // namespace
 
 void MaterialLibrary::Deserialize(const std::string& path)
 {
     Engine::LibraryFile::Read("MaterialLibrary", path, "Materials", "Material",
                               [&](const YAML::Node& entry, Engine::LibraryFile::IgnoredKeys& ignored) {
-                                  ignored.Note(Engine::UnknownKeys(entry, {"Material", "Shader", "Ambient", "Diffuse",
-                                                                           "Specular", "Shininess", "Textures"}));
+                                  ignored.Note(Engine::UnknownKeys(entry, [](std::string_view key) {
+                                      return Engine::LibraryEntry::Among(MaterialKeys, key);
+                                  }));
+                                  // A slot given twice keeps its later texture: the earlier one is lost.
+                                  if (const YAML::Node textures = entry["Textures"]; textures.IsDefined())
+                                      ignored.Note(Engine::RepeatedKeys(textures), "\"Textures\"",
+                                                   Engine::LibraryFile::IgnoredKeys::LastRead);
                                   const auto properties = DeserializeMaterial(entry);
                                   Add(*properties);
                                   s_ReadFrom[properties->Name] = path;
@@ -73,7 +86,7 @@ void MaterialLibrary::ReportNamesNotHeld()
 
 std::shared_ptr<MaterialProperties> MaterialLibrary::DeserializeMaterial(const YAML::Node& entry)
 {
-    Engine::LibraryEntry::Require(entry, {"Material", "Shader", "Ambient", "Diffuse", "Specular", "Shininess"});
+    Engine::LibraryEntry::Require(entry, RequiredMaterialKeys);
     using Engine::LibraryEntry::Get;
     const auto name = Get<std::string>(entry, "Material");
     const auto shader = Get<std::string>(entry, "Shader");

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
 
 #include <glad/gl.h>
 
@@ -29,6 +30,9 @@ const bool s_HookConnected = [] {
     return true;
 }();
 
+// The keys of a texture entry, all required, as DeserializeTexture reads them.
+constexpr const char* TextureKeys[] = {"Texture", "Path", "Specification"};
+
 } // namespace
 
 void Texture2DLibrary::Init()
@@ -50,7 +54,8 @@ void Texture2DLibrary::Deserialize(const std::string& path)
     Engine::LibraryFile::Read(
         "Texture2DLibrary", path, "Textures", "Texture",
         [](const YAML::Node& entry, Engine::LibraryFile::IgnoredKeys& ignored) {
-            ignored.Note(Engine::UnknownKeys(entry, {"Texture", "Path", "Specification"}));
+            ignored.Note(Engine::UnknownKeys(
+                entry, [](std::string_view key) { return Engine::LibraryEntry::Among(TextureKeys, key); }));
             // A key a const entry lacks gives a node that throws when asked its type.
             if (const YAML::Node spec = entry["Specification"]; spec.IsDefined())
                 ignored.Note(Engine::UnknownKeys(spec, {"Wrap_S", "Wrap_T", "Border", "Min_Filter", "Mag_Filter",
@@ -62,7 +67,7 @@ void Texture2DLibrary::Deserialize(const std::string& path)
 
 std::shared_ptr<GlTexture2D> Texture2DLibrary::DeserializeTexture(const YAML::Node& entry)
 {
-    Engine::LibraryEntry::Require(entry, {"Texture", "Path", "Specification"});
+    Engine::LibraryEntry::Require(entry, TextureKeys);
     const auto name = Engine::LibraryEntry::Get<std::string>(entry, "Texture");
     const auto path = Engine::LibraryEntry::Get<std::string>(entry, "Path");
 

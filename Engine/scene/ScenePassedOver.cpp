@@ -13,44 +13,25 @@
 
 namespace Engine {
 
-namespace {
-
-bool Among(const std::string& name, std::initializer_list<std::string_view> known,
-           const std::vector<std::string>& alsoKnown)
-{
-    return std::find(known.begin(), known.end(), std::string_view(name)) != known.end() ||
-           std::find(alsoKnown.begin(), alsoKnown.end(), name) != alsoKnown.end();
-}
-
-} // namespace
-
 void SceneSerializer::ReadContext::PassOver(const YAML::Node& map, Place place, const char* block,
                                             std::initializer_list<std::string_view> known,
                                             const std::vector<std::string>& alsoKnown)
 {
-    if (!map.IsMap())
-        return;
     const std::string in = block ? std::string(block) + ": " : std::string();
-    for (const UnknownKey& key : UnknownKeys(map, known)) {
-        if (Among(key.Name, {}, alsoKnown))
+    const auto isKnown = [&](std::string_view name) {
+        return std::find(known.begin(), known.end(), name) != known.end() ||
+               std::find(alsoKnown.begin(), alsoKnown.end(), name) != alsoKnown.end();
+    };
+    for (const UnknownKey& key : UnknownKeys(map, isKnown)) {
+        if (key.Repeated) {
+            Note(place, key.Line, in + "a second " + key.Name + " is ignored; only the first is read", "have one");
             continue;
+        }
+        const std::string name = key.IsName ? key.Name : "a key that is not a name";
         const char* what = place == Place::File     ? " is not a key of a scene file; it is ignored"
                            : place == Place::Entity ? " is not a component this reader knows; it is ignored"
                                                     : " is not a key this reader knows; it is ignored";
-        Note(place, key.Line, in + key.Name + what, "have it");
-    }
-    // A map may hold a name twice; a lookup finds the first. The maps of a
-    // scene file hold a few keys each, and a file may hold many thousands.
-    std::vector<std::string_view> seen;
-    for (const auto& pair : map) {
-        if (!pair.first.IsScalar())
-            continue;
-        const std::string& name = pair.first.Scalar();
-        const bool again = std::find(seen.begin(), seen.end(), std::string_view(name)) != seen.end();
-        seen.emplace_back(name);
-        if (again && Among(name, known, alsoKnown))
-            Note(place, Line(pair.first.Mark()), in + "a second " + name + " is ignored; only the first is read",
-                 "have one");
+        Note(place, key.Line, in + name + (key.IsName ? what : " is ignored"), "have it");
     }
 }
 

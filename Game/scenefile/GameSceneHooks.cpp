@@ -1,5 +1,6 @@
 #include "scenefile/GameSceneHooks.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,14 @@ void AddKinematicMeshActor(Engine::Entity entity, const Core::TransformComponent
     entity.AddComponent<Physics::RigidDynamicComponent>(actor);
 }
 
-void ReadMonster(Engine::Entity entity, const YAML::Node& block)
+// Each block's reader asks its keys of `keys`, then gives what adds the block
+// to an entity; it throws (keys.Finish) to leave the block out. The keys it
+// asks for are the ones it knows: asked of an empty block, they are the list
+// the scene reader checks the block against.
+using AddBlock = std::function<void(Engine::Entity)>;
+
+AddBlock ReadMonster(SceneBlockReader& keys)
 {
-    SceneBlockReader keys(block);
     std::string liveSound = keys.Required<std::string>("LiveSound");
     std::string deathSound = keys.Required<std::string>("DeathSound");
     const float hitpoints = keys.Required<float>("Hitpoints");
@@ -62,24 +68,27 @@ void ReadMonster(Engine::Entity entity, const YAML::Node& block)
     const float hitRange = keys.Required<float>("HitRange");
     keys.Finish();
     MonsterComponent read(std::move(liveSound), std::move(deathSound), hitpoints, damage, speed, viewRange, hitRange);
-    if (entity.HasComponent<Renderer::MeshComponent>())
-        AddKinematicMeshActor(entity, Engine::GetWorldTransform(*entity.GetRegistry(), entity.GetEntityId()));
-    entity.AddComponent<MonsterComponent>(std::move(read));
-    BindScript<MonsterScript>(entity, "MonsterComponent");
+    return [read = std::move(read)](Engine::Entity entity) mutable {
+        if (entity.HasComponent<Renderer::MeshComponent>())
+            AddKinematicMeshActor(entity, Engine::GetWorldTransform(*entity.GetRegistry(), entity.GetEntityId()));
+        entity.AddComponent<MonsterComponent>(std::move(read));
+        BindScript<MonsterScript>(entity, "MonsterComponent");
+    };
 }
 
-void ReadHero(Engine::Entity entity, const YAML::Node&)
+AddBlock ReadHero(SceneBlockReader&)
 {
-    // A hero always starts fresh, whatever the file held.
-    entity.AddComponent<HeroComponent>(100.0f, 100.0f, 0.0f);
-    BindScript<HeroScript>(entity, "HeroComponent");
-    if (entity.HasComponent<Core::TransformComponent>() && entity.HasComponent<Renderer::MeshComponent>())
-        AddKinematicMeshActor(entity, entity.GetComponent<Core::TransformComponent>());
+    return [](Engine::Entity entity) {
+        // A hero always starts fresh, whatever the file held.
+        entity.AddComponent<HeroComponent>(100.0f, 100.0f, 0.0f);
+        BindScript<HeroScript>(entity, "HeroComponent");
+        if (entity.HasComponent<Core::TransformComponent>() && entity.HasComponent<Renderer::MeshComponent>())
+            AddKinematicMeshActor(entity, entity.GetComponent<Core::TransformComponent>());
+    };
 }
 
-void ReadFlicker(Engine::Entity entity, const YAML::Node& block)
+AddBlock ReadFlicker(SceneBlockReader& keys)
 {
-    SceneBlockReader keys(block);
     const glm::vec3 color = keys.Required<glm::vec3>("Color");
     const float duration = keys.Required<float>("Duration");
     const float durationVariation = keys.Required<float>("DurationVariation");
@@ -87,49 +96,60 @@ void ReadFlicker(Engine::Entity entity, const YAML::Node& block)
     const float intensityVariation = keys.Required<float>("IntensityVariation");
     keys.Finish();
     PointLightFlickerComponent read(color, duration, durationVariation, intensity, intensityVariation);
-    entity.AddComponent<PointLightFlickerComponent>(std::move(read));
-    BindScript<PointLightFlickerScript>(entity, "PointLightFlickerComponent");
+    return [read = std::move(read)](Engine::Entity entity) mutable {
+        entity.AddComponent<PointLightFlickerComponent>(std::move(read));
+        BindScript<PointLightFlickerScript>(entity, "PointLightFlickerComponent");
+    };
 }
 
-void ReadWalkingSound(Engine::Entity entity, const YAML::Node& block)
+AddBlock ReadWalkingSound(SceneBlockReader& keys)
 {
-    SceneBlockReader keys(block);
     std::string sound = keys.Required<std::string>("Sound");
     keys.Finish();
-    entity.AddComponent<WalkingSoundComponent>(std::move(sound));
-    BindScript<WalkingSoundScript>(entity, "WalkingSoundComponent");
+    return [sound = std::move(sound)](Engine::Entity entity) mutable {
+        entity.AddComponent<WalkingSoundComponent>(std::move(sound));
+        BindScript<WalkingSoundScript>(entity, "WalkingSoundComponent");
+    };
 }
 
-void ReadHealthItem(Engine::Entity entity, const YAML::Node&)
+AddBlock ReadHealthItem(SceneBlockReader&)
 {
-    entity.AddComponent<HealthItemComponent>();
-    BindScript<ItemScript>(entity, "HealthItemComponent");
+    return [](Engine::Entity entity) {
+        entity.AddComponent<HealthItemComponent>();
+        BindScript<ItemScript>(entity, "HealthItemComponent");
+    };
 }
 
-void ReadManaItem(Engine::Entity entity, const YAML::Node&)
+AddBlock ReadManaItem(SceneBlockReader&)
 {
-    entity.AddComponent<ManaItemComponent>();
-    BindScript<ItemScript>(entity, "ManaItemComponent");
+    return [](Engine::Entity entity) {
+        entity.AddComponent<ManaItemComponent>();
+        BindScript<ItemScript>(entity, "ManaItemComponent");
+    };
 }
 
 struct GameBlock {
     const char* Key;
-    void (*Read)(Engine::Entity, const YAML::Node&);
-    // What the reader reads inside the block: the scene reader names any
-    // other key as passed over (a save would not write it).
-    std::vector<std::string> Keys;
+    AddBlock (*Read)(SceneBlockReader& keys);
 };
 
 const GameBlock GameBlocks[] = {
-    {"MonsterComponent", ReadMonster,
-     {"LiveSound", "DeathSound", "Hitpoints", "Damage", "Speed", "ViewRange", "HitRange"}},
-    {"HeroComponent", ReadHero, {}},
-    {"PointLightFlickerComponent", ReadFlicker,
-     {"Color", "Duration", "DurationVariation", "Intensity", "IntensityVariation"}},
-    {"WalkingSoundComponent", ReadWalkingSound, {"Sound"}},
-    {"HealthItemComponent", ReadHealthItem, {}},
-    {"ManaItemComponent", ReadManaItem, {}},
+    {"MonsterComponent", ReadMonster},     {"HeroComponent", ReadHero},
+    {"PointLightFlickerComponent", ReadFlicker}, {"WalkingSoundComponent", ReadWalkingSound},
+    {"HealthItemComponent", ReadHealthItem}, {"ManaItemComponent", ReadManaItem},
 };
+
+// The keys the block's reader asks for.
+std::vector<std::string> KeysOf(const GameBlock& block)
+{
+    SceneBlockReader keys{YAML::Node(YAML::NodeType::Map)};
+    try {
+        block.Read(keys);
+    } catch (const YAML::Exception&) {
+        // An empty block lacks every key; what was asked is all that is wanted.
+    }
+    return keys.Asked();
+}
 
 } // namespace
 
@@ -182,7 +202,8 @@ void ReadGameComponents(Engine::Entity entity, const YAML::Node& node)
         if (!value)
             continue;
         try {
-            block.Read(entity, value);
+            SceneBlockReader keys(value);
+            block.Read(keys)(entity);
         } catch (const YAML::Exception& error) {
             // The other blocks are still read; this one is left out as a whole.
             if (problems.empty())
@@ -200,6 +221,6 @@ void InstallGameSceneHooks()
 {
     std::vector<Engine::SceneSerializer::GameBlock> blocks;
     for (const GameBlock& block : GameBlocks)
-        blocks.push_back({block.Key, block.Keys});
+        blocks.push_back({block.Key, KeysOf(block)});
     Engine::SceneSerializer::SetGameComponentHooks(WriteGameComponents, ReadGameComponents, std::move(blocks));
 }

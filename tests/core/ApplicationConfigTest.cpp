@@ -107,8 +107,9 @@ TEST(ApplicationConfig, FilesAndWhatTheyGive)
 }
 
 // A key the reader does not know, at any level, is named with its line and
-// ignored, with the known key it comes close to; the values beside it are
-// read, and the file counts as read in part.
+// ignored, with the known key it comes close to; so is a known key given a
+// second time, whose value is never read. The values beside them are read,
+// and the file counts as read in part.
 TEST(ApplicationConfig, UnknownKeysAreNamedWithAKnownKeyCloseToThem)
 {
     const struct {
@@ -141,6 +142,12 @@ TEST(ApplicationConfig, UnknownKeysAreNamedWithAKnownKeyCloseToThem)
          700},
         {"a key that is no name", "window: {[1, 2]: 3, width: 640}\n",
          {"line 1: a key that is not a name in window is ignored"}, 640},
+        {"a key of a section short like a section's name", "window: {w: 1}\n",
+         {"line 1: window/w is not a setting; it is ignored"}},
+        {"a key given twice", "window:\n  width: 800\n  width: 900\n",
+         {"line 3: a second window/width is ignored; only the first is read"}, 800},
+        {"a section given twice", "window: {width: 800}\napplication: {}\nwindow: {width: 900}\n",
+         {"line 3: a second window is ignored; only the first is read"}, 800},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

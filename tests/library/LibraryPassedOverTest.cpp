@@ -1,5 +1,5 @@
 // What a library reader passes over: an entry it skips, whatever the reason,
-// and a key it does not know, at any level of the file. Each is said once,
+// and a key it does not know or finds twice, at any level of the file. Each is said once,
 // with the file, its line and the entry; the file counts as read in part; and
 // a save over it keeps the file byte for byte as "<file>.bak" and writes every
 // entry that was read.
@@ -160,11 +160,13 @@ struct IgnoredRow {
     std::vector<std::string> Said; // warnings, after "<library>: <file>"
     Names Read;
     bool Missing = false; // the file counts as not read (which includes in part)
+    std::string Torch = {}; // what the entry "Torch" holds as Describe gives it, when checked
 };
 
-// A key the reader does not know is ignored (the entries are read as
-// without it) and said once, with its line and entry; the file is listed as
-// read in part.
+// A key the reader does not know, a known key given a second time and a
+// library's name other than the one a save writes are ignored (the entries
+// are read as without them) and said once, with the line and entry; the file
+// is listed as read in part.
 TEST_F(LibraryPassedOver, EveryKeyNotKnownIsSaidWithItsLineAndTheFileIsReadInPart)
 {
     std::vector<IgnoredRow> rows;
@@ -182,7 +184,57 @@ TEST_F(LibraryPassedOver, EveryKeyNotKnownIsSaidWithItsLineAndTheFileIsReadInPar
                         },
                         {":1: the key \"Author\" is not known; it is ignored"},
                         {"Torch"}});
+        // The YAML library keeps both pairs of a key given twice; a lookup
+        // finds the first, so the second is never read.
+        rows.push_back({name, "a key of an entry given twice",
+                        [](const Library& l, const TestSupport::TempDir& dir) {
+                            return Header(l) + "  - " + WithKey(l.GoodEntry(dir, "Torch", 0), l.EntryKeys[0] + ": Lamp") +
+                                   "\n";
+                        },
+                        {":3: entry 1 \"Torch\": a second \"" + library.EntryKeys[0] +
+                         "\" is ignored; only the first is read"},
+                        {"Torch"}});
+        rows.push_back({name, "the sequence given twice",
+                        [](const Library& l, const TestSupport::TempDir& dir) {
+                            return Header(l) + "  - " + l.GoodEntry(dir, "Torch", 0) + "\n" + l.SequenceKey +
+                                   ":\n  - " + l.GoodEntry(dir, "Lamp", 1) + "\n";
+                        },
+                        {":4: a second \"" + std::string(library.SequenceKey) + "\" is ignored; only the first is read"},
+                        {"Torch"}});
+        rows.push_back({name, "the library named",
+                        [](const Library& l, const TestSupport::TempDir& dir) {
+                            return std::string(l.Name) + ": Dungeon\n" + l.SequenceKey + ":\n  - " +
+                                   l.GoodEntry(dir, "Torch", 0) + "\n";
+                        },
+                        {":1: the value of \"" + name + "\" is not read; a save writes \"Untitled\" there"},
+                        {"Torch"}});
     }
+    rows.push_back({"ShaderLibrary", "the library's name a map",
+                    [](const Library& l, const TestSupport::TempDir& dir) {
+                        return "ShaderLibrary:\n  Title: Dungeon\nShaders:\n  - " + l.GoodEntry(dir, "Torch", 0) + "\n";
+                    },
+                    {":2: the value of \"ShaderLibrary\" is not read; a save writes \"Untitled\" there"},
+                    {"Torch"}});
+    rows.push_back({"Texture2DLibrary", "a key of the specification given twice",
+                    [](const Library& l, const TestSupport::TempDir& dir) {
+                        std::string entry = l.GoodEntry(dir, "Torch", 0);
+                        entry.replace(entry.find("Specification: {}"), 17,
+                                      "Specification: {Wrap_S: 33071, Wrap_S: 10497}");
+                        return Header(l) + "  - " + entry + "\n";
+                    },
+                    {":3: entry 1 \"Torch\": a second \"Wrap_S\" in \"Specification\" is ignored; only the first is "
+                     "read"},
+                    {"Torch"}});
+    rows.push_back({"MaterialLibrary", "a texture slot and a value given twice",
+                    [](const Library& l, const TestSupport::TempDir& dir) {
+                        return Header(l) + "  - " +
+                               WithKey(l.GoodEntry(dir, "Torch", 0), "Textures: {0: A, 0: B}, Shader: Later") + "\n";
+                    },
+                    {":3: entry 1 \"Torch\": a second \"Shader\" is ignored; only the first is read",
+                     ":3: entry 1 \"Torch\": a second \"0\" in \"Textures\" replaces the first; only the last is read"},
+                    {"Torch"},
+                    false,
+                    "Torch|S0|[[1, 1, 1], [1, 1, 1], [1, 1, 1], 2]|0=B"});
     rows.push_back({"Texture2DLibrary", "in the specification",
                     [](const Library& l, const TestSupport::TempDir& dir) {
                         std::string entry = l.GoodEntry(dir, "Torch", 0);
@@ -245,6 +297,9 @@ TEST_F(LibraryPassedOver, EveryKeyNotKnownIsSaidWithItsLineAndTheFileIsReadInPar
             EXPECT_EQ(l.GetNames(), row.Read);
             EXPECT_EQ(StartupReport::PartlyRead(), row.Missing ? Names{} : Names{path});
             EXPECT_EQ(StartupReport::Missing(), row.Missing ? Names{path} : Names{});
+            if (!row.Torch.empty()) {
+                EXPECT_EQ(l.Describe("Torch"), row.Torch);
+            }
         });
     }
 }
@@ -301,6 +356,22 @@ TEST_P(LibraryPassedOverSave, AFileWhoseSequenceKeyIsMisspeltIsKeptBeforeASave)
 
     ASSERT_TRUE(l.Save(path));
     EXPECT_EQ(TestSupport::ReadFile(path + ".bak"), text);
+}
+
+// A second sequence is never read: a save must keep the file first.
+TEST_P(LibraryPassedOverSave, AFileWithASecondSequenceIsKeptBeforeASave)
+{
+    const Library& l = GetParam();
+    const std::string text = Header(l) + "  - " + l.GoodEntry(m_Dir, "First", 1) + "\n" + l.SequenceKey + ":\n  - " +
+                             l.GoodEntry(m_Dir, "Second", 2) + "\n";
+    const std::string path = m_Dir.Write("library.yaml", text).string();
+    l.Deserialize(path);
+    ASSERT_EQ(GetNames(), (Names{"First"}));
+
+    ASSERT_TRUE(l.Save(path));
+    EXPECT_EQ(TestSupport::ReadFile(path + ".bak"), text);
+    const std::string saved = TestSupport::ReadFile(path);
+    EXPECT_EQ(saved.find("Second"), std::string::npos) << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryPassedOverSave, ::testing::ValuesIn(LibraryTests::SavedLibraries()),

@@ -61,7 +61,7 @@ TEST(ScenePassedOver, EachKeyOrReferencePassedOverIsNamedWithItsLineAndTheFileIs
         {"a second top-level key", LampScene("Spectator: false\nSpectator: true\n", Light),
          {"line 3: a second Spectator is ignored; only the first is read"}},
         {"a top-level key that is not a name", LampScene("[1, 2]: x\n", Light),
-         {"line 2: (a key that is not a name) is not a key of a scene file; it is ignored"}},
+         {"line 2: a key that is not a name is ignored"}},
         {"a merge key in an entity", LampScene("", Light + "    <<: {ShadowComponent: {}}\n"),
          {"line 6: entity 9101: << is not a component this reader knows; it is ignored"}},
         {"a second block of one kind", LampScene("", Light + Light),
