@@ -379,7 +379,7 @@ bool WriteLibrary(const std::string& library, const std::string& path, const std
     ENGINE_INFO("Serialize {}...\n\tfile: {}", library, path);
     YAML::Emitter out;
     out << YAML::BeginMap;
-    out << YAML::Key << library << YAML::Value << "Untitled";
+    out << YAML::Key << library << YAML::Value << WrittenTitle;
     out << YAML::Key << sequenceKey << YAML::Value << YAML::BeginSeq;
     writeEntries(out);
     out << YAML::EndSeq << YAML::EndMap;
