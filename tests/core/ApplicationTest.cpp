@@ -48,17 +48,8 @@ protected:
     }
 
     // What the journal gained over a frame, without the pointer moves the X
-    // server may send in it: the tests share its pointer, which another
-    // test's window moves about, and a window that appears under it is told
-    // where it is.
-    Journal TakeFrame()
-    {
-        Journal entries = Take();
-        std::erase_if(entries, [](const std::string& entry) {
-            return entry.find("MouseMovedEvent") != std::string::npos;
-        });
-        return entries;
-    }
+    // server may send in it.
+    Journal TakeFrame() { return TestSupport::WithoutPointerMoves(Take()); }
 
     std::unique_ptr<TestApplication> app;
     std::shared_ptr<Journal> journal;

@@ -135,7 +135,8 @@ TEST_F(WindowTest, ResizeStoresTheSizeAndRaisesTheEvent)
     glfwSetWindowSize(window, 100, 80);
     ASSERT_TRUE(PollUntil([&] { return app->GetWindow().GetWidth() == 100; }));
     EXPECT_EQ(app->GetWindow().GetHeight(), 80u);
-    EXPECT_EQ(Take(), (Journal{"top:WindowResizeEvent: 100, 80"}));
+    // The grown window may now lie under the shared pointer, which it is told.
+    EXPECT_EQ(TestSupport::WithoutPointerMoves(Take()), (Journal{"top:WindowResizeEvent: 100, 80"}));
 
     // A minimized window reports 0 x 0 (no window manager here to minimize it).
     GLFWwindowsizefun installed = glfwSetWindowSizeCallback(window, nullptr);

@@ -50,4 +50,13 @@ private:
     std::shared_ptr<Journal> m_Journal;
 };
 
+// The entries without the pointer moves the X server may send: the tests
+// share its pointer, which another test's window moves about, and a window
+// that appears, moves or grows under it is told where it is.
+inline JournalLayer::Journal WithoutPointerMoves(JournalLayer::Journal entries)
+{
+    std::erase_if(entries, [](const std::string& entry) { return entry.find("MouseMovedEvent") != std::string::npos; });
+    return entries;
+}
+
 } // namespace TestSupport
