@@ -115,9 +115,9 @@ TEST_F(LibraryPassedOver, EveryEntrySkippedIsSaidWithItsLineAndNameAndTheFileIsR
          "{Material: Red, " + MaterialValues + ", Textures: {<<: {0: Wood}}}",
          "entry 2 \"Red\" is skipped: " + merged},
         {"MaterialLibrary", "a sequence", "[Material, Red]", "entry 2 is skipped: it is not a map of keys and values"},
-        {"Texture2DLibrary", "no specification", "{Texture: Wood, Path: wood.png}",
+        {"Texture2DLibrary", "no Specification block", "{Texture: Wood, Path: wood.png}",
          "entry 2 \"Wood\" is skipped: the entry has no \"Specification\""},
-        {"Texture2DLibrary", "a merge key in its specification",
+        {"Texture2DLibrary", "a merge key in its Specification block",
          "{Texture: Wood, Path: wood.png, Specification: {<<: {Wrap_S: 33071}}}",
          "entry 2 \"Wood\" is skipped: " + merged},
         {"Texture2DLibrary", "a value of the wrong type", "{Texture: Wood, Path: wood.png, Specification: {Mipmaps: often}}",
@@ -215,7 +215,7 @@ TEST_F(LibraryPassedOver, EveryKeyNotKnownIsSaidWithItsLineAndTheFileIsReadInPar
                     },
                     {":2: the value of \"ShaderLibrary\" is not read; a save writes \"Untitled\" there"},
                     {"Torch"}});
-    rows.push_back({"Texture2DLibrary", "a key of the specification given twice",
+    rows.push_back({"Texture2DLibrary", "a key of the Specification block given twice",
                     [](const Library& l, const TestSupport::TempDir& dir) {
                         std::string entry = l.GoodEntry(dir, "Torch", 0);
                         entry.replace(entry.find("Specification: {}"), 17,
@@ -235,7 +235,7 @@ TEST_F(LibraryPassedOver, EveryKeyNotKnownIsSaidWithItsLineAndTheFileIsReadInPar
                     {"Torch"},
                     false,
                     "Torch|S0|[[1, 1, 1], [1, 1, 1], [1, 1, 1], 2]|0=B"});
-    rows.push_back({"Texture2DLibrary", "in the specification",
+    rows.push_back({"Texture2DLibrary", "in the Specification block",
                     [](const Library& l, const TestSupport::TempDir& dir) {
                         std::string entry = l.GoodEntry(dir, "Torch", 0);
                         entry.replace(entry.find("Specification: {}"), 17, "Specification: {Wrap_S: 33071, Wrap_X: 1}");
@@ -244,7 +244,7 @@ TEST_F(LibraryPassedOver, EveryKeyNotKnownIsSaidWithItsLineAndTheFileIsReadInPar
                     {":3: entry 1 \"Torch\": the key \"Wrap_X\" in \"Specification\" is not known; it is ignored"},
                     {"Torch"}});
     // Two entries that take one map through an alias: one place of the file.
-    rows.push_back({"Texture2DLibrary", "in a specification two entries share",
+    rows.push_back({"Texture2DLibrary", "in a Specification block two entries share",
                     [](const Library& l, const TestSupport::TempDir& dir) {
                         std::string first = l.GoodEntry(dir, "Torch", 0), second = l.GoodEntry(dir, "Lamp", 1);
                         first.replace(first.find("Specification: {}"), 17, "Specification: &shared {Wrap_X: 1}");

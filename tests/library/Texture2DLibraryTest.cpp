@@ -106,7 +106,7 @@ TEST_F(Texture2DLibraryTest, SpecificationValuesAreOptional)
                   "Border: [0, 0, 0, 1], Min_Filter: 9728, Mag_Filter: 9728, ComparisonMode: 1, Mipmaps: false}}\n");
     TestSupport::LogCapture log;
     Texture2DLibrary::Deserialize(file.string());
-    // Only the entry without a specification is skipped, and said so.
+    // Only the entry without a "Specification" block is skipped, and said so.
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"Texture2DLibrary: " + file.string() +
                                                      ":4: entry 3 \"NoSpecification\" is skipped: the entry has no "
                                                      "\"Specification\""})
